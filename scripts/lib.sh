@@ -1,0 +1,61 @@
+# Shared steps of ./run and ./test: install what is missing, then build.
+# Sourced, not run.
+
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+BUILD_DIR="$ROOT/build"
+
+log() { printf '==> %s\n' "$*"; }
+
+# Every scripts/apt/*.txt lists Debian packages, one or more a line; '#' starts a comment.
+required_packages() {
+    cat "$ROOT"/scripts/apt/*.txt | sed 's/#.*//' | tr -s ' \t' '\n' | sed '/^$/d' | sort -u
+}
+
+ensure_packages() {
+    local missing
+    missing=$(required_packages | while read -r pkg; do
+        dpkg-query -W -f='${Status}\n' "$pkg" 2>/dev/null | grep -q 'install ok installed' || echo "$pkg"
+    done)
+    # Node.js may come from another source than Debian's package; only install it when absent.
+    if ! command -v node >/dev/null 2>&1; then missing="$missing nodejs npm"; fi
+    if [ -n "$(echo $missing)" ]; then
+        log "installing packages: $(echo $missing)"
+        local sudo=""
+        [ "$(id -u)" -eq 0 ] || sudo="sudo"
+        $sudo apt-get update -qq
+        DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends $missing
+    fi
+}
+
+# web/node_modules follows web/package-lock.json; reinstall only when the lock changed.
+ensure_web_packages() {
+    [ -f "$ROOT/web/package.json" ] || return 0
+    local stamp="$ROOT/web/node_modules/.lock-stamp"
+    if [ ! -f "$stamp" ] || ! cmp -s "$ROOT/web/package-lock.json" "$stamp"; then
+        log "installing web packages"
+        (cd "$ROOT/web" && npm ci --no-audit --no-fund --loglevel=error)
+        cp "$ROOT/web/package-lock.json" "$stamp"
+    fi
+    if [ -f "$ROOT/tests/e2e/package.json" ]; then
+        local e2e_stamp="$ROOT/tests/e2e/node_modules/.lock-stamp"
+        if [ ! -f "$e2e_stamp" ] || ! cmp -s "$ROOT/tests/e2e/package-lock.json" "$e2e_stamp"; then
+            log "installing end-to-end test packages"
+            (cd "$ROOT/tests/e2e" && npm ci --no-audit --no-fund --loglevel=error)
+            cp "$ROOT/tests/e2e/package-lock.json" "$e2e_stamp"
+        fi
+    fi
+}
+
+# build_tree DIR [extra cmake args...]: configure once, then an incremental ninja build.
+build_tree() {
+    local dir="$1"; shift
+    if [ ! -f "$dir/build.ninja" ]; then
+        cmake -S "$ROOT" -B "$dir" -G Ninja "$@" >/dev/null
+    fi
+    cmake --build "$dir"
+}
+
+build_all() {
+    log "building"
+    build_tree "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+}
