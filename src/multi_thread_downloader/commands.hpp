@@ -1,0 +1,20 @@
+#pragma once
+// Bodies of the multi-thread download commands.
+#include <cstdint>
+#include <string>
+
+#include "shell/app_handle.hpp"
+#include "util/result.hpp"
+
+namespace quorin::multi_thread_downloader {
+
+Result<void> start_multi_thread_download(const shell::AppHandle& app, const std::string& task_id,
+                                         const std::string& url, const std::string& file_path);
+Result<void> pause_multi_thread_download(const shell::AppHandle& app, const std::string& task_id);
+Result<void> resume_multi_thread_download(const shell::AppHandle& app, const std::string& task_id);
+Result<void> cancel_multi_thread_download(const shell::AppHandle& app, const std::string& task_id);
+Result<std::string> create_custom_multi_thread_downloader(std::uint64_t max_connections,
+                                                          std::uint64_t min_chunk_size);
+std::string get_multi_thread_downloader_info();
+
+}  // namespace quorin::multi_thread_downloader
