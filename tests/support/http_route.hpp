@@ -1,0 +1,73 @@
+#pragma once
+// What the test server does for one path: the scripting vocabulary of the tests. Protocol-neutral:
+// a RouteTable turns a Request and its Route into a ResponsePlan, and a transport carries the plan
+// out on the wire (see route_table.hpp).
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "support/http_message.hpp"
+
+namespace quorin::test {
+
+// How the response announces the body's length.
+enum class Length {
+    Exact,     // Content-Length: the body's size (or the range's length)
+    Absent,    // no Content-Length; the body ends when the connection closes
+    Chunked,   // Transfer-Encoding: chunked
+    Declared,  // Content-Length: Route::declared_length, whatever the body holds (a wrong length)
+};
+
+// How a HEAD request is answered.
+enum class Head {
+    LikeGet,           // the GET response's status and headers, no body
+    WithoutLength,     // like GET but without Content-Length
+    MethodNotAllowed,  // 405 always (Allow: GET)
+};
+
+// How a request with a Range header is answered.
+enum class Ranges {
+    Honour,       // "Accept-Ranges: bytes"; 206 with Content-Range, 416 with "bytes */total"
+    Unsupported,  // no Accept-Ranges; the Range header is ignored (200, whole body)
+    AnswerFull,   // "Accept-Ranges: bytes" advertised, yet a range is answered 200 with the whole
+                  // body
+    WrongStart,   // 206 whose Content-Range (and body) begin one byte after the requested start
+};
+
+// Faults in the body of a response, counted in body bytes of that response.
+struct Faults {
+    bool stall_before_head = false;            // accept the request, then send nothing at all
+    std::optional<std::uint64_t> stall_after;  // send N body bytes, then hold the connection open
+    std::optional<std::uint64_t> reset_after;  // send N body bytes, then reset the connection (RST)
+    std::optional<std::uint64_t> close_after;  // send N body bytes, then close it cleanly (FIN)
+    std::uint64_t bytes_per_second = 0;        // throttle the body on this connection; 0: no limit
+    // How many requests to this route get the faults above (the first ones); 0: every request.
+    int faulty_requests = 0;
+};
+
+struct Route {
+    int status = 200;
+    std::string reason;  // empty: the registered phrase of `status`
+    Headers headers;     // sent as given after the status line (Content-Type, Location, ...)
+    Body body;
+    Length length = Length::Exact;
+    std::uint64_t declared_length = 0;  // for Length::Declared
+    Head head = Head::LikeGet;
+    Ranges ranges = Ranges::Honour;
+    Faults faults;
+    // The first `fail_first` requests are answered `fail_status` with an empty body, then the
+    // route answers as scripted.
+    int fail_first = 0;
+    int fail_status = 503;
+
+    static Route text(std::string body, std::string content_type = "text/plain; charset=utf-8");
+    static Route generated(std::uint64_t size, std::uint64_t seed = 1);
+    static Route status_only(int status, std::string reason = {});
+    static Route redirect(std::string location, int status = 302);
+};
+
+// A route computed per request (for tests that answer from what arrived).
+using RouteHandler = std::function<Route(const Request&)>;
+
+}  // namespace quorin::test
