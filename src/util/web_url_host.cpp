@@ -1,0 +1,201 @@
+#include "util/web_url_host.hpp"
+
+#include <arpa/inet.h>
+#include <unicode/uidna.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace quorin::util::detail {
+namespace {
+
+struct IdnaCloser {
+    void operator()(UIDNA* idna) const { uidna_close(idna); }
+};
+
+int hex_value(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+std::string percent_decode(std::string_view text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size() && hex_value(text[i + 1]) >= 0 &&
+            hex_value(text[i + 2]) >= 0) {
+            out += static_cast<char>(hex_value(text[i + 1]) * 16 + hex_value(text[i + 2]));
+            i += 2;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+bool is_forbidden_domain_char(unsigned char c) {
+    if (c <= 0x20 || c == 0x7F) return true;
+    return std::string_view("#%/:<>?@[\\]^|").find(static_cast<char>(c)) != std::string_view::npos;
+}
+
+// One part of an IPv4 address: decimal, octal with a leading 0, or hexadecimal with 0x.
+std::optional<std::uint64_t> ipv4_number(std::string_view part) {
+    if (part.empty()) return std::nullopt;
+    int radix = 10;
+    if (part.size() >= 2 && part[0] == '0' && (part[1] == 'x' || part[1] == 'X')) {
+        radix = 16;
+        part.remove_prefix(2);
+        if (part.empty()) return 0;
+    } else if (part.size() >= 2 && part[0] == '0') {
+        radix = 8;
+        part.remove_prefix(1);
+    }
+    std::uint64_t value = 0;
+    for (char c : part) {
+        int digit = hex_value(c);
+        if (digit < 0 || digit >= radix) return std::nullopt;
+        value = value * radix + digit;
+        if (value > 0xFFFFFFFFull * 256) return value;  // too large either way; stop growing
+    }
+    return value;
+}
+
+// The URL Standard's test for an IPv4 host: the last label is all digits or "0x" and hex digits.
+bool ends_in_number(std::string_view domain) {
+    if (!domain.empty() && domain.back() == '.') domain.remove_suffix(1);
+    auto dot = domain.rfind('.');
+    auto last = dot == std::string_view::npos ? domain : domain.substr(dot + 1);
+    if (last.empty()) return false;
+    auto digits = [](std::string_view text, int radix) {
+        return std::all_of(text.begin(), text.end(), [radix](char c) {
+            int digit = hex_value(c);
+            return digit >= 0 && digit < radix;
+        });
+    };
+    if (digits(last, 10)) return true;
+    return last.size() >= 2 && last[0] == '0' && (last[1] == 'x' || last[1] == 'X') &&
+           digits(last.substr(2), 16);
+}
+
+Result<std::string> parse_ipv4(std::string_view domain) {
+    if (!domain.empty() && domain.back() == '.') domain.remove_suffix(1);
+    std::vector<std::uint64_t> numbers;
+    std::size_t start = 0;
+    while (true) {
+        auto dot = domain.find('.', start);
+        auto number =
+            ipv4_number(domain.substr(start, dot == std::string_view::npos ? dot : dot - start));
+        if (!number) return fail("invalid IPv4 address");
+        numbers.push_back(*number);
+        if (dot == std::string_view::npos) break;
+        start = dot + 1;
+    }
+    if (numbers.size() > 4) return fail("invalid IPv4 address");
+    for (std::size_t i = 0; i + 1 < numbers.size(); ++i) {
+        if (numbers[i] > 255) return fail("invalid IPv4 address");
+    }
+    std::uint64_t limit = 1ull << (8 * (5 - numbers.size()));
+    if (numbers.back() >= limit) return fail("invalid IPv4 address");
+    std::uint64_t address = numbers.back();
+    for (std::size_t i = 0; i + 1 < numbers.size(); ++i) address += numbers[i] << (8 * (3 - i));
+    return std::to_string(address >> 24) + "." + std::to_string((address >> 16) & 255) + "." +
+           std::to_string((address >> 8) & 255) + "." + std::to_string(address & 255);
+}
+
+// Lower-case hex pieces with the first longest run of two or more zero pieces written "::".
+Result<std::string> parse_ipv6(std::string_view inside) {
+    std::string text(inside);
+    unsigned char bytes[16];
+    if (inet_pton(AF_INET6, text.c_str(), bytes) != 1) return fail("invalid IPv6 address");
+    std::uint16_t pieces[8];
+    for (int i = 0; i < 8; ++i)
+        pieces[i] = static_cast<std::uint16_t>(bytes[2 * i] << 8 | bytes[2 * i + 1]);
+    int best_start = -1, best_length = 1;
+    for (int i = 0; i < 8;) {
+        int j = i;
+        while (j < 8 && pieces[j] == 0) ++j;
+        if (j - i > best_length) best_start = i, best_length = j - i;
+        i = j == i ? i + 1 : j;
+    }
+    std::string out = "[";
+    static constexpr char kDigits[] = "0123456789abcdef";
+    for (int i = 0; i < 8; ++i) {
+        if (i == best_start) {
+            out += i == 0 ? "::" : ":";
+            i += best_length - 1;
+            continue;
+        }
+        std::string piece;
+        for (int shift = 12; shift >= 0; shift -= 4) piece += kDigits[(pieces[i] >> shift) & 0xF];
+        piece.erase(0, std::min(piece.find_first_not_of('0'), piece.size() - 1));
+        out += piece;
+        if (i < 7) out += ":";
+    }
+    return out + "]";
+}
+
+Result<std::string> domain_to_ascii(const std::string& domain) {
+    bool ascii = std::all_of(domain.begin(), domain.end(),
+                             [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (ascii && domain.find("xn--") == std::string::npos) {
+        std::string lowered = domain;
+        std::transform(lowered.begin(), lowered.end(), lowered.begin(), [](char c) {
+            return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+        });
+        return lowered;
+    }
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<UIDNA, IdnaCloser> idna(
+        uidna_openUTS46(UIDNA_CHECK_BIDI | UIDNA_CHECK_CONTEXTJ | UIDNA_NONTRANSITIONAL_TO_ASCII |
+                            UIDNA_NONTRANSITIONAL_TO_UNICODE,
+                        &status));
+    if (U_FAILURE(status)) return fail("international domain names are not available");
+    UIDNAInfo info = UIDNA_INFO_INITIALIZER;
+    char out[1024];
+    int32_t length =
+        uidna_nameToASCII_UTF8(idna.get(), domain.data(), static_cast<int32_t>(domain.size()), out,
+                               sizeof out, &info, &status);
+    // The URL Standard does not check hyphen placement or DNS lengths.
+    const uint32_t ignored = UIDNA_ERROR_LEADING_HYPHEN | UIDNA_ERROR_TRAILING_HYPHEN |
+                             UIDNA_ERROR_HYPHEN_3_4 | UIDNA_ERROR_EMPTY_LABEL |
+                             UIDNA_ERROR_LABEL_TOO_LONG | UIDNA_ERROR_DOMAIN_NAME_TOO_LONG;
+    if (U_FAILURE(status) || (info.errors & ~ignored) != 0)
+        return fail("invalid international domain name");
+    return std::string(out, static_cast<std::size_t>(length));
+}
+
+}  // namespace
+
+void percent_encode_byte(std::string& out, unsigned char byte, bool encode) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    if (!encode) {
+        out += static_cast<char>(byte);
+        return;
+    }
+    out += '%';
+    out += kDigits[byte >> 4];
+    out += kDigits[byte & 0xF];
+}
+
+Result<std::string> parse_url_host(std::string_view host) {
+    if (host.starts_with("[")) {
+        if (!host.ends_with("]")) return fail("invalid IPv6 address");
+        return parse_ipv6(host.substr(1, host.size() - 2));
+    }
+    if (host.empty()) return fail("empty host");
+    auto ascii = domain_to_ascii(percent_decode(host));
+    if (!ascii) return ascii;
+    if (ascii->empty()) return fail("empty host");
+    for (char c : *ascii) {
+        if (is_forbidden_domain_char(static_cast<unsigned char>(c)))
+            return fail("invalid domain character");
+    }
+    if (ends_in_number(*ascii)) return parse_ipv4(*ascii);
+    return ascii;
+}
+
+}  // namespace quorin::util::detail
