@@ -1,0 +1,230 @@
+#include "commands/catalogue_fetch.hpp"
+
+#include <gtest/gtest.h>
+
+#include "support/test_server.hpp"
+
+namespace quorin::commands {
+namespace {
+
+using namespace std::chrono_literals;
+using test::Route;
+using test::TestServer;
+
+const std::string kFffd = "\xEF\xBF\xBD";
+
+// A short limit, so that the time-out cases take a second rather than the command's 15.
+const CatalogueFetchOptions kShortLimit{1000ms};
+
+class CatalogueFetch : public ::testing::Test {
+  protected:
+    Result<std::string> fetch(const std::string& path, CatalogueFetchOptions options = {5000ms}) {
+        return fetch_remote_json(server.url(path), options);
+    }
+    std::string error_of(const Result<std::string>& result) {
+        return result ? "(ok) " + *result : result.error();
+    }
+
+    TestServer server;
+};
+
+TEST_F(CatalogueFetch, SendsOnePlainGetWithTheAcceptHeaderOnly) {
+    server.route("/store/app.json", Route::text("[{\"id\":\"中\"}]", "application/json"));
+    auto result = fetch_remote_json(server.url("/store/app.json"));
+    ASSERT_TRUE(result) << result.error();
+    EXPECT_EQ(*result, "[{\"id\":\"中\"}]");
+
+    auto requests = server.log().all();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].method, "GET");
+    EXPECT_EQ(requests[0].target, "/store/app.json");
+    std::vector<std::string> names;
+    for (const auto& [name, value] : requests[0].headers.fields()) names.push_back(name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Host", "Accept"}));
+    EXPECT_EQ(requests[0].headers.get("Accept"), "application/json, text/plain, */*");
+}
+
+TEST_F(CatalogueFetch, DecodesTheBodyByItsCharsetAndByteOrderMark) {
+    struct Case {
+        std::string content_type;
+        std::string body;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"application/json", "{\"名\":1}", "{\"名\":1}"},
+        {"text/plain; charset=GBK", "\xD6\xD0\xCE\xC4", "中文"},
+        {"text/plain; charset=gb2312", "\xC4\xE3\xBA\xC3", "你好"},
+        {"text/plain; charset=foo", "中文", "中文"},  // an unknown label means UTF-8
+        {"text/plain; charset=GBK", "\xEF\xBB\xBF[1]", "[1]"},
+        {"application/json; charset=utf-8", std::string("\xFF\xFE[\0\x2D\x4E]\0", 8), "[中]"},
+        {"application/json; charset=utf-16be", std::string("\0[\0]", 4), "[]"},
+        {"application/json", "[\"\xFF\xC3\"]", "[\"" + kFffd + kFffd + "\"]"},
+        {"text/plain; charset=\xC3\xA9; x=GBK", "ok", "ok"},
+        {"text/html", "<html>Service down</html>",
+         "<html>Service down</html>"},  // not JSON: still text
+    };
+    for (const auto& c : cases) {
+        server.route("/doc", Route::text(c.body, c.content_type));
+        auto result = fetch("/doc");
+        ASSERT_TRUE(result) << c.content_type << ": " << result.error();
+        EXPECT_EQ(*result, c.text) << c.content_type;
+    }
+    Route untyped = Route::text("plain");
+    untyped.headers.remove("Content-Type");
+    server.route("/untyped", untyped);
+    EXPECT_EQ(error_of(fetch("/untyped")), "(ok) plain");
+}
+
+TEST_F(CatalogueFetch, EmptyAndUnframedBodiesAreText) {
+    server.route("/empty", Route::status_only(204));
+    Route until_close = Route::text("[1,2]");
+    until_close.length = test::Length::Absent;
+    server.route("/until-close", until_close);
+    Route chunked = Route::text("[3]");
+    chunked.length = test::Length::Chunked;
+    server.route("/chunked", chunked);
+
+    EXPECT_EQ(error_of(fetch("/empty")), "(ok) ");
+    EXPECT_EQ(error_of(fetch("/until-close")), "(ok) [1,2]");
+    EXPECT_EQ(error_of(fetch("/chunked")), "(ok) [3]");
+}
+
+TEST_F(CatalogueFetch, StatusOutsideTwoHundredsIsAnErrorWithTheRegisteredPhrase) {
+    struct Case {
+        int status;
+        std::string reason;  // what the server writes on its status line
+        std::string error;
+    };
+    const Case cases[] = {
+        {404, "Nope", "HTTP错误: 404 Not Found"},
+        {500, "", "HTTP错误: 500 Internal Server Error"},
+        {503, "", "HTTP错误: 503 Service Unavailable"},
+        {304, "", "HTTP错误: 304 Not Modified"},
+        {599, "Custom", "HTTP错误: 599 <unknown status code>"},
+        {302, "", "HTTP错误: 302 Found"},  // a redirect without Location is not followed
+    };
+    for (const auto& c : cases) {
+        Route route = Route::text("{\"error\":true}");
+        route.status = c.status;
+        route.reason = c.reason;
+        server.route("/status", route);
+        EXPECT_EQ(error_of(fetch("/status")), c.error);
+    }
+}
+
+TEST_F(CatalogueFetch, TheBodyOfAnErrorStatusIsNotRead) {
+    Route stalls = Route::generated(1 << 20);
+    stalls.status = 404;
+    stalls.faults.stall_after = 10;
+    server.route("/missing", stalls);
+    // Were the body read, the call would end in the body time-out instead.
+    EXPECT_EQ(error_of(fetch("/missing", {60s})), "HTTP错误: 404 Not Found");
+}
+
+TEST_F(CatalogueFetch, FollowsNineRedirectsAndRefusesTheTenth) {
+    server.route("/final.json", Route::text("[]", "application/json"));
+    std::string nine = server.redirect_chain("/nine", 9, "/final.json");
+    EXPECT_EQ(error_of(fetch_remote_json(nine, {5000ms})), "(ok) []");
+    EXPECT_EQ(server.log().count(), 10u);
+
+    std::string absolute =
+        server.redirect_chain("/abs", 9, "/final.json", test::RedirectForm::AbsoluteUrl, 301);
+    EXPECT_EQ(error_of(fetch_remote_json(absolute, {5000ms})), "(ok) []");
+
+    server.log().clear();
+    std::string ten =
+        server.redirect_chain("/ten", 10, "/final.json", test::RedirectForm::AbsolutePath, 307);
+    EXPECT_EQ(error_of(fetch_remote_json(ten, {5000ms})),
+              "请求失败: error following redirect for url (" + server.url("/ten/9") + ")");
+    EXPECT_EQ(server.log().count(), 10u);
+    EXPECT_TRUE(server.log().for_path("/final.json").empty());
+
+    server.route("/relative/a", Route::redirect("b?x=1#frag", 303));
+    server.route("/relative/b", Route::text("[\"b\"]"));
+    EXPECT_EQ(error_of(fetch("/relative/a")), "(ok) [\"b\"]");
+    EXPECT_EQ(server.log().all().back().target, "/relative/b?x=1");
+}
+
+TEST_F(CatalogueFetch, AddressesThatCannotBeFetchedAreBuilderErrors) {
+    struct Case {
+        std::string url;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"app.json", "请求失败: builder error"},
+        {"", "请求失败: builder error"},
+        {"http://", "请求失败: builder error"},
+        {"ftp://127.0.0.1/app.json", "请求失败: builder error for url (ftp://127.0.0.1/app.json)"},
+        {"file:///etc/hosts", "请求失败: builder error for url (file:///etc/hosts)"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(error_of(fetch_remote_json(c.url, {5000ms})), c.error) << c.url;
+
+    server.route("/to-ftp", Route::redirect("ftp://127.0.0.1/x"));
+    EXPECT_EQ(error_of(fetch("/to-ftp")), "请求失败: builder error for url (ftp://127.0.0.1/x)");
+}
+
+TEST(CatalogueFetchRefused, NamesTheAddressAsParsed) {
+    std::string bare;
+    {
+        TestServer gone;
+        bare = "HTTP://127.0.0.1:" + std::to_string(gone.port());
+    }  // nothing listens on the port any more
+    EXPECT_EQ(fetch_remote_json(bare, {5000ms}).error(),
+              "请求失败: error sending request for url (http" + bare.substr(4) + "/)");
+}
+
+TEST_F(CatalogueFetch, BrokenBodiesFailTheRead) {
+    Route reset = Route::generated(1 << 20);
+    reset.faults.reset_after = 1000;
+    server.route("/reset", reset);
+    Route short_body = Route::generated(1 << 20);
+    short_body.faults.close_after = 1000;
+    server.route("/short", short_body);
+
+    for (std::string path : {"/reset", "/short"}) {
+        EXPECT_EQ(error_of(fetch(path)), "读取响应失败: request or response body error for url (" +
+                                             server.url(path) + ")");
+    }
+}
+
+TEST_F(CatalogueFetch, TheTimeLimitCoversHeadAndBody) {
+    Route no_head = Route::text("[]");
+    no_head.faults.stall_before_head = true;
+    server.route("/no-head", no_head);
+    Route stalled_body = Route::generated(5000);
+    stalled_body.faults.stall_after = 100;
+    server.route("/stalled-body", stalled_body);
+
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(error_of(fetch("/no-head", kShortLimit)),
+              "请求失败: error sending request for url (" + server.url("/no-head") + ")");
+    EXPECT_EQ(error_of(fetch("/stalled-body", kShortLimit)),
+              "读取响应失败: request or response body error for url (" +
+                  server.url("/stalled-body") + ")");
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 1900ms);  // both waited out the limit
+}
+
+TEST_F(CatalogueFetch, TheLimitRunsAcrossRedirects) {
+    server.route("/first", Route::redirect("/slow"));
+    Route slow = Route::generated(5000);
+    slow.faults.bytes_per_second = 2000;  // 2.5 s in all, longer than the limit
+    server.route("/slow", slow);
+    EXPECT_EQ(error_of(fetch("/first", kShortLimit)),
+              "读取响应失败: request or response body error for url (" + server.url("/slow") + ")");
+}
+
+TEST_F(CatalogueFetch, TheCommandAllowsFifteenSeconds) {
+    Route stalled_body = Route::generated(5000);
+    stalled_body.faults.stall_after = 100;
+    server.route("/stalled", stalled_body);
+    auto start = std::chrono::steady_clock::now();
+    auto result = fetch_remote_json(server.url("/stalled"));
+    EXPECT_GE(std::chrono::steady_clock::now() - start,
+              14500ms);  // curl counts in whole milliseconds
+    EXPECT_EQ(error_of(result), "读取响应失败: request or response body error for url (" +
+                                    server.url("/stalled") + ")");
+}
+
+}  // namespace
+}  // namespace quorin::commands
