@@ -10,20 +10,17 @@
 #include <signal.h>
 
 #include <charconv>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "support/fixture_routes.hpp"
 #include "support/test_server.hpp"
 
 namespace {
 
-using quorin::test::Body;
 using quorin::test::Route;
 
 struct Generated {
@@ -108,41 +105,6 @@ std::optional<Options> parse_options(int argc, char** argv) {
     return options;
 }
 
-std::string content_type_for(const std::filesystem::path& file) {
-    std::string extension = file.extension().string();
-    if (extension == ".json") return "application/json";
-    if (extension == ".txt") return "text/plain; charset=utf-8";
-    if (extension == ".html") return "text/html; charset=utf-8";
-    if (extension == ".svg") return "image/svg+xml";
-    if (extension == ".png") return "image/png";
-    return "application/octet-stream";
-}
-
-std::string replace_all(std::string text, std::string_view from, std::string_view to) {
-    for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
-        text.replace(at, from.size(), to);
-    }
-    return text;
-}
-
-void serve_folder(quorin::test::TestServer& server, const std::filesystem::path& root,
-                  std::uint64_t throttle) {
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
-        if (!entry.is_regular_file()) continue;
-        std::ifstream file(entry.path(), std::ios::binary);
-        std::stringstream bytes;
-        bytes << file.rdbuf();
-        std::string body = bytes.str();
-        if (entry.path().extension() == ".json")
-            body = replace_all(body, "{{origin}}", server.origin());
-
-        Route route = Route::text(std::move(body), content_type_for(entry.path()));
-        route.faults.bytes_per_second = throttle;
-        server.route("/" + entry.path().lexically_relative(root).generic_string(),
-                     std::move(route));
-    }
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -167,7 +129,7 @@ int main(int argc, char** argv) {
 
     try {
         quorin::test::TestServer server(options->port);
-        if (options->root) serve_folder(server, *options->root, options->throttle);
+        if (options->root) quorin::test::serve_folder(server, *options->root, options->throttle);
         for (const auto& generated : options->generated) {
             Route route = Route::generated(generated.size, generated.seed);
             route.faults.bytes_per_second = options->throttle;

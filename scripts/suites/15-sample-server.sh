@@ -1,0 +1,15 @@
+# The sample catalogue server as ./run starts it: the catalogue names its own origin, files and
+# generated files are served, ranges work.
+source "$(dirname "$0")/../lib.sh"
+set -euo pipefail
+origin=$(bash "$ROOT/scripts/start-sample-server.sh")
+pid=$(cat "$BUILD_DIR/sample-server.pid")
+trap 'kill "$pid" 2>/dev/null || true' EXIT
+
+catalogue=$(curl -sf "$origin/store/app.json")
+grep -q "\"downloadUrl\": \"$origin/files/" <<<"$catalogue" || { echo "catalogue does not point at $origin"; exit 1; }
+if grep -q '{{origin}}' <<<"$catalogue"; then echo "placeholder left in the catalogue"; exit 1; fi
+[ "$(curl -sf "$origin/files/pixel-paint-setup-2.1.0.exe" | wc -c)" -eq 65536 ] || { echo "installer size"; exit 1; }
+[ "$(curl -sf -r 1000-1999 "$origin/files/ocean-temperature-256m.bin" | wc -c)" -eq 1000 ] || { echo "range of generated file"; exit 1; }
+[ "$(curl -s -o /dev/null -w '%{http_code}' "$origin/files/removed/mirror-demo-1.0.exe")" = 404 ] || { echo "removed file"; exit 1; }
+echo "sample server at $origin: 4 passed, 0 failed"
