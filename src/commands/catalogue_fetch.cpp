@@ -6,6 +6,7 @@
 #include <mutex>
 #include <optional>
 
+#include "util/ascii.hpp"
 #include "util/http_status.hpp"
 #include "util/text_decoding.hpp"
 #include "util/web_url.hpp"
@@ -47,14 +48,6 @@ std::string_view trim_field(std::string_view text) {
     return text;
 }
 
-bool field_named(std::string_view name, std::string_view wanted) {
-    if (name.size() != wanted.size()) return false;
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(name[i])) != wanted[i]) return false;
-    }
-    return true;
-}
-
 // What the callbacks of one request see.
 struct Exchange {
     CURL* curl = nullptr;
@@ -90,8 +83,9 @@ std::size_t on_header_line(char* data, std::size_t size, std::size_t count, void
     if (colon == std::string_view::npos) return line.size();
     std::string_view name = trim_field(line.substr(0, colon));
     std::string value(trim_field(line.substr(colon + 1)));
-    if (field_named(name, "content-type") && !exchange.content_type) exchange.content_type = value;
-    if (field_named(name, "location") && !exchange.location) exchange.location = value;
+    if (util::ascii_iequals(name, "content-type") && !exchange.content_type)
+        exchange.content_type = value;
+    if (util::ascii_iequals(name, "location") && !exchange.location) exchange.location = value;
     return line.size();
 }
 

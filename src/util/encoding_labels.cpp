@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <string>
 
+#include "util/ascii.hpp"
 #include "util/encoding.hpp"
 
 namespace quorin::util {
@@ -266,10 +267,7 @@ bool is_ascii_whitespace(char c) {
 std::optional<Encoding> encoding_for_label(std::string_view label) {
     while (!label.empty() && is_ascii_whitespace(label.front())) label.remove_prefix(1);
     while (!label.empty() && is_ascii_whitespace(label.back())) label.remove_suffix(1);
-    std::string lowered(label);
-    std::transform(lowered.begin(), lowered.end(), lowered.begin(), [](char c) {
-        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    });
+    std::string lowered = ascii_lowercase(label);
     for (const auto& entry : kLabels) {
         if (entry.label == lowered) return entry.encoding;
     }

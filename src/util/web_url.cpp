@@ -4,6 +4,7 @@
 #include <charconv>
 #include <vector>
 
+#include "util/ascii.hpp"
 #include "util/web_url_host.hpp"
 
 namespace quorin::util {
@@ -60,18 +61,15 @@ std::string clean_input(std::string_view input) {
 }
 
 std::optional<std::string> take_scheme(std::string_view& input) {
-    if (input.empty() || !std::isalpha(static_cast<unsigned char>(input[0]))) return std::nullopt;
+    if (input.empty() || !is_ascii_alpha(input[0])) return std::nullopt;
     for (std::size_t i = 1; i < input.size(); ++i) {
         char c = input[i];
         if (c == ':') {
-            std::string scheme(input.substr(0, i));
-            std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](char x) {
-                return static_cast<char>(std::tolower(static_cast<unsigned char>(x)));
-            });
+            std::string scheme = ascii_lowercase(input.substr(0, i));
             input.remove_prefix(i + 1);
             return scheme;
         }
-        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '-' && c != '.')
+        if (!is_ascii_alpha(c) && !is_ascii_digit(c) && c != '+' && c != '-' && c != '.')
             return std::nullopt;
     }
     return std::nullopt;
@@ -83,10 +81,7 @@ bool is_single_dot(std::string_view segment) {
     return segment == "." || segment == "%2e" || segment == "%2E";
 }
 bool is_double_dot(std::string_view segment) {
-    std::string lowered(segment);
-    std::transform(lowered.begin(), lowered.end(), lowered.begin(), [](char c) {
-        return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    });
+    std::string lowered = ascii_lowercase(segment);
     return lowered == ".." || lowered == ".%2e" || lowered == "%2e." || lowered == "%2e%2e";
 }
 

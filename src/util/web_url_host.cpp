@@ -9,8 +9,12 @@
 #include <optional>
 #include <vector>
 
+#include "util/ascii.hpp"
+
 namespace quorin::util::detail {
 namespace {
+
+using util::ascii_lowercase;
 
 struct IdnaCloser {
     void operator()(UIDNA* idna) const { uidna_close(idna); }
@@ -142,11 +146,7 @@ Result<std::string> domain_to_ascii(const std::string& domain) {
     bool ascii = std::all_of(domain.begin(), domain.end(),
                              [](char c) { return static_cast<unsigned char>(c) < 0x80; });
     if (ascii && domain.find("xn--") == std::string::npos) {
-        std::string lowered = domain;
-        std::transform(lowered.begin(), lowered.end(), lowered.begin(), [](char c) {
-            return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-        });
-        return lowered;
+        return ascii_lowercase(domain);
     }
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<UIDNA, IdnaCloser> idna(
