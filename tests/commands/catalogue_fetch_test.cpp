@@ -1,5 +1,7 @@
 #include "commands/catalogue_fetch.hpp"
 
+#include <thread>
+
 #include <gtest/gtest.h>
 
 #include "support/test_server.hpp"
@@ -212,6 +214,26 @@ TEST_F(CatalogueFetch, TheLimitRunsAcrossRedirects) {
     server.route("/slow", slow);
     EXPECT_EQ(error_of(fetch("/first", kShortLimit)),
               "读取响应失败: request or response body error for url (" + server.url("/slow") + ")");
+}
+
+TEST_F(CatalogueFetch, ConcurrentCallsDoNotWaitForEachOther) {
+    Route stalled = Route::generated(5000);
+    stalled.faults.stall_after = 100;
+    server.route("/stalled", stalled);
+    for (int i = 0; i < 4; ++i)
+        server.route("/doc/" + std::to_string(i), Route::text("[" + std::to_string(i) + "]"));
+
+    std::thread slow([&] { EXPECT_FALSE(fetch("/stalled", {30s})); });
+    ASSERT_TRUE(server.log().wait_for_count(1, 10s));
+    std::vector<std::thread> quick;
+    std::vector<std::string> answers(4);
+    for (int i = 0; i < 4; ++i) {
+        quick.emplace_back([&, i] { answers[i] = error_of(fetch("/doc/" + std::to_string(i))); });
+    }
+    for (auto& thread : quick) thread.join();
+    EXPECT_EQ(answers, (std::vector<std::string>{"(ok) [0]", "(ok) [1]", "(ok) [2]", "(ok) [3]"}));
+    server.stop();  // ends the stalled body at once
+    slow.join();
 }
 
 TEST_F(CatalogueFetch, TheCommandAllowsFifteenSeconds) {
