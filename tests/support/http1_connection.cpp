@@ -1,6 +1,8 @@
 #include "support/http1_connection.hpp"
 
+#include <linux/sockios.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 
 #include <algorithm>
 #include <charconv>
@@ -43,6 +45,7 @@ class Connection {
             services_.log.add(std::move(*request));
             Outcome outcome = respond(plan);
             if (outcome == Outcome::Reset) {
+                wait_until_delivered();
                 socket_.set_option(asio::socket_base::linger(true, 0), ignored);
                 return;
             }
@@ -126,6 +129,17 @@ class Connection {
         asio::error_code error;
         asio::write(socket_, asio::buffer(bytes.data(), bytes.size()), error);
         return !error;
+    }
+
+    // A reset discards what the client has not yet taken from the wire, so the N bytes before a
+    // reset are first let through (for as long as the client keeps reading).
+    void wait_until_delivered() {
+        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        int unsent = 0;
+        while (::ioctl(socket_.native_handle(), SIOCOUTQ, &unsent) == 0 && unsent > 0 &&
+               std::chrono::steady_clock::now() < give_up) {
+            if (services_.lifetime.sleep_for(std::chrono::milliseconds(1))) return;
+        }
     }
 
     // Holds the connection without sending until the client goes away or the server stops.

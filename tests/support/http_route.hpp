@@ -39,7 +39,8 @@ enum class Ranges {
 struct Faults {
     bool stall_before_head = false;            // accept the request, then send nothing at all
     std::optional<std::uint64_t> stall_after;  // send N body bytes, then hold the connection open
-    std::optional<std::uint64_t> reset_after;  // send N body bytes, then reset the connection (RST)
+    std::optional<std::uint64_t>
+        reset_after;  // send N body bytes, let the client take them, then reset (RST)
     std::optional<std::uint64_t> close_after;  // send N body bytes, then close it cleanly (FIN)
     std::uint64_t bytes_per_second = 0;        // throttle the body on this connection; 0: no limit
     // How many requests to this route get the faults above (the first ones); 0: every request.

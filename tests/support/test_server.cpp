@@ -49,7 +49,10 @@ void TestServer::accept_loop() {
         asio::ip::tcp::socket socket(io_);
         acceptor_.accept(socket, error);
         if (lifetime_.stopping()) return;
-        if (error) continue;
+        if (error) {
+            lifetime_.sleep_for(std::chrono::milliseconds(10));  // e.g. out of descriptors: retry
+            continue;
+        }
 
         std::lock_guard lock(connections_mutex_);
         reap_finished_connections();

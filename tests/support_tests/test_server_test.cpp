@@ -109,7 +109,7 @@ TEST(TestServer, HeadAnswersAsScripted) {
 TEST(TestServer, BodyFaultsCutTheBodyAfterTheirCount) {
     TestServer server;
     Route reset = Route::generated(1 << 20);
-    reset.faults.reset_after = 1000;
+    reset.faults.reset_after = 600000;  // more than the socket buffers hold
     server.route("/reset", reset);
     Route short_body = Route::generated(1 << 20);
     short_body.faults.close_after = 1000;
@@ -117,8 +117,7 @@ TEST(TestServer, BodyFaultsCutTheBodyAfterTheirCount) {
 
     auto was_reset = raw_exchange(server.port(), get("/reset"));
     EXPECT_EQ(was_reset.ending, asio::error::connection_reset);
-    EXPECT_LE(was_reset.body.size(), 1000u);
-    EXPECT_EQ(was_reset.body, pattern_bytes(1, 0, was_reset.body.size()));
+    EXPECT_EQ(was_reset.body, pattern_bytes(1, 0, 600000));
 
     auto was_short = raw_exchange(server.port(), get("/short"));
     EXPECT_EQ(was_short.ending, asio::error::eof);
