@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "util/content_type.hpp"
+#include "util/multi_byte_overrides.hpp"
 #include "util/single_byte_tables.hpp"
 
 namespace quorin::util {
@@ -122,6 +123,23 @@ std::string decode_with_icu(std::string_view bytes, Encoding encoding) {
     return utf16_to_utf8(units);
 }
 
+// ICU for every stretch between the characters that the standard decodes otherwise.
+std::string decode_with_overrides(std::string_view bytes, Encoding encoding) {
+    std::string out;
+    std::size_t stretch = 0;
+    for (std::size_t at = 0; at < bytes.size();) {
+        std::size_t length = detail::character_length(encoding, bytes.substr(at));
+        if (auto text = detail::override_for(encoding, bytes.substr(at, length))) {
+            out += decode_with_icu(bytes.substr(stretch, at - stretch), encoding);
+            out += *text;
+            stretch = at + length;
+        }
+        at += length;
+    }
+    if (stretch == 0) return decode_with_icu(bytes, encoding);
+    return out + decode_with_icu(bytes.substr(stretch), encoding);
+}
+
 }  // namespace
 
 Encoding encoding_of_content_type(const std::optional<std::string>& content_type) {
@@ -145,6 +163,7 @@ std::string decode_text(std::string_view bytes, Encoding encoding) {
     if (encoding == Encoding::Replacement) return bytes.empty() ? "" : std::string(kReplacement);
     if (const auto* table = detail::single_byte_table(encoding))
         return decode_single_byte(bytes, *table);
+    if (detail::has_multi_byte_overrides(encoding)) return decode_with_overrides(bytes, encoding);
     return decode_with_icu(bytes, encoding);
 }
 

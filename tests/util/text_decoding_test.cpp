@@ -145,6 +145,11 @@ TEST(TextDecoding, DecodesLegacyEncodings) {
         {Encoding::Gbk, "\xC4\xE3\xBA\xC3 \xD6\xD0\xCE\xC4", "你好 中文"},
         {Encoding::Gbk, "\x81\x20", kFffd + " "},  // the ASCII byte after a bad lead byte survives
         {Encoding::Gb18030, "\x81\x30\x81\x30", "\xC2\x80"},  // a four-byte sequence
+        {Encoding::Gbk, "A\x80\xD6\xD0\x80", "A€中€"},        // 0x80 alone is the euro sign
+        {Encoding::Gbk, "\x81\x80\x80", "亐€"},               // ... but not as a trail byte
+        {Encoding::ShiftJis, "\x80\x81\x80", "\xC2\x80÷"},
+        {Encoding::EucKr, "\x80", kFffd},
+        {Encoding::Big5, "\x88\x62\x88\x64\xA4\xA4", "Ê̄Ê̌中"},  // one code pair each
         {Encoding::Big5, "\xA4\xA4\xA4\xE5", "中文"},
         {Encoding::ShiftJis, "\x93\xFA\x96\x7B", "日本"},
         {Encoding::EucJp, "\xC6\xFC\xCB\xDC", "日本"},
