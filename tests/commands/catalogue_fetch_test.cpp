@@ -1,5 +1,6 @@
 #include "commands/catalogue_fetch.hpp"
 
+#include <cstdlib>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -141,6 +142,9 @@ TEST_F(CatalogueFetch, FollowsNineRedirectsAndRefusesTheTenth) {
     EXPECT_EQ(server.log().count(), 10u);
     EXPECT_TRUE(server.log().for_path("/final.json").empty());
 
+    server.route("/bad-location", Route::redirect("http://[bad/"));
+    EXPECT_EQ(error_of(fetch("/bad-location")), "HTTP错误: 302 Found");  // not followed
+
     server.route("/relative/a", Route::redirect("b?x=1#frag", 303));
     server.route("/relative/b", Route::text("[\"b\"]"));
     EXPECT_EQ(error_of(fetch("/relative/a")), "(ok) [\"b\"]");
@@ -214,6 +218,17 @@ TEST_F(CatalogueFetch, TheLimitRunsAcrossRedirects) {
     server.route("/slow", slow);
     EXPECT_EQ(error_of(fetch("/first", kShortLimit)),
               "读取响应失败: request or response body error for url (" + server.url("/slow") + ")");
+}
+
+TEST_F(CatalogueFetch, GoesThroughTheProxyOfTheEnvironment) {
+    // The test server stands in for the proxy: it sees the request in absolute form.
+    server.route("http://catalogue.invalid/store/app.json", Route::text("[\"proxied\"]"));
+    ::setenv("http_proxy", server.origin().c_str(), 1);
+    auto result = fetch_remote_json("http://catalogue.invalid/store/app.json", {5000ms});
+    ::unsetenv("http_proxy");
+    EXPECT_EQ(error_of(result), "(ok) [\"proxied\"]");
+    ASSERT_EQ(server.log().count(), 1u);
+    EXPECT_EQ(server.log().all()[0].headers.get("Host"), "catalogue.invalid");
 }
 
 TEST_F(CatalogueFetch, ConcurrentCallsDoNotWaitForEachOther) {

@@ -185,6 +185,10 @@ TEST(TestServer, FramesBodiesAsScripted) {
     Route absent = Route::text("until close");
     absent.length = Length::Absent;
     server.route("/absent", absent);
+    Route overstated = Route::text("short");
+    overstated.length = Length::Declared;
+    overstated.declared_length = 100;
+    server.route("/overstated", overstated);
     Route custom = Route::status_only(404, "Nothing Here");
     server.route("/custom", custom);
 
@@ -195,6 +199,10 @@ TEST(TestServer, FramesBodiesAsScripted) {
     EXPECT_FALSE(unframed.headers.has("Content-Length"));
     EXPECT_EQ(unframed.ending, asio::error::eof);
     EXPECT_EQ(unframed.body, "until close");
+    auto wrong_length = raw_exchange(server.port(), "GET /overstated HTTP/1.1\r\nHost: x\r\n\r\n");
+    EXPECT_EQ(wrong_length.headers.get("Content-Length"), "100");
+    EXPECT_EQ(wrong_length.body, "short");
+    EXPECT_EQ(wrong_length.ending, asio::error::eof);  // the connection goes with the lie
     auto reason = raw_exchange(server.port(), get("/custom"));
     EXPECT_EQ(reason.status, 404);
     EXPECT_EQ(reason.reason, "Nothing Here");
