@@ -4,11 +4,10 @@
 
 #include <asio/ip/address_v4.hpp>
 
-#include "support/http1_connection.hpp"
-
 namespace quorin::test {
 
-TestServer::TestServer(std::uint16_t port) : acceptor_(io_) {
+TestServer::TestServer(std::uint16_t port, ConnectionHandler serve)
+    : serve_(std::move(serve)), acceptor_(io_) {
     asio::ip::tcp::endpoint endpoint(asio::ip::address_v4::loopback(), port);
     acceptor_.open(endpoint.protocol());
     acceptor_.set_option(asio::socket_base::reuse_address(true));
@@ -60,8 +59,7 @@ void TestServer::accept_loop() {
         std::uint64_t id = ++accepted_;
         connections_.push_back(ConnectionThread{
             std::thread([this, id, done, socket = std::move(socket)]() mutable {
-                serve_http1_connection(std::move(socket), id,
-                                       ConnectionServices{routes_, log_, lifetime_});
+                serve_(std::move(socket), id, ConnectionServices{routes_, log_, lifetime_});
                 *done = true;
             }),
             done});

@@ -9,11 +9,13 @@
 //   fetch(server.url("/big.bin")); ... server.log().for_path("/big.bin") ...
 //
 // One thread per connection; stop() (or the destructor) ends every connection, stalled ones too.
-// The routing and the request log are transport-neutral (route_table.hpp): another transport
-// (TLS, HTTP/2) can run its own listener over the same RouteTable and RequestLog, reached through
-// routes() and log(), and carry out each ResponsePlan as route_table.hpp describes.
+// The routing and the request log are transport-neutral (route_table.hpp). Another transport
+// (TLS, HTTP/2) plugs in as the ConnectionHandler: it gets each accepted socket with the shared
+// RouteTable, RequestLog and ServerLifetime, reads requests its way and carries out each
+// ResponsePlan as route_table.hpp describes; serve_http1_connection is the model.
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <memory>
 #include <mutex>
@@ -24,6 +26,7 @@
 #include <asio/io_context.hpp>
 #include <asio/ip/tcp.hpp>
 
+#include "support/http1_connection.hpp"
 #include "support/http_route.hpp"
 #include "support/request_log.hpp"
 #include "support/route_table.hpp"
@@ -31,12 +34,16 @@
 
 namespace quorin::test {
 
+// Serves one accepted connection until it ends or the server stops; runs on its own thread.
+using ConnectionHandler = std::function<void(
+    asio::ip::tcp::socket socket, std::uint64_t connection_id, ConnectionServices services)>;
+
 enum class RedirectForm { AbsolutePath, AbsoluteUrl };
 
 class TestServer {
   public:
     // Listens on 127.0.0.1:`port` (0: an ephemeral port) and starts serving.
-    explicit TestServer(std::uint16_t port = 0);
+    explicit TestServer(std::uint16_t port = 0, ConnectionHandler serve = serve_http1_connection);
     ~TestServer();
     TestServer(const TestServer&) = delete;
     TestServer& operator=(const TestServer&) = delete;
@@ -72,6 +79,7 @@ class TestServer {
         std::shared_ptr<std::atomic<bool>> done;
     };
 
+    ConnectionHandler serve_;
     RouteTable routes_;
     RequestLog log_;
     ServerLifetime lifetime_;

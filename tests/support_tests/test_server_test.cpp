@@ -1,5 +1,7 @@
 #include "support/test_server.hpp"
 
+#include <asio/write.hpp>
+
 #include <gtest/gtest.h>
 
 #include "support/byte_pattern.hpp"
@@ -244,6 +246,30 @@ TEST(TestServer, LogsEveryRequestWithItsConnection) {
     EXPECT_LE(requests[0].arrival, requests[1].arrival);
     EXPECT_EQ(server.log().for_path("/a").size(), 3u);
     EXPECT_EQ(server.connections_accepted(), 2u);
+}
+
+TEST(TestServer, HandsConnectionsToAnotherTransport) {
+    // A transport of its own reads requests its way and answers from the same routes.
+    auto one_shot = [](asio::ip::tcp::socket socket, std::uint64_t id,
+                       ConnectionServices services) {
+        char received[64];
+        socket.read_some(asio::buffer(received));  // the request, whatever it says
+        Request request;
+        request.method = "GET";
+        request.path = request.target = "/shared";
+        request.connection_id = id;
+        ResponsePlan plan = services.routes.plan(request);
+        services.log.add(request);
+        std::string answer = "HTTP/1.1 " + std::to_string(plan.status) + " " + plan.reason +
+                             "\r\n\r\n" + plan.body.slice(plan.body_offset, plan.body_length);
+        asio::write(socket, asio::buffer(answer));
+    };
+    TestServer server(0, one_shot);
+    server.route("/shared", Route::text("from the table"));
+    auto response = raw_exchange(server.port(), "anything");
+    EXPECT_EQ(response.status, 200);
+    EXPECT_EQ(response.body, "from the table");
+    EXPECT_EQ(server.log().for_path("/shared").size(), 1u);
 }
 
 }  // namespace
