@@ -34,7 +34,7 @@ void parse(RawResponse& response) {
 }  // namespace
 
 RawResponse raw_exchange(std::uint16_t port, const std::string& request,
-                         std::chrono::milliseconds quiet) {
+                         std::chrono::milliseconds quiet, std::size_t at_least) {
     asio::io_context io;
     asio::ip::tcp::socket socket(io);
     socket.connect({asio::ip::address_v4::loopback(), port});
@@ -45,7 +45,8 @@ RawResponse raw_exchange(std::uint16_t port, const std::string& request,
     char chunk[64 * 1024];
     while (true) {
         watch.revents = 0;
-        if (::poll(&watch, 1, static_cast<int>(quiet.count())) == 0) {
+        auto wait = response.raw.size() >= at_least ? quiet : std::chrono::milliseconds(10'000);
+        if (::poll(&watch, 1, static_cast<int>(wait.count())) == 0) {
             response.ending = asio::error::timed_out;
             break;
         }

@@ -20,8 +20,10 @@ struct RawResponse {
 };
 
 // Sends `request` on a new connection to 127.0.0.1:`port` and reads until the server closes the
-// connection or nothing arrives for `quiet` (then `ending` is asio::error::timed_out).
+// connection or, once `at_least` bytes have come, nothing arrives for `quiet` (then `ending` is
+// asio::error::timed_out). Before that the wait is 10 s, so a slow machine does not look quiet.
 RawResponse raw_exchange(std::uint16_t port, const std::string& request,
-                         std::chrono::milliseconds quiet = std::chrono::seconds(10));
+                         std::chrono::milliseconds quiet = std::chrono::seconds(10),
+                         std::size_t at_least = 0);
 
 }  // namespace quorin::test

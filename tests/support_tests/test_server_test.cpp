@@ -133,12 +133,16 @@ TEST(TestServer, StallHoldsTheConnectionUntilTheServerStops) {
     stall.faults.stall_after = 100;
     server.route("/stall", stall);
 
-    auto stalled = raw_exchange(server.port(), get("/stall"), 300ms);
+    std::string request = get("/stall");
+    auto head_length =
+        raw_exchange(server.port(), "HEAD /stall HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n")
+            .raw.size();
+    auto stalled = raw_exchange(server.port(), request, 300ms, head_length + 100);
     EXPECT_EQ(stalled.ending, asio::error::timed_out);
     EXPECT_EQ(stalled.body, pattern_bytes(1, 0, 100));
 
     std::thread stopper([&] {
-        server.log().wait_for_count(2, 10s);
+        server.log().wait_for_count(3, 10s);  // the HEAD, the first stall and this one
         server.stop();
     });
     auto ended = raw_exchange(server.port(), get("/stall"));
