@@ -123,6 +123,35 @@ std::string decode_with_icu(std::string_view bytes, Encoding encoding) {
     return utf16_to_utf8(units);
 }
 
+// Well-formed UTF-8 (no overlong forms, surrogates or code points past U+10FFFF) decodes to itself,
+// so the common case needs no conversion at all.
+bool is_well_formed_utf8(std::string_view bytes) {
+    auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+    auto trail = [&](std::size_t i) { return i < bytes.size() && (byte(i) & 0xC0) == 0x80; };
+    for (std::size_t i = 0; i < bytes.size();) {
+        unsigned char lead = byte(i);
+        if (lead < 0x80) {
+            ++i;
+        } else if (lead >= 0xC2 && lead <= 0xDF) {
+            if (!trail(i + 1)) return false;
+            i += 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            if (!trail(i + 1) || !trail(i + 2)) return false;
+            unsigned char second = byte(i + 1);
+            if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second > 0x9F)) return false;
+            i += 3;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            if (!trail(i + 1) || !trail(i + 2) || !trail(i + 3)) return false;
+            unsigned char second = byte(i + 1);
+            if ((lead == 0xF0 && second < 0x90) || (lead == 0xF4 && second > 0x8F)) return false;
+            i += 4;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
 // ICU for every stretch between the characters that the standard decodes otherwise.
 std::string decode_with_overrides(std::string_view bytes, Encoding encoding) {
     std::string out;
@@ -163,6 +192,7 @@ std::string decode_text(std::string_view bytes, Encoding encoding) {
     if (encoding == Encoding::Replacement) return bytes.empty() ? "" : std::string(kReplacement);
     if (const auto* table = detail::single_byte_table(encoding))
         return decode_single_byte(bytes, *table);
+    if (encoding == Encoding::Utf8 && is_well_formed_utf8(bytes)) return std::string(bytes);
     if (detail::has_multi_byte_overrides(encoding)) return decode_with_overrides(bytes, encoding);
     return decode_with_icu(bytes, encoding);
 }

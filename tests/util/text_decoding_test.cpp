@@ -130,6 +130,10 @@ TEST(TextDecoding, MalformedUtf8BecomesOneReplacementPerMaximalSubpart) {
         {"\xED\xA0\x80", kFffd + kFffd + kFffd},              // a surrogate
         {"\xF4\x90\x80\x80", kFffd + kFffd + kFffd + kFffd},  // past U+10FFFF
         {"\x80\x80", kFffd + kFffd},
+        {"\xE0\x80\x80", kFffd + kFffd + kFffd},              // overlong three-byte form
+        {"\xF0\x80\x80\x80", kFffd + kFffd + kFffd + kFffd},  // overlong four-byte form
+        {"\xF4\x8F\xBF\xBF", "\xF4\x8F\xBF\xBF"},             // U+10FFFF itself
+        {"\xED\x9F\xBF", "\xED\x9F\xBF"},                     // just below the surrogates
         {"ok \xF0\x9F\x98\x80", "ok \xF0\x9F\x98\x80"},
     };
     for (const auto& c : cases) EXPECT_EQ(decode_text(c.bytes, Encoding::Utf8), c.text);
