@@ -26,22 +26,25 @@ std::string replace_all(std::string text, std::string_view from, std::string_vie
 
 }  // namespace
 
-void serve_folder(TestServer& server, const std::filesystem::path& root,
-                  std::uint64_t bytes_per_second) {
+std::map<std::string, Route> folder_routes(const std::filesystem::path& root,
+                                           const std::string& origin) {
+    std::map<std::string, Route> routes;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
         if (!entry.is_regular_file()) continue;
         std::ifstream file(entry.path(), std::ios::binary);
         std::stringstream bytes;
         bytes << file.rdbuf();
         std::string body = bytes.str();
-        if (entry.path().extension() == ".json")
-            body = replace_all(body, "{{origin}}", server.origin());
-
-        Route route = Route::text(std::move(body), content_type_for(entry.path()));
-        route.faults.bytes_per_second = bytes_per_second;
-        server.route("/" + entry.path().lexically_relative(root).generic_string(),
-                     std::move(route));
+        if (entry.path().extension() == ".json") body = replace_all(body, "{{origin}}", origin);
+        routes.emplace("/" + entry.path().lexically_relative(root).generic_string(),
+                       Route::text(std::move(body), content_type_for(entry.path())));
     }
+    return routes;
+}
+
+void serve_folder(TestServer& server, const std::filesystem::path& root) {
+    for (auto& [path, route] : folder_routes(root, server.origin()))
+        server.route(path, std::move(route));
 }
 
 std::filesystem::path fixtures_folder() { return QUORIN_FIXTURES_DIR; }

@@ -2,16 +2,20 @@
 // Serving a folder of fixture files from the test server: each file at "/" + its relative path,
 // typed by extension; in .json files "{{origin}}" becomes the server's origin, so a catalogue can
 // point at the same server on an ephemeral port.
-#include <cstdint>
 #include <filesystem>
+#include <map>
+#include <string>
 
 #include "support/test_server.hpp"
 
 namespace quorin::test {
 
-// Adds one route per regular file under `root`; `bytes_per_second` throttles each (0: no limit).
-void serve_folder(TestServer& server, const std::filesystem::path& root,
-                  std::uint64_t bytes_per_second = 0);
+// One route per regular file under `root`, keyed by its path on the server.
+std::map<std::string, Route> folder_routes(const std::filesystem::path& root,
+                                           const std::string& origin);
+
+// Adds folder_routes(root, server.origin()) to the server.
+void serve_folder(TestServer& server, const std::filesystem::path& root);
 
 // The fixtures folder of the source tree (tests/fixtures).
 std::filesystem::path fixtures_folder();

@@ -2,117 +2,28 @@
 // the benchmarks. Serves the files of a folder and generated files until SIGINT or SIGTERM.
 //
 //   quorin-test-server [--port N] [--root DIR] [--throttle BYTES_PER_SECOND]
-//                      [--generate /path=SIZE[:SEED]]...
+//                      [--generate /path=SIZE[:SEED]]... [--fault /path=KIND:N[,KIND:N]...]...
 //
-// SIZE takes a K, M or G suffix (powers of 1024). In served .json files "{{origin}}" becomes
-// http://127.0.0.1:PORT, so a catalogue can point at this same server on an ephemeral port.
-// The first line on standard output is the port.
+// SIZE and N take a K, M or G suffix (powers of 1024). A fault KIND is reset, stall or close
+// (after N body bytes), throttle (N bytes per second), times (only the first N requests get the
+// faults) or fail (the first N requests are answered 503). In served .json files "{{origin}}"
+// becomes http://127.0.0.1:PORT, so a catalogue can point at this same server on an ephemeral
+// port. The first line on standard output is the port.
 #include <signal.h>
 
-#include <charconv>
-#include <filesystem>
 #include <iostream>
-#include <optional>
-#include <string>
-#include <vector>
 
 #include "support/fixture_routes.hpp"
+#include "support/server_options.hpp"
 #include "support/test_server.hpp"
 
-namespace {
-
-using quorin::test::Route;
-
-struct Generated {
-    std::string path;
-    std::uint64_t size = 0;
-    std::uint64_t seed = 1;
-};
-
-struct Options {
-    std::uint16_t port = 0;
-    std::optional<std::filesystem::path> root;
-    std::uint64_t throttle = 0;
-    std::vector<Generated> generated;
-};
-
-std::optional<std::uint64_t> parse_size(std::string_view text) {
-    std::uint64_t multiplier = 1;
-    if (!text.empty()) {
-        switch (text.back()) {
-            case 'K':
-                multiplier = 1ull << 10;
-                break;
-            case 'M':
-                multiplier = 1ull << 20;
-                break;
-            case 'G':
-                multiplier = 1ull << 30;
-                break;
-            default:
-                break;
-        }
-        if (multiplier != 1) text.remove_suffix(1);
-    }
-    std::uint64_t value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc{} || end != text.data() + text.size())
-        return std::nullopt;
-    return value * multiplier;
-}
-
-std::optional<Generated> parse_generated(const std::string& text) {
-    auto equals = text.find('=');
-    if (equals == std::string::npos || text.empty() || text[0] != '/') return std::nullopt;
-    Generated generated{text.substr(0, equals)};
-    std::string rest = text.substr(equals + 1);
-    auto colon = rest.find(':');
-    auto size = parse_size(rest.substr(0, colon));
-    if (!size) return std::nullopt;
-    generated.size = *size;
-    if (colon != std::string::npos) {
-        auto seed = parse_size(rest.substr(colon + 1));
-        if (!seed) return std::nullopt;
-        generated.seed = *seed;
-    }
-    return generated;
-}
-
-std::optional<Options> parse_options(int argc, char** argv) {
-    Options options;
-    for (int i = 1; i < argc; ++i) {
-        std::string flag = argv[i];
-        if (i + 1 >= argc) return std::nullopt;
-        std::string value = argv[++i];
-        if (flag == "--port") {
-            auto port = parse_size(value);
-            if (!port || *port > 65535) return std::nullopt;
-            options.port = static_cast<std::uint16_t>(*port);
-        } else if (flag == "--root") {
-            options.root = value;
-        } else if (flag == "--throttle") {
-            auto rate = parse_size(value);
-            if (!rate) return std::nullopt;
-            options.throttle = *rate;
-        } else if (flag == "--generate") {
-            auto generated = parse_generated(value);
-            if (!generated) return std::nullopt;
-            options.generated.push_back(*generated);
-        } else {
-            return std::nullopt;
-        }
-    }
-    return options;
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
-    auto options = parse_options(argc, argv);
+    using namespace quorin::test;
+    auto options = parse_server_options(std::vector<std::string>(argv + 1, argv + argc));
     if (!options) {
         std::cerr
             << "usage: quorin-test-server [--port N] [--root DIR] [--throttle BYTES_PER_SECOND] "
-               "[--generate /path=SIZE[:SEED]]...\n";
+               "[--generate /path=SIZE[:SEED]]... [--fault /path=KIND:N[,KIND:N]...]...\n";
         return 2;
     }
     if (options->root && !std::filesystem::is_directory(*options->root)) {
@@ -128,13 +39,17 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
 
     try {
-        quorin::test::TestServer server(options->port);
-        if (options->root) quorin::test::serve_folder(server, *options->root, options->throttle);
+        TestServer server(options->port);
+        std::map<std::string, Route> routes;
+        if (options->root) routes = folder_routes(*options->root, server.origin());
         for (const auto& generated : options->generated) {
-            Route route = Route::generated(generated.size, generated.seed);
-            route.faults.bytes_per_second = options->throttle;
-            server.route(generated.path, std::move(route));
+            routes[generated.path] = Route::generated(generated.size, generated.seed);
         }
+        if (!apply_server_options(*options, routes)) {
+            std::cerr << "a --fault names a path that is not served\n";
+            return 2;
+        }
+        for (auto& [path, route] : routes) server.route(path, std::move(route));
         std::cout << server.port() << std::endl;
 
         int received = 0;
