@@ -10,9 +10,11 @@ export default defineConfig({
     emptyOutDir: true,
     rollupOptions: {
       output: {
+        // Exactly two scripts: the libraries and the page. The pages loaded on first use stay in
+        // the page's bundle, so the program embeds a fixed set of files.
         manualChunks(id) {
-          if (id.includes('node_modules')) return 'vendor';
-          return undefined;
+          // Helper modules the bundler makes itself (named with a leading NUL) serve the libraries.
+          return id.includes('node_modules') || id.startsWith('\0') ? 'vendor' : 'index';
         },
       },
     },

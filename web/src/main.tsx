@@ -1,12 +1,8 @@
-import { StrictMode } from 'react';
-import { createRoot } from 'react-dom/client';
+// The page's script: the global styles, the translator and the page's stores are set up while
+// the modules are evaluated; mounting is the last step.
+import './styles/global.css';
+import './i18n/translator';
+import './messages/MessageStore';
+import { initializeApp } from './shell/startup/initializeApp';
 
-function Placeholder() {
-  return <h1>澜岳应用中心</h1>;
-}
-
-createRoot(document.getElementById('root')!).render(
-  <StrictMode>
-    <Placeholder />
-  </StrictMode>,
-);
+initializeApp();

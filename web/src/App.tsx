@@ -1,0 +1,115 @@
+import { useCallback, useEffect, useMemo, useRef } from 'react';
+import { useTranslation } from 'react-i18next';
+import { useLanguage } from './i18n/useLanguage';
+import { ConfirmDialogContainer } from './shell/dialogs/ConfirmDialogContainer';
+import { PromptDialogContainer } from './shell/dialogs/PromptDialogContainer';
+import { AppHeader } from './shell/header/AppHeader';
+import { AppContainer } from './shell/layout/AppContainer';
+import { ContentArea, MainColumn } from './shell/layout/PageLayout.styles';
+import { chooseRoute, pageTitleKey } from './shell/navigation/chooseRoute';
+import { ContentRouter } from './shell/navigation/ContentRouter';
+import { useAppearance } from './shell/navigation/useAppearance';
+import { useDownloadManagerDiagnostics } from './shell/navigation/useDownloadManagerDiagnostics';
+import { useDownloadRemoval } from './shell/navigation/useDownloadRemoval';
+import { useNavigation } from './shell/navigation/useNavigation';
+import { NotificationContainer } from './shell/notifications/NotificationContainer';
+import { DownloadProgressPlaceholder as DownloadProgress } from './shell/placeholders/DownloadProgressPlaceholder';
+import { useCatalogViewsPlaceholder } from './shell/placeholders/useCatalogViewsPlaceholder';
+import { useDownloadStatesPlaceholder } from './shell/placeholders/useDownloadStatesPlaceholder';
+import { Sidebar } from './shell/sidebar/Sidebar';
+import { initWebKitCompatibility } from './shell/webkit/webkitCompat';
+
+const COMPATIBILITY_SELECTORS = ['[data-sidebar="true"]', '#root', 'body', '[data-app-container="true"]'];
+
+/** The page's root: the navigation shell around the catalogue views and the download controller. */
+export function App() {
+  const { t } = useTranslation();
+  const { currentLanguage, changeLanguage } = useLanguage();
+  const appearance = useAppearance();
+  const clearSearch = useRef(() => {});
+  const navigation = useNavigation(() => clearSearch.current());
+  const catalog = useCatalogViewsPlaceholder({
+    setIsPageReady: navigation.setIsPageReady,
+    setSelectedApp: navigation.setSelectedApp,
+  });
+  clearSearch.current = () => catalog.setSearchTerm('');
+  const [downloadStates, setDownloadStates] = useDownloadStatesPlaceholder();
+  const handleDownloadRemoved = useDownloadRemoval(downloadStates, setDownloadStates);
+  const downloadManagerRef = useRef<unknown>(null);
+  useDownloadManagerDiagnostics(navigation.isDownloadManagerVisible, downloadManagerRef);
+
+  useEffect(
+    () => initWebKitCompatibility({ autoRepaint: true, repaintDelay: 100, selectors: COMPATIBILITY_SELECTORS }),
+    [],
+  );
+
+  const handleLanguageChange = useCallback((language: string) => changeLanguage(language), [changeLanguage]);
+
+  const { theme, backgroundImage, backgroundOpacity, viewMode, handleViewModeChange } = appearance;
+  const hasBackgroundImage = backgroundImage !== '';
+  const { currentCategory, handleCategoryChange } = navigation;
+
+  const sidebar = useMemo(
+    () => (
+      <Sidebar
+        currentCategory={currentCategory}
+        onCategorySelect={handleCategoryChange}
+        defaultCollapsed
+        theme={theme}
+        hasBackgroundImage={hasBackgroundImage}
+        backgroundOpacity={backgroundOpacity}
+      />
+    ),
+    [currentCategory, handleCategoryChange, theme, hasBackgroundImage, backgroundOpacity],
+  );
+
+  const route = chooseRoute({
+    isPageReady: navigation.isPageReady,
+    currentCategory,
+    isDownloadManagerVisible: navigation.isDownloadManagerVisible,
+    isMessagesVisible: navigation.isMessagesVisible,
+    hasSelectedApp: navigation.selectedApp !== null,
+    isLoading: catalog.isLoading,
+    appCount: catalog.displayedApps.length,
+    searchTerm: catalog.searchTerm,
+  });
+  const titleKey = pageTitleKey(navigation.selectedApp !== null, currentCategory);
+
+  return (
+    <AppContainer theme={theme} backgroundImage={backgroundImage} backgroundOpacity={backgroundOpacity}>
+      {sidebar}
+      <MainColumn>
+        <AppHeader
+          theme={theme}
+          onSearch={catalog.handleSearch}
+          onToggleDownloadManager={navigation.toggleDownloadManager}
+          onToggleMessages={navigation.toggleMessages}
+          isMessagesVisible={navigation.isMessagesVisible}
+          isDownloadManagerVisible={navigation.isDownloadManagerVisible}
+          hasBackgroundImage={hasBackgroundImage}
+          backgroundOpacity={backgroundOpacity}
+          viewMode={viewMode}
+          onViewModeChange={handleViewModeChange}
+        />
+        <ContentArea>
+          <h2>{titleKey ? t(titleKey) : ''}</h2>
+          <ContentRouter
+            route={route}
+            appearance={appearance}
+            language={currentLanguage}
+            onLanguageChange={handleLanguageChange}
+            catalog={catalog}
+            selectedApp={navigation.selectedApp}
+            onCategoryChange={handleCategoryChange}
+            onDownloadRemoved={handleDownloadRemoved}
+            downloadManagerRef={downloadManagerRef}
+          />
+        </ContentArea>
+      </MainColumn>
+      <DownloadProgress />
+      <NotificationContainer theme={theme} />
+      <ConfirmDialogContainer theme={theme} />
+      <PromptDialogContainer theme={theme} />
+    </AppContainer>
+  );
+}

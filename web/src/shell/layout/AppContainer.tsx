@@ -1,0 +1,30 @@
+import type { CSSProperties, ReactNode } from 'react';
+import { AppContainerRoot } from './AppContainer.styles';
+
+interface AppContainerProps {
+  theme: string;
+  backgroundImage: string;
+  backgroundOpacity: number;
+  children: ReactNode;
+}
+
+// A URL as a CSS string: quotes and backslashes escaped, line breaks dropped, so that no address
+// can end the value early.
+function cssUrl(url: string): string {
+  return `url("${url.replace(/[\\"]/g, '\\$&').replace(/[\n\r\f]/g, '')}")`;
+}
+
+/** The outermost box: theme colours, the background image and the veil over it. */
+export function AppContainer({ theme, backgroundImage, backgroundOpacity, children }: AppContainerProps) {
+  // The image goes in as an inline style value: it never becomes part of a style sheet, and a
+  // large data URL does not make a style class of its own.
+  const style = {
+    '--app-bg-opacity': String(backgroundOpacity),
+    backgroundImage: backgroundImage ? cssUrl(backgroundImage) : 'none',
+  } as CSSProperties;
+  return (
+    <AppContainerRoot $theme={theme} $backgroundOpacity={backgroundOpacity} style={style} data-app-container="true">
+      {children}
+    </AppContainerRoot>
+  );
+}

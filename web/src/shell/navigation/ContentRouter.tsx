@@ -1,0 +1,92 @@
+import { Suspense, type ReactNode, type RefObject } from 'react';
+import { useTranslation } from 'react-i18next';
+import type { CatalogApp, CatalogViews } from '../../shared/appContracts';
+import { EmptyState } from '../layout/EmptyState';
+import { LoadingPlaceholder, PageFade } from '../layout/PageLayout.styles';
+import { MessageCenterPagePlaceholder as MessageCenterPage } from '../placeholders/MessageCenterPagePlaceholder';
+import type { Appearance } from './useAppearance';
+import type { Route } from './chooseRoute';
+import { AppDetailPage, DownloadManagerPage, SettingsPage, SourceManagerPage } from './lazyPages';
+
+interface ContentRouterProps {
+  route: Route;
+  appearance: Appearance;
+  language: string;
+  onLanguageChange: (language: string) => void;
+  catalog: CatalogViews;
+  selectedApp: CatalogApp | null;
+  onCategoryChange: (id: string) => void;
+  onDownloadRemoved: (appKey: string) => void;
+  downloadManagerRef: RefObject<unknown>;
+}
+
+function Waiting({ text, children }: { text: string; children: ReactNode }) {
+  return <Suspense fallback={<LoadingPlaceholder>{text}</LoadingPlaceholder>}>{children}</Suspense>;
+}
+
+export function ContentRouter(props: ContentRouterProps) {
+  const { t } = useTranslation();
+  const { route, appearance, catalog } = props;
+  const { theme } = appearance;
+
+  const content = (): ReactNode => {
+    switch (route) {
+      case 'preparing':
+        return null;
+      case 'settings':
+        return (
+          <Waiting text="加载设置...">
+            <SettingsPage
+              theme={theme}
+              language={props.language}
+              viewMode={appearance.viewMode}
+              onThemeChange={appearance.handleThemeChange}
+              onLanguageChange={props.onLanguageChange}
+              onViewModeChange={appearance.handleViewModeChange}
+              backgroundImage={appearance.backgroundImage}
+              onBackgroundImageChange={appearance.handleBackgroundChange}
+            />
+          </Waiting>
+        );
+      case 'sources':
+        return (
+          <Waiting text="加载源管理器...">
+            <SourceManagerPage theme={theme} onSourcesChange={() => catalog.reloadApps()} />
+          </Waiting>
+        );
+      case 'downloadManager':
+        return (
+          <Waiting text="加载下载管理器...">
+            <DownloadManagerPage
+              theme={theme}
+              onDownloadRemoved={props.onDownloadRemoved}
+              downloadManagerRef={props.downloadManagerRef}
+            />
+          </Waiting>
+        );
+      case 'messages':
+        return <MessageCenterPage theme={theme} />;
+      case 'detail':
+        return (
+          <Waiting text="加载应用详情...">
+            <AppDetailPage app={props.selectedApp!} theme={theme} onBack={catalog.handleBackToList} />
+          </Waiting>
+        );
+      case 'loading':
+        return <div>{t('common.loading')}</div>;
+      case 'noResults':
+        return <div>{t('common.noResults')}</div>;
+      case 'empty':
+        return <EmptyState theme={theme} onAddSource={() => props.onCategoryChange('sources')} />;
+      case 'apps':
+        return appearance.viewMode === 'grid' ? catalog.renderGridView() : catalog.renderListView();
+    }
+  };
+
+  if (route === 'preparing') return <LoadingPlaceholder>准备页面...</LoadingPlaceholder>;
+  return (
+    <PageFade key={route} data-route={route}>
+      {content()}
+    </PageFade>
+  );
+}

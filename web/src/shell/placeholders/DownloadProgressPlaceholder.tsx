@@ -1,0 +1,4 @@
+// Temporary: the hidden progress widget of the downloads part.
+export function DownloadProgressPlaceholder() {
+  return <div hidden />;
+}

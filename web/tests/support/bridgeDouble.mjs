@@ -1,0 +1,34 @@
+// A stand-in for the core's bridge, placed before the page's scripts. It answers only the calls
+// a test told it about and records every other call, which the test then fails on.
+export function bridgeDoubleScript(answers = {}) {
+  return `(() => {
+    const answers = ${JSON.stringify(answers)};
+    const calls = [];
+    const unexpected = [];
+    const callbacks = new Map();
+    let nextCallback = 1;
+    window.__bridgeCalls = calls;
+    window.__unexpectedBridgeCalls = unexpected;
+    window.__QUORIN_BRIDGE__ = {
+      invoke(cmd, args) {
+        calls.push({ cmd, args });
+        if (!Object.prototype.hasOwnProperty.call(answers, cmd)) {
+          unexpected.push({ cmd, args });
+          return Promise.reject('unexpected bridge call: ' + cmd);
+        }
+        return Promise.resolve(answers[cmd]);
+      },
+      registerCallback(fn) {
+        const id = nextCallback++;
+        callbacks.set(id, fn);
+        return id;
+      },
+      unregisterCallback(id) {
+        callbacks.delete(id);
+      },
+      dispatchCallback(id, payload) {
+        callbacks.get(id)?.(payload);
+      },
+    };
+  })();`;
+}

@@ -1,0 +1,68 @@
+// Debian's chromium, driven by playwright-core, against the built page on a loopback server.
+import { mkdtemp, rm } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { chromium } from 'playwright-core';
+import { bridgeDoubleScript } from './bridgeDouble.mjs';
+
+const ARGS = [
+  '--headless',
+  '--no-sandbox',
+  '--disable-gpu',
+  '--disable-quic',
+  '--no-first-run',
+  '--disable-background-networking',
+  '--disable-component-update',
+  '--disable-sync',
+];
+
+/** A browser with a fresh profile; `close` removes the profile again. */
+export async function launchBrowser() {
+  const profile = await mkdtemp(join(tmpdir(), 'quorin-page-'));
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: '/usr/bin/chromium',
+    args: ARGS,
+    headless: true,
+    viewport: { width: 1280, height: 720 },
+    locale: 'zh-CN',
+  });
+  return {
+    context,
+    async close() {
+      await context.close();
+      await rm(profile, { recursive: true, force: true });
+    },
+  };
+}
+
+/**
+ * A page in `context` with the bridge double and, optionally, a browser language. Requests to
+ * anything but the loopback server are refused, so nothing leaves the machine. Console errors
+ * are collected in `page.consoleErrors`.
+ */
+export async function openPage(context, { baseUrl, answers = {}, languages, before } = {}) {
+  const page = await context.newPage();
+  page.consoleErrors = [];
+  page.on('console', (message) => {
+    if (message.type() === 'error') page.consoleErrors.push(message.text());
+  });
+  page.on('pageerror', (error) => page.consoleErrors.push(String(error)));
+  await page.route('**/*', (route) => {
+    const url = route.request().url();
+    if (url.startsWith(baseUrl) || url.startsWith('data:')) return route.continue();
+    return route.abort('blockedbyclient');
+  });
+  if (languages) {
+    await page.addInitScript((list) => {
+      Object.defineProperty(navigator, 'languages', { get: () => list });
+      Object.defineProperty(navigator, 'language', { get: () => list[0] });
+    }, languages);
+  }
+  await page.addInitScript(bridgeDoubleScript(answers));
+  if (before) await before(page);
+  return page;
+}
+
+export async function unexpectedBridgeCalls(page) {
+  return page.evaluate(() => window.__unexpectedBridgeCalls);
+}
