@@ -1,0 +1,114 @@
+import { act, renderHook } from '@testing-library/react';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { useAppearance } from '../useAppearance';
+
+// jsdom loads no images: this stand-in settles each load when the test says so.
+const pendingLoads: { src: string; image: FakeImage }[] = [];
+class FakeImage {
+  onload: (() => void) | null = null;
+  onerror: ((error: unknown) => void) | null = null;
+  set src(value: string) {
+    pendingLoads.push({ src: value, image: this });
+  }
+}
+
+function settle(src: string, ok: boolean) {
+  for (const load of pendingLoads.filter((entry) => entry.src === src)) {
+    if (ok) load.image.onload?.();
+    else load.image.onerror?.(new Event('error'));
+  }
+}
+
+const root = (name: string) => document.documentElement.style.getPropertyValue(name);
+
+beforeEach(() => {
+  localStorage.clear();
+  pendingLoads.length = 0;
+  vi.stubGlobal('Image', FakeImage);
+  vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout', 'requestAnimationFrame', 'cancelAnimationFrame'] });
+});
+afterEach(() => {
+  vi.useRealTimers();
+  vi.unstubAllGlobals();
+  vi.restoreAllMocks();
+});
+
+describe('stored appearance', () => {
+  it('starts from defaults, storing background and view mode but not theme or opacity', () => {
+    const { result } = renderHook(() => useAppearance());
+    expect(result.current).toMatchObject({ theme: 'light', backgroundImage: '', backgroundOpacity: 0.8, viewMode: 'grid' });
+    expect(localStorage.getItem('backgroundImage')).toBe('');
+    expect(localStorage.getItem('viewMode')).toBe('grid');
+    expect(localStorage.getItem('theme')).toBeNull();
+    expect(localStorage.getItem('backgroundOpacity')).toBeNull();
+    expect(root('--app-bg-color')).toBe('#f5f5f7');
+  });
+
+  it.each([
+    { stored: '0.35', opacity: 0.35 },
+    { stored: 'abc', opacity: 0.8 },
+    { stored: '7', opacity: 0.8 },
+    { stored: '-1', opacity: 0.8 },
+  ])('stored opacity "$stored" reads as $opacity', ({ stored, opacity }) => {
+    localStorage.setItem('backgroundOpacity', stored);
+    const { result } = renderHook(() => useAppearance());
+    expect(result.current.backgroundOpacity).toBe(opacity);
+  });
+
+  it('removes the root variables when taken down', () => {
+    const { unmount } = renderHook(() => useAppearance());
+    unmount();
+    expect(root('--app-bg-color')).toBe('');
+    expect(root('--app-bg-opacity')).toBe('');
+  });
+});
+
+describe('handleThemeChange', () => {
+  it('switches the colours at once, the state a frame later and stores 50 ms later', () => {
+    const { result } = renderHook(() => useAppearance());
+    act(() => result.current.handleThemeChange('dark'));
+    expect(root('--app-bg-color')).toBe('#1d1d1f');
+    expect(result.current.theme).toBe('light');
+    act(() => vi.advanceTimersByTime(20));
+    expect(result.current.theme).toBe('dark');
+    expect(localStorage.getItem('theme')).toBeNull();
+    act(() => vi.advanceTimersByTime(40));
+    expect(localStorage.getItem('theme')).toBe('dark');
+  });
+
+  it('does nothing for the current theme', () => {
+    const { result } = renderHook(() => useAppearance());
+    act(() => result.current.handleThemeChange('light'));
+    act(() => vi.advanceTimersByTime(100));
+    expect(localStorage.getItem('theme')).toBeNull();
+  });
+});
+
+describe('handleBackgroundChange', () => {
+  it('applies a new image once it has loaded, and a failed one all the same', async () => {
+    vi.spyOn(console, 'warn').mockImplementation(() => {});
+    const { result } = renderHook(() => useAppearance());
+    act(() => result.current.handleBackgroundChange('http://127.0.0.1/a.png', 0.8));
+    expect(result.current.backgroundImage).toBe('');
+    await act(async () => settle('http://127.0.0.1/a.png', true));
+    expect(result.current.backgroundImage).toBe('http://127.0.0.1/a.png');
+    act(() => result.current.handleBackgroundChange('http://127.0.0.1/broken.png'));
+    await act(async () => settle('http://127.0.0.1/broken.png', false));
+    expect(result.current.backgroundImage).toBe('http://127.0.0.1/broken.png');
+    expect(localStorage.getItem('backgroundImage')).toBe('http://127.0.0.1/broken.png');
+    expect(console.warn).toHaveBeenCalledWith('Failed to preload image: http://127.0.0.1/broken.png', expect.anything());
+  });
+
+  it('takes a new opacity for the current image and ignores one within 0.01', async () => {
+    const { result } = renderHook(() => useAppearance());
+    act(() => result.current.handleBackgroundChange('', 0.805));
+    await act(async () => vi.advanceTimersByTime(20));
+    expect(result.current.backgroundOpacity).toBe(0.8);
+    expect(localStorage.getItem('backgroundOpacity')).toBeNull();
+    act(() => result.current.handleBackgroundChange('', 0.35));
+    await act(async () => vi.advanceTimersByTime(20));
+    expect(result.current.backgroundOpacity).toBe(0.35);
+    expect(localStorage.getItem('backgroundOpacity')).toBe('0.35');
+    expect(root('--app-bg-opacity')).toBe('0.35');
+  });
+});
