@@ -1,5 +1,5 @@
 import { useEffect, useState } from 'react';
-import { applyWebKitFixes, fixBackdropFilter, forceRepaint, isWebKit } from '../webkit/webkitCompat';
+import { applyWebKitFixes, fixBackdropFilter, forceRepaint, isWebKit, whenShownOrResized } from '../webkit/webkitCompat';
 
 function fixSidebar(): void {
   const sidebar = document.querySelector<HTMLElement>('[data-sidebar="true"]');
@@ -18,16 +18,7 @@ export function useSidebarWebKitFixes(): boolean {
     if (!detected) return undefined;
     console.log('WebKit environment detected, applying compatibility fixes');
     window.setTimeout(fixSidebar, 100);
-    const onVisibilityChange = () => {
-      if (document.visibilityState === 'visible') window.setTimeout(fixSidebar, 50);
-    };
-    const onResize = () => window.setTimeout(fixSidebar, 100);
-    document.addEventListener('visibilitychange', onVisibilityChange);
-    window.addEventListener('resize', onResize);
-    return () => {
-      document.removeEventListener('visibilitychange', onVisibilityChange);
-      window.removeEventListener('resize', onResize);
-    };
+    return whenShownOrResized(fixSidebar);
   }, []);
   return webKit;
 }

@@ -2,36 +2,29 @@
 import { webKitFixesEnabled } from './fixesSwitch';
 import { isLinuxWebKit, isMac, isWebKit } from './userAgent';
 
+// A steady compositing layer with smoothed text, shared by the Apple and the Linux fragments.
+const STEADY_LAYER = `
+  -webkit-transform: translateZ(0);
+  transform: translateZ(0);
+  -webkit-backface-visibility: hidden;
+  backface-visibility: hidden;
+  -webkit-font-smoothing: antialiased;
+  -moz-osx-font-smoothing: grayscale;
+  contain: layout style;
+  will-change: auto;
+  overflow: visible;
+  min-height: 100vh;
+`;
+
 export function getMacStyles(): string {
   if (!webKitFixesEnabled() || !isMac()) return '';
-  return `
-    -webkit-transform: translateZ(0);
-    transform: translateZ(0);
-    -webkit-backface-visibility: hidden;
-    backface-visibility: hidden;
-    -webkit-font-smoothing: antialiased;
-    -moz-osx-font-smoothing: grayscale;
-    contain: layout style;
-    will-change: auto;
-    overflow: visible;
-    min-height: 100vh;
-  `;
+  return STEADY_LAYER;
 }
 
 export function getLinuxWebKitStyles(): string {
   if (!webKitFixesEnabled() || !isLinuxWebKit()) return '';
-  return `
-    -webkit-transform: translateZ(0);
-    transform: translateZ(0);
-    -webkit-backface-visibility: hidden;
-    backface-visibility: hidden;
+  return `${STEADY_LAYER}
     text-rendering: optimizeLegibility;
-    -webkit-font-smoothing: antialiased;
-    -moz-osx-font-smoothing: grayscale;
-    contain: layout style;
-    will-change: auto;
-    overflow: visible;
-    min-height: 100vh;
     scroll-behavior: smooth;
     overscroll-behavior: none;
   `;

@@ -6,11 +6,12 @@ import { webKitFixesEnabled } from './fixesSwitch';
 import { initLinuxWebKitCompatibility } from './linuxStartup';
 import { initMacCompatibility } from './macStartup';
 import { isLinuxWebKit, isMac, isWebKit } from './userAgent';
+import { whenShownOrResized } from './whenShownOrResized';
 
 export * from './userAgent';
 export * from './elementFixes';
 export * from './styleFragments';
-export { initLinuxWebKitCompatibility, initMacCompatibility };
+export { initLinuxWebKitCompatibility, initMacCompatibility, whenShownOrResized };
 export type { Cleanup, CompatibilityOptions };
 
 export function initWebKitCompatibility(options: CompatibilityOptions = {}): Cleanup | undefined {
@@ -35,16 +36,9 @@ export function initWebKitCompatibility(options: CompatibilityOptions = {}): Cle
       ? initLinuxWebKitCompatibility(options)
       : undefined;
 
-  const onVisibilityChange = () => {
-    if (document.visibilityState === 'visible') window.setTimeout(fixStep, 50);
-  };
-  const onResize = () => window.setTimeout(fixStep, 100);
-  document.addEventListener('visibilitychange', onVisibilityChange);
-  window.addEventListener('resize', onResize);
-
+  const stopWatching = whenShownOrResized(fixStep);
   return () => {
-    document.removeEventListener('visibilitychange', onVisibilityChange);
-    window.removeEventListener('resize', onResize);
+    stopWatching();
     platformCleanup?.();
   };
 }
