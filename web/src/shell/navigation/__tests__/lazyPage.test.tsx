@@ -1,0 +1,32 @@
+import { act, render, screen } from '@testing-library/react';
+import { Suspense } from 'react';
+import { afterEach, describe, expect, it, vi } from 'vitest';
+import { lazyPage } from '../lazyPage';
+
+afterEach(() => vi.useRealTimers());
+
+function Page() {
+  return <p>page</p>;
+}
+
+describe('lazyPage', () => {
+  it('shows the waiting text for 100 ms on the first visit and the page at once later', async () => {
+    vi.useFakeTimers();
+    const Lazy = lazyPage(() => Promise.resolve({ default: Page }));
+    const visit = () =>
+      render(
+        <Suspense fallback={<p>加载设置...</p>}>
+          <Lazy />
+        </Suspense>,
+      );
+    const first = visit();
+    await act(async () => vi.advanceTimersByTime(99));
+    expect(screen.queryByText('page')).toBeNull();
+    expect(screen.getByText('加载设置...')).toBeTruthy();
+    await act(async () => vi.advanceTimersByTime(1));
+    expect(screen.getByText('page')).toBeTruthy();
+    first.unmount();
+    visit();
+    expect(screen.getByText('page')).toBeTruthy();
+  });
+});
