@@ -10,6 +10,7 @@ import { chooseRoute, pageTitleKey } from './shell/navigation/chooseRoute';
 import { ContentRouter } from './shell/navigation/ContentRouter';
 import { useAppearance } from './shell/navigation/useAppearance';
 import { useDownloadManagerDiagnostics } from './shell/navigation/useDownloadManagerDiagnostics';
+import { useDownloadProgressCallbacks } from './shell/navigation/useDownloadProgressCallbacks';
 import { useDownloadRemoval } from './shell/navigation/useDownloadRemoval';
 import { useNavigation } from './shell/navigation/useNavigation';
 import { NotificationContainer } from './shell/notifications/NotificationContainer';
@@ -33,8 +34,9 @@ export function App() {
     setSelectedApp: navigation.setSelectedApp,
   });
   clearSearch.current = () => catalog.setSearchTerm('');
-  const [downloadStates, setDownloadStates] = useDownloadStatesPlaceholder();
-  const handleDownloadRemoved = useDownloadRemoval(downloadStates, setDownloadStates);
+  const downloads = useDownloadStatesPlaceholder();
+  const handleDownloadRemoved = useDownloadRemoval(downloads.downloadStates, downloads.setDownloadStates);
+  const progressCallbacks = useDownloadProgressCallbacks(downloads.checkInstallStatus);
   const downloadManagerRef = useRef<unknown>(null);
   useDownloadManagerDiagnostics(navigation.isDownloadManagerVisible, downloadManagerRef);
 
@@ -106,7 +108,7 @@ export function App() {
           />
         </ContentArea>
       </MainColumn>
-      <DownloadProgress />
+      <DownloadProgress {...progressCallbacks} />
       <NotificationContainer theme={theme} />
       <ConfirmDialogContainer theme={theme} />
       <PromptDialogContainer theme={theme} />

@@ -5,7 +5,12 @@ import { readStoredJson } from '../../shared/storage';
 const isStateMap = (value: unknown): value is DownloadStates =>
   typeof value === 'object' && value !== null && !Array.isArray(value);
 
+const checkInstallStatus = async () => {};
+
 // Temporary: the stored download states only, until the download controller exists.
 export function useDownloadStatesPlaceholder() {
-  return useState<DownloadStates>(() => readStoredJson('downloadStates', isStateMap, {}));
+  const [downloadStates, setDownloadStates] = useState<DownloadStates>(() =>
+    readStoredJson('downloadStates', isStateMap, {}),
+  );
+  return { downloadStates, setDownloadStates, checkInstallStatus };
 }
