@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>  // once_flag: a call is answered once
 #include <string>
 #include <variant>
 #include <vector>
@@ -20,7 +21,7 @@ using InvokePayload = std::variant<nlohmann::json, RawBytes>;
 
 // Answers one call exactly once; later answers are ignored. Safe to use from any thread.
 class InvokeResponder {
-public:
+  public:
     struct Answer {
         bool ok;
         std::string text;  // ok: the answer's JSON text; not ok: the error text (plain)
@@ -34,7 +35,7 @@ public:
     // `message` is the error text; the page receives it as a JSON string.
     void reject(std::string message) { answer({false, std::move(message)}); }
 
-private:
+  private:
     struct State {
         explicit State(Sink s) : sink(std::move(s)) {}
         std::once_flag once;
@@ -50,8 +51,8 @@ private:
 struct InvokeOrigin {
     std::string window_label = "main";
     std::string webview_label = "main";
-    bool local = true;      // loaded from the program's own embedded page
-    std::string url;        // the sending page's URL
+    bool local = true;  // loaded from the program's own embedded page
+    std::string url;    // the sending page's URL
 };
 
 struct InvokeCall {

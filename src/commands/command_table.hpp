@@ -1,0 +1,29 @@
+#pragma once
+// The program's asynchronous commands: name, argument keys in decoding order, and the body
+// that turns decoded arguments into the answer's JSON text or an error text.
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "commands/argument_decoder.hpp"
+#include "shell/app_handle.hpp"
+#include "util/result.hpp"
+
+namespace quorin::commands {
+
+using CommandBody = Result<std::string> (*)(const shell::AppHandle& app,
+                                            const DecodedArguments& arguments);
+
+struct CommandEntry {
+    std::string_view name;
+    std::span<const ArgumentSpec> arguments;
+    CommandBody body;
+};
+
+// Every command but greet, which the dispatcher answers itself.
+std::span<const CommandEntry> command_table();
+
+// Exact, whole-name, case-sensitive lookup; nullptr for a name not in the table.
+const CommandEntry* find_command(std::string_view name);
+
+}  // namespace quorin::commands
