@@ -87,7 +87,7 @@ private:
         if (!target) return fail(target.error());
         Result<std::uint64_t> handler = args.unsigned_number("handler");
         if (!handler) return fail(handler.error());
-        return events_->listen(*event, *target, origin.webview_label, *handler);
+        return nlohmann::json(events_->listen(*event, *target, origin.webview_label, *handler));
     }
 
     Result<nlohmann::json> unlisten(const ServiceArgs& args) {
@@ -96,7 +96,7 @@ private:
         Result<std::uint64_t> id = args.unsigned_number("eventId");
         if (!id) return fail(id.error());
         events_->unlisten(*event, *id);
-        return nullptr;
+        return nlohmann::json(nullptr);
     }
 
     Result<nlohmann::json> emit(const ServiceArgs& args, const EventTarget* target) {
@@ -106,7 +106,7 @@ private:
         Result<void> sent = target ? events_->emit_to(*target, *event, payload)
                                    : events_->emit(*event, payload);
         if (!sent) return fail(sent.error());
-        return nullptr;
+        return nlohmann::json(nullptr);
     }
 
     std::shared_ptr<EventHub> events_;

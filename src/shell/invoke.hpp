@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>  // once_flag: a call is answered once
 #include <string>
 #include <variant>
 #include <vector>
