@@ -1,6 +1,7 @@
 #pragma once
 // What a host (the GTK program, or the headless host of tests and the invoke harness)
 // provides to the application. Every member may be called from any thread.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,37 @@ struct MessageDialog {
     std::string message;
     MessageKind kind = MessageKind::Info;
     std::vector<std::string> buttons;
+};
+
+// A file or folder picker.
+struct FileDialog {
+    enum class Mode { OpenFile, OpenFolder, SaveFile };
+    struct Filter {
+        std::string name;
+        std::vector<std::string> extensions;  // without the dot
+    };
+    Mode mode = Mode::OpenFile;
+    std::string title;         // empty: the host's default
+    std::string default_path;  // a folder, or a file for SaveFile; empty: none
+    bool multiple = false;     // open modes only
+    std::vector<Filter> filters;
+};
+
+struct WindowFacts {
+    std::string title;
+    struct Position {
+        int x = 0, y = 0;
+    };
+    struct Size {
+        int width = 0, height = 0;
+    };
+    Position inner_position, outer_position;  // physical pixels
+    Size inner_size, outer_size;              // physical pixels
+    double scale_factor = 1.0;
+    bool focused = false, maximized = false, minimized = false, fullscreen = false;
+    bool visible = false, decorated = true, resizable = true, maximizable = true;
+    bool minimizable = true, closable = true, enabled = true, always_on_top = false;
+    std::optional<std::string> theme;  // "light" or "dark"; none when the system says nothing
 };
 
 class AppBackend {
@@ -42,6 +74,22 @@ public:
 
     // Asks the host to end the process with `code` after its clean-up.
     virtual void request_exit(int code) = 0;
+
+    // Shows a file or folder picker and blocks the calling (worker) thread until it is
+    // answered: the chosen paths, or nothing when cancelled. Never call from the main loop.
+    virtual Result<std::optional<std::vector<std::string>>> show_file_dialog(const FileDialog&) {
+        return fail("file dialogs are not available in this host");
+    }
+
+    // What the page may query of a window. Callable from the main loop too: a host answers
+    // there directly.
+    virtual Result<WindowFacts> window_facts(std::string_view label) {
+        return fail("no window \"" + std::string(label) + "\"");
+    }
+    // Maximizes the window, or restores it when it is maximized; posted, not waited for.
+    virtual Result<void> toggle_maximize(std::string_view label) {
+        return fail("no window \"" + std::string(label) + "\"");
+    }
 };
 
 }  // namespace quorin::shell

@@ -37,6 +37,7 @@ public:
     }
 
     AppBackend& backend() const { return *backend_; }
+    std::shared_ptr<AppBackend> shared_backend() const { return backend_; }
 
 private:
     std::shared_ptr<AppBackend> backend_;
