@@ -116,7 +116,7 @@ Result<RequestOutcome> request_body(WorkerRun& run,
                 return RequestOutcome{AcceptedReply{std::move(sent.reply), start}};
             }
             case ReplyFit::AlreadyComplete:
-                return RequestOutcome{finish_download(run, offset)};
+                return RequestOutcome{finish_already_complete(run, offset)};
             case ReplyFit::Unsuccessful:
                 last_error = "服务器返回错误状态码: " + http_status_text(head.status);
                 run.log(last_error);
@@ -174,7 +174,7 @@ Result<WorkerOutcome> download_worker(const shell::AppHandle& app, DownloadServi
     if (!offset) return fail(offset.error());
     // The file from an earlier run is already whole.
     if (run.record.total_size > 0 && *offset == run.record.total_size) {
-        return finish_download(run, *offset);
+        return finish_already_complete(run, *offset);
     }
 
     auto requested = request_body(run, *offset);

@@ -173,7 +173,7 @@ Result<std::optional<WorkerOutcome>> Transfer::reconnect() {
             const ReplyHead& head = sent.reply->head();
             switch (fit_reply(head, downloaded_)) {
                 case ReplyFit::AlreadyComplete:
-                    return std::optional{finish_download(run_, downloaded_)};
+                    return std::optional{finish_already_complete(run_, downloaded_)};
                 case ReplyFit::StartOver:
                     if (auto cut = file_.truncate(); !cut) return fail(cut.error());
                     downloaded_ = 0;
@@ -208,6 +208,11 @@ Result<std::optional<WorkerOutcome>> Transfer::reconnect() {
 
 Result<WorkerOutcome> run_transfer(WorkerRun& run, TransferStart start) {
     return Transfer(run, std::move(start)).run();
+}
+
+WorkerOutcome finish_already_complete(WorkerRun& run, std::uint64_t length) {
+    run.record.total_size = length;
+    return finish_download(run, length);
 }
 
 WorkerOutcome finish_download(WorkerRun& run, std::uint64_t downloaded) {

@@ -80,6 +80,9 @@ Result<WorkerOutcome> run_transfer(WorkerRun& run, TransferStart start);
 // announces it.
 WorkerOutcome finish_download(WorkerRun& run, std::uint64_t downloaded);
 
+// The server says the `length` bytes on disk are the whole file.
+WorkerOutcome finish_already_complete(WorkerRun& run, std::uint64_t length);
+
 // One run of the task's download, from the first request to the finished file.
 Result<WorkerOutcome> download_worker(const shell::AppHandle& app, DownloadServices& services,
                                       DownloadTask task, ControlReceiver& control);

@@ -50,7 +50,7 @@ TEST_F(TaskControl, StartRunsAJobWhoseFailureMarksTheTaskFailed) {
         std::string id = add_task(status);
         ASSERT_TRUE(start_download(app(), id).ok());
         services_->transfers.wait_idle();
-        std::vector<std::string> expected_log = {
+        std::vector<std::string> command_log = {
             "收到开始下载请求，任务ID: " + id,
             "从管理器中获取任务: true",
             "任务当前状态: " + std::string(status_name(status)),
@@ -58,11 +58,22 @@ TEST_F(TaskControl, StartRunsAJobWhoseFailureMarksTheTaskFailed) {
             "已发送状态更新事件",
             "启动异步下载任务",
             "start_download函数执行完成",
+        };
+        std::vector<std::string> job_log = {
             "开始执行下载任务: " + id + " - " + kRefusedUrl,
             "下载失败: 无效的URL格式，必须以http://或https://开头",
         };
-        EXPECT_EQ(log_texts(), expected_log);
-        EXPECT_EQ(log().back().stream, LogStream::Err);
+        // The job runs beside the command's last lines; each keeps its own order.
+        std::vector<std::string> from_command, from_job;
+        for (const auto& line : log()) {
+            bool job = line.text == job_log[0] || line.text == job_log[1];
+            (job ? from_job : from_command).push_back(line.text);
+            if (line.text == job_log[1]) {
+                EXPECT_EQ(line.stream, LogStream::Err);
+            }
+        }
+        EXPECT_EQ(from_command, command_log);
+        EXPECT_EQ(from_job, job_log);
         EXPECT_EQ(statuses_sent(), (std::vector<std::string>{"download_status_changed:Downloading",
                                                              "download_status_changed:Failed",
                                                              "download_failed:Failed"}));
