@@ -17,6 +17,9 @@ namespace quorin::download {
 namespace {
 
 constexpr long kReceiveBufferBytes = 256 * 1024;
+// Room for what one drive of the multi handle may deliver, so the body buffers never grow
+// while data flows (growing them costs a fresh mapping and its page faults each time).
+constexpr std::size_t kPendingReserve = 4 * kReceiveBufferBytes;
 constexpr auto kPollSlice = std::chrono::milliseconds(200);
 
 TransportFailure classify(CURLcode code) {
@@ -50,7 +53,9 @@ class CurlClient;
 
 class CurlReply final : public HttpReply {
 public:
-    CurlReply(CurlClient& client, CURL* easy) : client_(client), easy_(easy) {}
+    CurlReply(CurlClient& client, CURL* easy) : client_(client), easy_(easy) {
+        pending_.reserve(kPendingReserve);
+    }
     ~CurlReply() override;
 
     const ReplyHead& head() const override { return head_; }
@@ -182,6 +187,7 @@ ReadResult CurlReply::read(std::vector<char>& chunk) {
     if (has_data()) {
         chunk.swap(pending_);
         pending_.clear();
+        pending_.reserve(kPendingReserve);
         return {ReadStatus::Data, {}};
     }
     if (failed_) return {ReadStatus::Error, error_};
