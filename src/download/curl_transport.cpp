@@ -16,7 +16,7 @@ namespace quorin::download {
 
 namespace {
 
-constexpr long kReceiveBufferBytes = 256 * 1024;
+constexpr long kReceiveBufferBytes = 64 * 1024;
 // Room for what one drive of the multi handle may deliver, so the body buffers never grow
 // while data flows (growing them costs a fresh mapping and its page faults each time).
 constexpr std::size_t kPendingReserve = 4 * kReceiveBufferBytes;

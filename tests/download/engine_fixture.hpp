@@ -155,6 +155,14 @@ protected:
         std::lock_guard lock(log_mutex_);
         log_.clear();
     }
+    // The last line written to standard error (a job's failure line), empty when none was.
+    std::string last_error_line() const {
+        auto lines = log();
+        for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
+            if (line->stream == LogStream::Err) return line->text;
+        }
+        return {};
+    }
     std::vector<std::string> event_names() const {
         std::vector<std::string> names;
         for (const auto& event : backend_->events()) names.push_back(event.name);

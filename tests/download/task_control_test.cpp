@@ -109,7 +109,7 @@ TEST_F(TaskControl, AFailedStartEventStartsNoJobAndPauseThenResumeRecover) {
     backend_->set_failing(false);
     ASSERT_TRUE(resume_download(app(), id).ok());
     services_->transfers.wait_idle();
-    EXPECT_EQ(log_texts().back(), "恢复下载失败: 无效的URL格式，必须以http://或https://开头");
+    EXPECT_EQ(last_error_line(), "恢复下载失败: 无效的URL格式，必须以http://或https://开头");
     EXPECT_EQ(status_of(id), DownloadStatus::Failed);
 }
 

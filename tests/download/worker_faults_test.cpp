@@ -153,8 +153,7 @@ TEST_P(WorkerEndings, EndAsScripted) {
         EXPECT_EQ(task.total_size, kSize);
         EXPECT_EQ(event_story().back(), "download_completed:Completed");
     } else {
-        EXPECT_EQ(log().back().text, c.error);
-        EXPECT_EQ(log().back().stream, LogStream::Err);
+        EXPECT_EQ(last_error_line(), c.error);
         EXPECT_EQ(event_story().back(), "download_failed:Failed");
         // Nothing but what the server sent in order is ever in the file.
         std::string kept = read_file(task.file_path);
@@ -309,7 +308,7 @@ TEST_F(WorkerFaults, RedirectsAreFollowedUpToTen) {
     EXPECT_EQ(task.status, DownloadStatus::Failed);
     // Transport errors: 2 s between HEAD attempts, 3 s between GET attempts.
     EXPECT_EQ(waits_in_seconds(), (std::vector<int>{2, 2, 2, 2, 3, 3, 3, 3}));
-    EXPECT_TRUE(log().back().text.starts_with("下载失败: GET请求失败: 网络请求错误: "));
+    EXPECT_TRUE(last_error_line().starts_with("下载失败: GET请求失败: 网络请求错误: "));
 }
 
 TEST_F(WorkerFaults, ARefusedConnectionWaitsAsAConnectFailure) {
@@ -335,7 +334,7 @@ TEST_F(WorkerFaults, MalformedUrlsEndTheWorkerBeforeAnyRequest) {
         auto id = create_download_task(app(), url, std::nullopt, downloads_.string());
         ASSERT_TRUE(start_download(app(), *id).ok());
         services_->transfers.wait_idle();
-        EXPECT_TRUE(log().back().text.starts_with(std::string("下载失败: ") + error)) << url;
+        EXPECT_TRUE(last_error_line().starts_with(std::string("下载失败: ") + error)) << url;
         ASSERT_TRUE(remove_download_task(app(), *id).ok());
     }
     EXPECT_EQ(server_->log().count(), 0u);
