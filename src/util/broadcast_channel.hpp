@@ -63,6 +63,12 @@ public:
 
     bool valid() const { return state_ != nullptr; }
 
+    // True once every sender is gone; messages still queued can be taken all the same.
+    bool closed() const {
+        std::lock_guard lock(state_->mutex);
+        return state_->senders == 0;
+    }
+
 private:
     template <class>
     friend class BroadcastSender;
@@ -141,6 +147,8 @@ public:
     }
 
     bool same_channel(const BroadcastSender& other) const { return state_ == other.state_; }
+    // True when `receiver` listens on this sender's channel.
+    bool feeds(const BroadcastReceiver<T>& receiver) const { return state_ == receiver.state_; }
 
 private:
     template <class U>

@@ -1,0 +1,127 @@
+// The download folder setting: "download_config.json" in "Quillpost" under the roaming
+// application-data folder, read anew on every call.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+
+#include "download/commands.hpp"
+#include "platform/known_folders.hpp"
+
+namespace quorin::download {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kProductFolder = "Quillpost";
+constexpr const char* kSettingsFile = "download_config.json";
+
+std::optional<fs::path> settings_folder() {
+    auto roaming = platform::roaming_data_dir();
+    if (!roaming) return std::nullopt;
+    return *roaming / kProductFolder;
+}
+
+std::optional<std::string> read_whole_file(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return std::nullopt;
+    return text;
+}
+
+// The stored folder, when the file holds exactly one JSON object with a string member
+// `download_directory`.
+std::optional<std::string> stored_folder(const std::string& text) {
+    // The JSON reader would skip a byte-order mark; the settings file has none.
+    if (text.starts_with("\xEF\xBB\xBF")) return std::nullopt;
+    auto value = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+    if (!value.is_object()) return std::nullopt;
+    auto member = value.find("download_directory");
+    if (member == value.end() || !member->is_string()) return std::nullopt;
+    return member->get<std::string>();
+}
+
+std::string default_folder() {
+    fs::path folder = platform::default_download_dir();
+    std::error_code ignored;
+    fs::create_directories(folder, ignored);
+    return folder.string();
+}
+
+std::string os_error_text(int error) { return std::strerror(error); }
+
+// Writes `content` to a fresh file beside `target` and renames it over `target`, so a reader
+// or a crash finds either the old settings or the new ones, never a part.
+Result<void> replace_file(const fs::path& target, const std::string& content) {
+    static std::atomic<unsigned> counter{0};
+    fs::path temporary = target;
+    temporary += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) return fail(os_error_text(errno));
+    const char* data = content.data();
+    std::size_t left = content.size();
+    int error = 0;
+    while (left > 0 && error == 0) {
+        ssize_t written = ::write(fd, data, left);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) {
+            error = written < 0 ? errno : EIO;
+            break;
+        }
+        data += written;
+        left -= static_cast<std::size_t>(written);
+    }
+    if (error == 0 && ::fsync(fd) != 0) error = errno;
+    if (::close(fd) != 0 && error == 0) error = errno;
+    if (error == 0 && ::rename(temporary.c_str(), target.c_str()) != 0) error = errno;
+    if (error != 0) {
+        ::unlink(temporary.c_str());
+        return fail(os_error_text(error));
+    }
+    return {};
+}
+
+}  // namespace
+
+Result<std::string> get_download_directory() {
+    auto folder = settings_folder();
+    if (!folder) return fail("无法获取配置目录");
+    fs::path file = *folder / kSettingsFile;
+    std::error_code error;
+    if (!fs::exists(fs::status(file, error)) || error) return default_folder();
+    auto text = read_whole_file(file);
+    if (!text) return default_folder();
+    auto stored = stored_folder(*text);
+    if (!stored) return default_folder();
+    return *stored;
+}
+
+Result<void> set_download_directory(const std::string& path) {
+    std::error_code error;
+    auto status = fs::status(path, error);
+    if (error || !fs::exists(status)) return fail("指定的路径不存在");
+    if (!fs::is_directory(status)) return fail("指定的路径不是目录");
+    auto folder = settings_folder();
+    if (!folder) return fail("无法获取配置目录");
+    fs::create_directories(*folder, error);
+    if (error) return fail("创建配置目录失败: " + error.message());
+    std::string content;
+    try {
+        content = "{\n  \"download_directory\": " + nlohmann::json(path).dump() + "\n}";
+    } catch (const nlohmann::json::exception& e) {
+        return fail(std::string("保存配置失败: ") + e.what());
+    }
+    auto result = replace_file(*folder / kSettingsFile, content);
+    if (!result) return fail("保存配置失败: " + result.error());
+    return {};
+}
+
+}  // namespace quorin::download

@@ -1,0 +1,53 @@
+#include "download/download_job.hpp"
+
+#include <memory>
+
+#include "download/services.hpp"
+#include "download/task_events.hpp"
+#include "download/task_status.hpp"
+#include "download/worker_run.hpp"
+
+namespace quorin::download {
+
+namespace {
+
+void run_job(const shell::AppHandle& app, DownloadServices& services, const DownloadTask& task,
+             ControlReceiver& control, JobKind kind) {
+    Result<WorkerOutcome> outcome = [&] {
+        // One writer per file: a run waits here while an earlier one still ends.
+        TransferThreads::WriterSlot writing(services.transfers, task.file_path);
+        return download_worker(app, services, task, control);
+    }();
+    auto controls = app.state<DownloadControlMap>();
+    if (outcome) {
+        remove_own_control(*controls, task.id, control);
+        return;
+    }
+    services.log_err((kind == JobKind::Start ? "下载失败: " : "恢复下载失败: ") + outcome.error());
+    // A removed task stays removed, a newer run keeps its status, and a pause or cancel of the
+    // user stays as the user left it.
+    bool failed = false;
+    auto updated = update_task(*app.state<DownloadTaskMap>(), task.id, [&](DownloadTask& t) {
+        if (control.closed()) return;
+        t.status = next_status(t.status, StatusEvent::JobFailed);
+        failed = t.status == DownloadStatus::Failed;
+    });
+    remove_own_control(*controls, task.id, control);
+    if (!updated || !failed) return;
+    (void)emit_task_event(app, kStatusChanged, *updated);
+    (void)emit_task_event(app, kFailed, *updated);
+}
+
+}  // namespace
+
+void spawn_download_job(const shell::AppHandle& app, DownloadTask task, ControlReceiver control,
+                        JobKind kind) {
+    auto services = services_of(app);
+    // The job owns what it uses; std::function needs a copyable callable.
+    auto receiver = std::make_shared<ControlReceiver>(std::move(control));
+    services->transfers.spawn([app, services, task = std::move(task), receiver, kind] {
+        run_job(app, *services, task, *receiver, kind);
+    });
+}
+
+}  // namespace quorin::download

@@ -1,0 +1,17 @@
+#pragma once
+// A download job: one run of a task's worker on a transfer thread, then the bookkeeping the
+// worker leaves to it (Failed on an error, and the removal of its own control sender).
+#include "download/registry_access.hpp"
+#include "download/task.hpp"
+#include "shell/app_handle.hpp"
+
+namespace quorin::download {
+
+enum class JobKind { Start, Resume };
+
+// Spawns the job and returns at once. `control` is the receiver of the channel the command
+// registered for this run.
+void spawn_download_job(const shell::AppHandle& app, DownloadTask task, ControlReceiver control,
+                        JobKind kind);
+
+}  // namespace quorin::download

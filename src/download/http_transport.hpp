@@ -1,0 +1,94 @@
+#pragma once
+// The engine's one road to HTTP: a small interface with libcurl behind it (curl_transport),
+// so another platform's client can stand beside it and tests can reach real loopback servers
+// with short limits.
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "util/result.hpp"
+
+namespace quorin::download {
+
+struct HttpClientSettings {
+    std::string user_agent;
+    std::chrono::milliseconds connect_timeout{45'000};
+    // A request fails when no byte of its reply arrives for this long. There is no limit on a
+    // whole request, so a long but healthy transfer never fails for its length.
+    std::chrono::milliseconds stall_timeout{60'000};
+    std::chrono::seconds keepalive_interval{30};
+    bool tcp_nodelay = true;
+    long max_redirects = 10;
+    // Off: connect directly, ignoring the system settings and the proxy environment variables.
+    bool use_proxy = false;
+    std::chrono::seconds idle_connection_timeout{120};
+    long max_idle_connections = 6;
+};
+
+// How a request without a reply failed, as the client library classifies it.
+enum class TransportFailure { TimedOut, Connect, Other };
+
+struct TransportError {
+    TransportFailure kind = TransportFailure::Other;
+    std::string message;  // the client library's text
+};
+
+struct HttpRequest {
+    std::string method = "GET";  // "GET" or "HEAD"
+    std::string url;
+    std::vector<std::pair<std::string, std::string>> headers;
+};
+
+// The status and the headers the engine looks at, of the final reply after redirects.
+struct ReplyHead {
+    int status = 0;
+    std::optional<std::uint64_t> content_length;
+    std::optional<std::string> content_range;  // the raw header value
+};
+
+enum class ReadStatus { Data, End, Error };
+
+struct ReadResult {
+    ReadStatus status = ReadStatus::End;
+    TransportError error;  // set with ReadStatus::Error
+};
+
+// One reply whose body is being read; used by one thread at a time; must not outlive the
+// client that sent it.
+class HttpReply {
+public:
+    virtual ~HttpReply() = default;
+    virtual const ReplyHead& head() const = 0;
+    // Waits for the next piece of the body and puts it in `chunk` (replacing what was there;
+    // Data always comes with at least one byte). After End or Error every later read gives the
+    // same answer again: a body that failed once delivers nothing more.
+    virtual ReadResult read(std::vector<char>& chunk) = 0;
+};
+
+struct SendResult {
+    std::unique_ptr<HttpReply> reply;  // null when the request got no reply
+    TransportError error;
+};
+
+// Sends requests over its own pool of connections; used by one thread at a time.
+class HttpClient {
+public:
+    virtual ~HttpClient() = default;
+    // Sends the request and waits until the head of its final reply has arrived.
+    virtual SendResult send(const HttpRequest& request) = 0;
+};
+
+class HttpTransport {
+public:
+    virtual ~HttpTransport() = default;
+    // A new client with its own connection pool; fails with the library's text.
+    virtual Result<std::unique_ptr<HttpClient>> make_client(const HttpClientSettings& settings) = 0;
+};
+
+std::shared_ptr<HttpTransport> curl_transport();
+
+}  // namespace quorin::download

@@ -1,0 +1,33 @@
+#pragma once
+// Whether a reply continues the file on disk. A resumed request is answered by a 206 that
+// starts at the offset (append), by a 200 with the whole file (start again from byte 0), or by
+// a 416 saying the file is already whole; anything else must not touch the file.
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "download/http_transport.hpp"
+
+namespace quorin::download {
+
+enum class ReplyFit {
+    Append,           // the body continues the file at the offset
+    StartOver,        // the body is the whole file: truncate and write from byte 0
+    AlreadyComplete,  // the file on disk is the whole file
+    Unsuccessful,     // a status outside 200-299
+    Mismatch,         // a success status whose body does not continue the file
+};
+
+ReplyFit fit_reply(const ReplyHead& head, std::uint64_t offset);
+
+struct ContentRange {
+    std::optional<std::uint64_t> first;  // absent in "bytes */total"
+    std::optional<std::uint64_t> total;  // absent in "bytes a-b/*"
+};
+
+std::optional<ContentRange> parse_content_range(std::string_view value);
+
+// The size of the whole file as the reply announces it, for a body that starts at `offset`.
+std::optional<std::uint64_t> whole_size(const ReplyHead& head, std::uint64_t offset);
+
+}  // namespace quorin::download

@@ -1,0 +1,52 @@
+#pragma once
+// What the engine needs of the outside world besides the registries: the clock, HTTP, the log,
+// its transfer threads, and the locks that make each command's checks and changes one step.
+// A host may register its own DownloadServices in the state manager (tests do, with a clock
+// they drive); otherwise one shared set with the real clock and libcurl serves.
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+
+#include "download/clock.hpp"
+#include "download/engine_log.hpp"
+#include "download/http_transport.hpp"
+#include "download/transfer_threads.hpp"
+#include "shell/app_handle.hpp"
+
+namespace quorin::download {
+
+inline constexpr const char* kWorkerUserAgent =
+    "Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) "
+    "Chrome/120.0.0.0 Safari/537.36";
+
+struct DownloadServices {
+    DownloadServices(std::shared_ptr<Clock> clock, std::shared_ptr<HttpTransport> transport,
+                     LogSink log);
+
+    std::shared_ptr<Clock> clock;
+    std::shared_ptr<HttpTransport> transport;
+    LogSink log;
+    // The single-stream worker's client: direct connections, no limit on a whole request.
+    HttpClientSettings worker_http;
+    TransferThreads transfers;
+
+    // create_download_task: duplicate test, unique path and insertion as one step.
+    std::mutex creation;
+    // start_download / resume_download: status test, new channel and status change as one step.
+    std::mutex control;
+
+    // A task id in milliseconds, never the same twice in this process.
+    std::uint64_t next_id_millis();
+
+    void log_out(const std::string& line) const { log(LogStream::Out, line); }
+    void log_err(const std::string& line) const { log(LogStream::Err, line); }
+
+private:
+    std::atomic<std::uint64_t> last_id_millis_{0};
+};
+
+// The host's registered services, else the shared default set.
+std::shared_ptr<DownloadServices> services_of(const shell::AppHandle& app);
+
+}  // namespace quorin::download

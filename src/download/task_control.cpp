@@ -1,0 +1,133 @@
+// start_download, pause_download, resume_download, cancel_download, remove_download_task.
+#include <string>
+
+#include "download/commands.hpp"
+#include "download/download_job.hpp"
+#include "download/owned_file.hpp"
+#include "download/registry_access.hpp"
+#include "download/services.hpp"
+#include "download/task_events.hpp"
+#include "download/task_status.hpp"
+
+namespace quorin::download {
+
+namespace {
+
+void set_status(DownloadTask& task, StatusEvent event) {
+    task.status = next_status(task.status, event);
+}
+
+}  // namespace
+
+Result<void> start_download(const shell::AppHandle& app, const std::string& task_id) {
+    auto services = services_of(app);
+    auto tasks = app.state<DownloadTaskMap>();
+    auto controls = app.state<DownloadControlMap>();
+    services->log_out("收到开始下载请求，任务ID: " + task_id);
+    DownloadTask started;
+    ControlReceiver control;
+    {
+        // Two starts of one task never both pass the status test.
+        std::lock_guard starting(services->control);
+        auto task = find_task(*tasks, task_id);
+        services->log_out(std::string("从管理器中获取任务: ") + (task ? "true" : "false"));
+        if (!task) return fail("下载任务不存在");
+        services->log_out("任务当前状态: " + std::string(status_name(task->status)));
+        if (task->status == DownloadStatus::Downloading) return fail("任务已在下载中");
+        control = register_control_channel(*controls, task_id);
+        auto updated = update_task(*tasks, task_id,
+                                   [](DownloadTask& t) { set_status(t, StatusEvent::Started); });
+        if (!updated) {
+            // Removed meanwhile: a removed task stays removed.
+            remove_own_control(*controls, task_id, control);
+            return fail("下载任务不存在");
+        }
+        started = *updated;
+    }
+    services->log_out("任务状态已更新为下载中");
+    auto emitted = emit_task_event(app, kStatusChanged, started);
+    if (!emitted) return fail(emitted.error());
+    services->log_out("已发送状态更新事件");
+    services->log_out("启动异步下载任务");
+    spawn_download_job(app, started, std::move(control), JobKind::Start);
+    services->log_out("start_download函数执行完成");
+    return {};
+}
+
+Result<void> pause_download(const shell::AppHandle& app, const std::string& task_id) {
+    send_control(*app.state<DownloadControlMap>(), task_id, DownloadControl::Kind::Pause);
+    bool changed = false;
+    auto paused = update_task(*app.state<DownloadTaskMap>(), task_id, [&](DownloadTask& t) {
+        changed = t.status == DownloadStatus::Downloading;
+        set_status(t, StatusEvent::PauseRequested);
+    });
+    if (!paused || !changed) return {};
+    return emit_task_event(app, kStatusChanged, *paused);
+}
+
+Result<void> resume_download(const shell::AppHandle& app, const std::string& task_id) {
+    auto services = services_of(app);
+    auto tasks = app.state<DownloadTaskMap>();
+    auto controls = app.state<DownloadControlMap>();
+    DownloadTask resumed;
+    ControlReceiver control;
+    {
+        std::lock_guard resuming(services->control);
+        auto task = find_task(*tasks, task_id);
+        if (!task) return fail("任务不存在");
+        if (task->status != DownloadStatus::Paused) return fail("任务不是暂停状态，无法恢复");
+        control = register_control_channel(*controls, task_id);
+        bool still_paused = false;
+        auto updated = update_task(*tasks, task_id, [&](DownloadTask& t) {
+            // A cancel that came in between keeps the task cancelled.
+            still_paused = t.status == DownloadStatus::Paused;
+            if (still_paused) set_status(t, StatusEvent::Started);
+        });
+        if (!updated || !still_paused) {
+            remove_own_control(*controls, task_id, control);
+            return fail(updated ? "任务不是暂停状态，无法恢复" : "任务不存在");
+        }
+        resumed = *updated;
+    }
+    (void)emit_task_event(app, kStatusChanged, resumed);
+    services->log_out("恢复下载任务: " + task_id);
+    spawn_download_job(app, resumed, std::move(control), JobKind::Resume);
+    return {};
+}
+
+Result<void> cancel_download(const shell::AppHandle& app, const std::string& task_id) {
+    send_control(*app.state<DownloadControlMap>(), task_id, DownloadControl::Kind::Cancel);
+    auto cancelled = update_task(*app.state<DownloadTaskMap>(), task_id, [](DownloadTask& t) {
+        set_status(t, StatusEvent::CancelRequested);
+    });
+    if (!cancelled) return {};
+    auto emitted = emit_task_event(app, kStatusChanged, *cancelled);
+    if (!emitted) return fail(emitted.error());
+    (void)remove_owned_file(cancelled->file_path);
+    return {};
+}
+
+Result<void> remove_download_task(const shell::AppHandle& app, const std::string& task_id) {
+    // A worker still running for the task stops at its next chunk and finds the task gone.
+    send_control(*app.state<DownloadControlMap>(), task_id, DownloadControl::Kind::Cancel);
+    std::optional<DownloadTask> removed;
+    {
+        auto tasks = app.state<DownloadTaskMap>();
+        std::lock_guard lock(tasks->mutex);
+        if (auto found = tasks->map.find(task_id); found != tasks->map.end()) {
+            removed = std::move(found->second);
+            tasks->map.erase(found);
+        }
+    }
+    if (!removed) return {};
+    auto services = services_of(app);
+    auto deleted = remove_owned_file(removed->file_path);
+    if (!deleted) {
+        services->log_err("删除文件失败: " + removed->file_path + " - " + deleted.error());
+    } else if (*deleted) {
+        services->log_out("已删除文件: " + removed->file_path);
+    }
+    return {};
+}
+
+}  // namespace quorin::download

@@ -1,0 +1,22 @@
+// get_download_tasks and get_download_progress: snapshots of the registry.
+#include "download/commands.hpp"
+#include "download/registries.hpp"
+#include "download/registry_access.hpp"
+
+namespace quorin::download {
+
+std::vector<DownloadTask> get_download_tasks(const shell::AppHandle& app) {
+    auto tasks = app.state<DownloadTaskMap>();
+    std::lock_guard lock(tasks->mutex);
+    std::vector<DownloadTask> result;
+    result.reserve(tasks->map.size());
+    for (const auto& [id, task] : tasks->map) result.push_back(task);
+    return result;
+}
+
+std::optional<DownloadTask> get_download_progress(const shell::AppHandle& app,
+                                                  const std::string& task_id) {
+    return find_task(*app.state<DownloadTaskMap>(), task_id);
+}
+
+}  // namespace quorin::download

@@ -1,0 +1,43 @@
+#include "download/transfer_threads.hpp"
+
+#include <thread>
+
+namespace quorin::download {
+
+void TransferThreads::spawn(std::function<void()> job) {
+    {
+        std::lock_guard lock(mutex_);
+        ++running_;
+    }
+    std::thread([this, job = std::move(job)] {
+        job();
+        std::lock_guard lock(mutex_);
+        --running_;
+        changed_.notify_all();
+    }).detach();
+}
+
+void TransferThreads::wait_idle() {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return running_ == 0; });
+}
+
+std::size_t TransferThreads::running() const {
+    std::lock_guard lock(mutex_);
+    return running_;
+}
+
+TransferThreads::WriterSlot::WriterSlot(TransferThreads& owner, std::string path)
+    : owner_(owner), path_(std::move(path)) {
+    std::unique_lock lock(owner_.mutex_);
+    owner_.changed_.wait(lock, [&] { return !owner_.writing_.contains(path_); });
+    owner_.writing_.insert(path_);
+}
+
+TransferThreads::WriterSlot::~WriterSlot() {
+    std::lock_guard lock(owner_.mutex_);
+    owner_.writing_.erase(path_);
+    owner_.changed_.notify_all();
+}
+
+}  // namespace quorin::download

@@ -1,0 +1,90 @@
+#pragma once
+// State shared by the two halves of a single-stream worker run: the connection and request
+// half (download_worker.cpp) and the transfer half (transfer_loop.cpp).
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "download/http_transport.hpp"
+#include "download/registry_access.hpp"
+#include "download/services.hpp"
+#include "download/target_file.hpp"
+#include "download/task.hpp"
+#include "download/task_status.hpp"
+#include "shell/app_handle.hpp"
+#include "util/result.hpp"
+
+namespace quorin::download {
+
+// How a worker that did not fail ended.
+enum class WorkerOutcome {
+    Completed,
+    Paused,
+    Cancelled,
+    TaskGone,    // the task left the registry; nothing was changed
+    Superseded,  // a newer run of the task took over its channel; nothing was changed
+};
+
+class WorkerRun {
+public:
+    WorkerRun(const shell::AppHandle& app, DownloadServices& services, DownloadTask record,
+              ControlReceiver& control);
+
+    const shell::AppHandle& app;
+    DownloadServices& services;
+    DownloadTask record;  // the worker's own copy; only its progress fields change
+    ControlReceiver& control;
+    std::unique_ptr<HttpClient> client;
+    DownloadTask published;  // the registered task as the last publish stored it
+
+    // The registered task after a change, or why nothing was changed.
+    struct Updated {
+        std::optional<WorkerOutcome> stopped;  // TaskGone or Superseded: nothing was changed
+        DownloadTask task;
+    };
+
+    // Changes the registered task in place and answers a copy. The test for a newer run is
+    // made under the registry's lock, so a superseded worker never writes over a newer run.
+    Updated update(const std::function<void(DownloadTask&)>& change);
+
+    // Stores the record's sizes, progress and speed in the registry, the status following
+    // `event` (so a pause or cancel of the user stays), then emits "download_progress".
+    // Answers why the worker must stop, when it must.
+    std::optional<WorkerOutcome> publish(StatusEvent event = StatusEvent::WorkerReported);
+
+    // True once a newer start or resume of the task has replaced this run's channel.
+    bool superseded() const { return control.closed(); }
+
+    void wait(std::chrono::milliseconds duration) { services.clock->sleep_for(duration); }
+    void log(const std::string& line) const { services.log_out(line); }
+
+    // Percent of the whole file, 0 while the size is unknown, never above 100.
+    double progress_of(std::uint64_t downloaded) const;
+};
+
+// What the request half hands to the transfer half.
+struct TransferStart {
+    TargetFile file;
+    std::unique_ptr<HttpReply> reply;
+    std::uint64_t offset = 0;                 // bytes already on disk
+    std::optional<std::uint64_t> expected_end;  // where the body must end, when announced
+};
+
+// The transfer half: read, write, report and obey control messages until the end.
+Result<WorkerOutcome> run_transfer(WorkerRun& run, TransferStart start);
+
+// Marks the task Completed (unless the user stopped it) with `downloaded` bytes on disk and
+// announces it.
+WorkerOutcome finish_download(WorkerRun& run, std::uint64_t downloaded);
+
+// The server says the `length` bytes on disk are the whole file.
+WorkerOutcome finish_already_complete(WorkerRun& run, std::uint64_t length);
+
+// One run of the task's download, from the first request to the finished file.
+Result<WorkerOutcome> download_worker(const shell::AppHandle& app, DownloadServices& services,
+                                      DownloadTask task, ControlReceiver& control);
+
+}  // namespace quorin::download

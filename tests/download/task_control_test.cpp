@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "download/commands.hpp"
+#include "download/registry_access.hpp"
+#include "download/task_status.hpp"
+#include "engine_fixture.hpp"
+
+namespace quorin::download::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The worker refuses this URL at once, so a started job ends without a server.
+constexpr const char* kRefusedUrl = "ftp://127.0.0.1/a.bin";
+
+class TaskControl : public EngineTest {
+protected:
+    std::string add_task(DownloadStatus status, const std::string& url = kRefusedUrl) {
+        auto id = create_download_task(app(), url, std::nullopt, downloads_.string());
+        EXPECT_TRUE(id.ok());
+        tasks().map.at(*id).status = status;
+        backend_->clear();
+        clear_log();
+        return *id;
+    }
+    DownloadStatus status_of(const std::string& id) { return find_task(tasks(), id)->status; }
+    std::vector<std::string> statuses_sent() const {
+        std::vector<std::string> statuses;
+        for (const auto& event : backend_->events()) {
+            statuses.push_back(event.name + ":" + event.payload["status"].get<std::string>());
+        }
+        return statuses;
+    }
+};
+
+TEST_F(TaskControl, StartOfAnUnknownTaskLogsItsLookUpAndFails) {
+    auto result = start_download(app(), "download_1");
+    ASSERT_FALSE(result.ok());
+    EXPECT_EQ(result.error(), "下载任务不存在");
+    EXPECT_EQ(log_texts(), (std::vector<std::string>{"收到开始下载请求，任务ID: download_1",
+                                                     "从管理器中获取任务: false"}));
+    EXPECT_TRUE(backend_->events().empty());
+}
+
+TEST_F(TaskControl, StartRunsAJobWhoseFailureMarksTheTaskFailed) {
+    for (auto status : {DownloadStatus::Pending, DownloadStatus::Completed, DownloadStatus::Failed,
+                        DownloadStatus::Cancelled, DownloadStatus::Paused}) {
+        std::string id = add_task(status);
+        ASSERT_TRUE(start_download(app(), id).ok());
+        services_->transfers.wait_idle();
+        std::vector<std::string> command_log = {
+            "收到开始下载请求，任务ID: " + id,
+            "从管理器中获取任务: true",
+            "任务当前状态: " + std::string(status_name(status)),
+            "任务状态已更新为下载中",
+            "已发送状态更新事件",
+            "启动异步下载任务",
+            "start_download函数执行完成",
+        };
+        std::vector<std::string> job_log = {
+            "开始执行下载任务: " + id + " - " + kRefusedUrl,
+            "下载失败: 无效的URL格式，必须以http://或https://开头",
+        };
+        // The job runs beside the command's last lines; each keeps its own order.
+        std::vector<std::string> from_command, from_job;
+        for (const auto& line : log()) {
+            bool job = line.text == job_log[0] || line.text == job_log[1];
+            (job ? from_job : from_command).push_back(line.text);
+            if (line.text == job_log[1]) {
+                EXPECT_EQ(line.stream, LogStream::Err);
+            }
+        }
+        EXPECT_EQ(from_command, command_log);
+        EXPECT_EQ(from_job, job_log);
+        EXPECT_EQ(statuses_sent(), (std::vector<std::string>{"download_status_changed:Downloading",
+                                                             "download_status_changed:Failed",
+                                                             "download_failed:Failed"}));
+        EXPECT_EQ(status_of(id), DownloadStatus::Failed);
+        EXPECT_FALSE(controls().map.contains(id));
+        ASSERT_TRUE(remove_download_task(app(), id).ok());
+    }
+}
+
+TEST_F(TaskControl, StartOfADownloadingTaskChangesNothing) {
+    std::string id = add_task(DownloadStatus::Downloading);
+    auto result = start_download(app(), id);
+    ASSERT_FALSE(result.ok());
+    EXPECT_EQ(result.error(), "任务已在下载中");
+    EXPECT_EQ(log_texts().back(), "任务当前状态: Downloading");
+    EXPECT_TRUE(backend_->events().empty());
+    EXPECT_EQ(services_->transfers.running(), 0u);
+}
+
+TEST_F(TaskControl, AFailedStartEventStartsNoJobAndPauseThenResumeRecover) {
+    std::string id = add_task(DownloadStatus::Pending);
+    backend_->set_failing(true);
+    auto result = start_download(app(), id);
+    ASSERT_FALSE(result.ok());
+    EXPECT_EQ(result.error(), "emit failed");
+    EXPECT_EQ(status_of(id), DownloadStatus::Downloading);
+    EXPECT_EQ(services_->transfers.running(), 0u);
+    EXPECT_EQ(log_texts().back(), "任务状态已更新为下载中");
+
+    auto paused = pause_download(app(), id);
+    EXPECT_FALSE(paused.ok());  // its event cannot be sent either
+    EXPECT_EQ(status_of(id), DownloadStatus::Paused);
+    backend_->set_failing(false);
+    ASSERT_TRUE(resume_download(app(), id).ok());
+    services_->transfers.wait_idle();
+    EXPECT_EQ(last_error_line(), "恢复下载失败: 无效的URL格式，必须以http://或https://开头");
+    EXPECT_EQ(status_of(id), DownloadStatus::Failed);
+}
+
+TEST_F(TaskControl, PauseChangesOnlyADownloadingTask) {
+    std::string pending = add_task(DownloadStatus::Pending);
+    ASSERT_TRUE(pause_download(app(), pending).ok());
+    EXPECT_EQ(status_of(pending), DownloadStatus::Pending);
+    EXPECT_TRUE(backend_->events().empty());
+
+    std::string running = add_task(DownloadStatus::Downloading);
+    ASSERT_TRUE(pause_download(app(), running).ok());
+    ASSERT_TRUE(pause_download(app(), running).ok());
+    EXPECT_EQ(status_of(running), DownloadStatus::Paused);
+    EXPECT_EQ(statuses_sent(), std::vector<std::string>{"download_status_changed:Paused"});
+    EXPECT_TRUE(pause_download(app(), "download_missing").ok());
+    EXPECT_TRUE(log().empty());
+}
+
+TEST_F(TaskControl, ResumeAcceptsOnlyAPausedTask) {
+    for (auto status : {DownloadStatus::Pending, DownloadStatus::Downloading,
+                        DownloadStatus::Completed, DownloadStatus::Cancelled,
+                        DownloadStatus::Failed}) {
+        auto result = resume_download(app(), add_task(status, "http://h/" + std::string(
+                                                                  status_name(status))));
+        ASSERT_FALSE(result.ok());
+        EXPECT_EQ(result.error(), "任务不是暂停状态，无法恢复");
+    }
+    auto missing = resume_download(app(), "download_missing");
+    ASSERT_FALSE(missing.ok());
+    EXPECT_EQ(missing.error(), "任务不存在");
+    EXPECT_EQ(services_->transfers.running(), 0u);
+    EXPECT_TRUE(backend_->events().empty());
+}
+
+TEST_F(TaskControl, CancelMarksAnyTaskCancelledAndDeletesItsOwnFileOnly) {
+    std::string done = add_task(DownloadStatus::Completed);
+    std::string path = find_task(tasks(), done)->file_path;
+    write_file(path, "finished");
+    ASSERT_TRUE(cancel_download(app(), done).ok());
+    EXPECT_EQ(status_of(done), DownloadStatus::Cancelled);
+    EXPECT_EQ(statuses_sent(), std::vector<std::string>{"download_status_changed:Cancelled"});
+    EXPECT_FALSE(fs::exists(path));
+
+    // A link standing at the task's path: neither it nor its target is followed.
+    std::string linked = add_task(DownloadStatus::Paused, "http://h/linked.bin");
+    write_file(root_ / "precious", "keep me");
+    fs::create_symlink(root_ / "precious", find_task(tasks(), linked)->file_path);
+    ASSERT_TRUE(cancel_download(app(), linked).ok());
+    EXPECT_EQ(read_file(root_ / "precious"), "keep me");
+    EXPECT_TRUE(cancel_download(app(), "download_missing").ok());
+}
+
+TEST_F(TaskControl, RemoveForgetsTheTaskAndDeletesOnlyARegularFile) {
+    std::string with_file = add_task(DownloadStatus::Completed, "http://h/a.bin");
+    std::string path = find_task(tasks(), with_file)->file_path;
+    write_file(path, "data");
+    ASSERT_TRUE(remove_download_task(app(), with_file).ok());
+    EXPECT_FALSE(find_task(tasks(), with_file));
+    EXPECT_FALSE(fs::exists(path));
+    ASSERT_EQ(log().size(), 1u);
+    EXPECT_EQ(log()[0].text, "已删除文件: " + path);
+
+    clear_log();
+    std::string without_file = add_task(DownloadStatus::Failed, "http://h/b.bin");
+    ASSERT_TRUE(remove_download_task(app(), without_file).ok());
+    ASSERT_TRUE(remove_download_task(app(), "download_missing").ok());
+    EXPECT_TRUE(log().empty());
+
+    std::string folder = add_task(DownloadStatus::Failed, "http://h/c.bin");
+    std::string folder_path = find_task(tasks(), folder)->file_path;
+    write_file(fs::path(folder_path) / "inside", "x");
+    ASSERT_TRUE(remove_download_task(app(), folder).ok());
+    EXPECT_FALSE(find_task(tasks(), folder));
+    EXPECT_TRUE(fs::exists(fs::path(folder_path) / "inside"));
+    ASSERT_EQ(log().size(), 1u);
+    EXPECT_EQ(log()[0].stream, LogStream::Err);
+    EXPECT_TRUE(log()[0].text.starts_with("删除文件失败: " + folder_path + " - ")) << log()[0].text;
+    EXPECT_TRUE(backend_->events().empty());
+}
+
+}  // namespace
+}  // namespace quorin::download::testing

@@ -1,0 +1,100 @@
+// The small rules a transfer lives by: speed text and window, whether a reply continues the
+// file, and which files count as installers.
+#include <gtest/gtest.h>
+
+#include "download/installer_files.hpp"
+#include "download/reply_fit.hpp"
+#include "download/speed_meter.hpp"
+
+namespace quorin::download {
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(SpeedText, StepsOf1024WithOneDecimal) {
+    struct Case {
+        std::uint64_t mean;
+        const char* text;
+    };
+    for (auto [mean, text] : {Case{0, "0.0 B/s"}, Case{512, "512.0 B/s"}, Case{1023, "1023.0 B/s"},
+                              Case{1024, "1.0 KB/s"}, Case{1536, "1.5 KB/s"},
+                              Case{1'048'575, "1024.0 KB/s"}, Case{1'048'576, "1.0 MB/s"},
+                              Case{1'073'741'824, "1.0 GB/s"},
+                              Case{5'000'000'000'000, "4656.6 GB/s"}}) {
+        EXPECT_EQ(speed_text(mean), text) << mean;
+    }
+}
+
+TEST(SpeedMeter, UpdatesAt128KiBOr50msAndAveragesTheLastFiveSamples) {
+    SpeedMeter meter;
+    auto start = std::chrono::steady_clock::time_point{};
+    meter.restart(start, 1000);
+    EXPECT_FALSE(meter.update(start + 10ms, 1000 + 131'071));
+    EXPECT_EQ(meter.update(start + 1s, 1000 + 131'072), "128.0 KB/s");  // from the start
+    // Six samples of 1 s: 1 KiB/s five times after one of 128 KiB/s, which then drops out.
+    std::uint64_t bytes = 1000 + 131'072;
+    std::optional<std::string> text;
+    for (int i = 2; i <= 6; ++i) text = meter.update(start + std::chrono::seconds(i), bytes += 1024);
+    EXPECT_EQ(text, "1.0 KB/s");
+    EXPECT_EQ(meter.update(start + 6s + 50ms, bytes), "819.0 B/s");  // (4 × 1024 + 0) / 5
+}
+
+TEST(ReplyFit, OnlyAReplyThatContinuesTheFileIsAppended) {
+    struct Case {
+        int status;
+        std::optional<std::string> range;
+        std::uint64_t offset;
+        ReplyFit fit;
+    };
+    const Case cases[] = {
+        {200, std::nullopt, 0, ReplyFit::Append},
+        {204, std::nullopt, 0, ReplyFit::Append},
+        {206, "bytes 0-9/10", 0, ReplyFit::Append},
+        {206, "bytes 100-199/200", 100, ReplyFit::Append},
+        {206, "bytes 100-199/*", 100, ReplyFit::Append},
+        {206, "bytes 0-199/200", 100, ReplyFit::Mismatch},
+        {206, "bytes 101-199/200", 100, ReplyFit::Mismatch},
+        {206, std::nullopt, 100, ReplyFit::Mismatch},
+        {206, "bytes */200", 100, ReplyFit::Mismatch},
+        {206, "items 100-199/200", 100, ReplyFit::Mismatch},
+        {200, std::nullopt, 100, ReplyFit::StartOver},
+        {203, std::nullopt, 100, ReplyFit::Mismatch},
+        {416, "bytes */100", 100, ReplyFit::AlreadyComplete},
+        {416, "bytes */150", 100, ReplyFit::Unsuccessful},
+        {416, std::nullopt, 100, ReplyFit::Unsuccessful},
+        {416, "bytes */0", 0, ReplyFit::Unsuccessful},
+        {503, std::nullopt, 0, ReplyFit::Unsuccessful},
+        {302, std::nullopt, 0, ReplyFit::Unsuccessful},
+    };
+    for (const auto& c : cases) {
+        ReplyHead head{c.status, std::nullopt, c.range};
+        EXPECT_EQ(fit_reply(head, c.offset), c.fit) << c.status << " " << c.range.value_or("-");
+    }
+}
+
+TEST(ReplyFit, TheWholeSizeOfAPartialReplyCountsTheBytesBeforeIt) {
+    EXPECT_EQ(whole_size({206, 50, "bytes 100-149/150"}, 100), 150u);
+    EXPECT_EQ(whole_size({206, 50, "bytes 100-149/*"}, 100), 150u);
+    EXPECT_EQ(whole_size({206, std::nullopt, std::nullopt}, 100), std::nullopt);
+    EXPECT_EQ(whole_size({200, 150, std::nullopt}, 0), 150u);
+    EXPECT_EQ(whole_size({200, std::nullopt, std::nullopt}, 0), std::nullopt);
+}
+
+TEST(InstallerFiles, ExtensionOfTheLastComponentLowerCased) {
+    struct Case {
+        const char* path;
+        bool installer;
+    };
+    for (auto [path, installer] :
+         {Case{"/d/setup.exe", true}, Case{"/d/SETUP.EXE", true}, Case{"/d/x.AppImage", true},
+          Case{"/d/a.msi", true}, Case{"/d/a.dmg", true}, Case{"/d/a.deb", true},
+          Case{"/d/a.rpm", true}, Case{"/d/a.P\u212AG", true},  // KELVIN SIGN lower-cases to k
+          Case{"/d/a.tar.gz", false}, Case{"/d/.exe", false}, Case{"/d/..", false},
+          Case{"/d/exe", false}, Case{"/d/a.exe.", false}, Case{"/d.exe/readme", false},
+          Case{"C:\\d\\setup.exe", true}, Case{"/d/a.exe?x=1", false}}) {
+        EXPECT_EQ(is_installer_file(path), installer) << path;
+    }
+}
+
+}  // namespace
+}  // namespace quorin::download
