@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <chrono>
 #include <mutex>
 
 #include <curl/curl.h>
@@ -204,9 +205,13 @@ struct GetState {
     HttpSession::Handle* handle;
     const HttpSession::HeadCheck* check;
     const HttpSession::BodySink* sink;
+    std::chrono::steady_clock::duration stall_limit;
+    std::chrono::steady_clock::time_point last_byte = std::chrono::steady_clock::now();
+    curl_off_t received = 0;
     bool checked = false;
     bool refused = false;
     bool stopped = false;
+    bool stalled = false;
 
     // Runs the caller's check on the final reply's head, once; false when it refused it.
     bool check_head() {
@@ -216,6 +221,20 @@ struct GetState {
         return !refused;
     }
 };
+
+// The stall limit: a transfer may be as slow as it likes, but not stand still for the limit.
+int on_progress(void* user, curl_off_t, curl_off_t received, curl_off_t, curl_off_t) {
+    auto& state = *static_cast<GetState*>(user);
+    const auto now = std::chrono::steady_clock::now();
+    if (received != state.received) {
+        state.received = received;
+        state.last_byte = now;
+    } else if (now - state.last_byte >= state.stall_limit) {
+        state.stalled = true;
+        return 1;
+    }
+    return 0;
+}
 
 size_t on_body(char* data, size_t size, size_t count, void* user) {
     auto& state = *static_cast<GetState*>(user);
@@ -235,17 +254,17 @@ Result<StreamEnd> HttpSession::get(const std::string& url, const std::vector<std
     if (!handle_->easy) return fail("curl_easy_init failed");
     handle_->prepare(url);
     const long stall = limit_seconds(handle_->shared->options);
-    // A slow but moving body is fine; one that moves no byte for the whole limit is not.
-    curl_easy_setopt(handle_->easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(handle_->easy, CURLOPT_LOW_SPEED_TIME, stall);
 
     curl_slist* list = nullptr;
     for (const std::string& header : headers) list = curl_slist_append(list, header.c_str());
     curl_easy_setopt(handle_->easy, CURLOPT_HTTPHEADER, list);
 
-    GetState state{handle_.get(), &check, &sink};
+    GetState state{handle_.get(), &check, &sink, std::chrono::seconds(stall)};
     curl_easy_setopt(handle_->easy, CURLOPT_WRITEFUNCTION, &on_body);
     curl_easy_setopt(handle_->easy, CURLOPT_WRITEDATA, &state);
+    curl_easy_setopt(handle_->easy, CURLOPT_XFERINFOFUNCTION, &on_progress);
+    curl_easy_setopt(handle_->easy, CURLOPT_XFERINFODATA, &state);
+    curl_easy_setopt(handle_->easy, CURLOPT_NOPROGRESS, 0L);
 
     const CURLcode code = curl_easy_perform(handle_->easy);
     curl_easy_setopt(handle_->easy, CURLOPT_HTTPHEADER, nullptr);
@@ -254,6 +273,8 @@ Result<StreamEnd> HttpSession::get(const std::string& url, const std::vector<std
     reached_head = state.checked;
     if (state.refused) return StreamEnd::Refused;
     if (state.stopped) return StreamEnd::Stopped;
+    if (state.stalled)
+        return fail("no data received for " + std::to_string(stall) + " s (stall limit)");
     if (code != CURLE_OK) return fail(handle_->error_text(code));
     reached_head = true;
     // A reply without a body reaches the check only now.

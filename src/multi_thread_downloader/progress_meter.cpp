@@ -68,7 +68,7 @@ MultiThreadProgress ProgressMeter::cycle(const ChunkTally& tally,
         .total_size = total_size_,
         .downloaded_size = tally.downloaded,
         .progress = static_cast<double>(tally.downloaded) / static_cast<double>(total_size_) * 100,
-        .speed = util::speed_text(mean),
+        .speed = util::speed_text(static_cast<double>(mean)),
         .active_connections = tally.active,
         .eta = std::nullopt,
     };
