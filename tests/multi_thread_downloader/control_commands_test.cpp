@@ -12,7 +12,6 @@ namespace {
 
 using testing::DownloadTest;
 using testing::file_sha256;
-using testing::read_file;
 
 constexpr std::uint64_t kSeed = 5;
 constexpr std::uint64_t kMiB = 1048576;
@@ -24,10 +23,13 @@ std::string error_of(const testing::Emitted& event) {
 
 class ControlCommands : public DownloadTest {
 protected:
-    // 8 ranges of 1 MiB, each connection held to 512 KiB/s: about two seconds a range.
-    std::string slow_file(const std::string& path, std::uint64_t size = 8 * kMiB) {
-        test::Route route = test::Route::generated(size, kSeed);
-        route.faults.bytes_per_second = 512 * 1024;
+    // 8 ranges of 1 MiB whose first requests crawl at 64 KiB/s (16 s a range), so that a
+    // command always meets them in transfer; the requests after those (the HEAD and one GET
+    // a range) are served at full speed.
+    std::string crawling_file(const std::string& path) {
+        test::Route route = test::Route::generated(8 * kMiB, kSeed);
+        route.faults.bytes_per_second = 64 * 1024;
+        route.faults.faulty_requests = 9;
         server.route(path, route);
         return server.url(path);
     }
@@ -36,7 +38,10 @@ protected:
     bool wait_for_first_block(const std::string& target) {
         const std::string expected = test::pattern_bytes(kSeed, 0, 8192);
         for (int i = 0; i < 6000; ++i) {
-            if (read_file(target).substr(0, 8192) == expected) return true;
+            std::ifstream in(target, std::ios::binary);
+            std::string block(8192, '\0');
+            in.read(block.data(), 8192);
+            if (in && block == expected) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         return false;
@@ -54,7 +59,7 @@ TEST_F(ControlCommands, UnknownTaskIdsAreNotFound) {
 }
 
 TEST_F(ControlCommands, PauseThenResumeContinuesTheUnfinishedRangesByteExact) {
-    const std::string url = slow_file("/paused.bin");
+    const std::string url = crawling_file("/paused.bin");
     const std::string target = (folder / "paused.bin").string();
     ASSERT_TRUE(start_multi_thread_download(app.handle, "p", url, target).ok());
     ASSERT_TRUE(wait_for_first_block(target));
@@ -79,7 +84,7 @@ TEST_F(ControlCommands, PauseThenResumeContinuesTheUnfinishedRangesByteExact) {
 }
 
 TEST_F(ControlCommands, CancelEndsTheDownloadAndDeletesTheFile) {
-    const std::string url = slow_file("/cancelled.bin");
+    const std::string url = crawling_file("/cancelled.bin");
     const std::string target = (folder / "cancelled.bin").string();
     ASSERT_TRUE(start_multi_thread_download(app.handle, "c", url, target).ok());
     ASSERT_TRUE(wait_for_first_block(target));
@@ -95,7 +100,7 @@ TEST_F(ControlCommands, CancelEndsTheDownloadAndDeletesTheFile) {
 }
 
 TEST_F(ControlCommands, APausedDownloadCanStillBeCancelled) {
-    const std::string url = slow_file("/held.bin");
+    const std::string url = crawling_file("/held.bin");
     const std::string target = (folder / "held.bin").string();
     ASSERT_TRUE(start_multi_thread_download(app.handle, "h", url, target).ok());
     ASSERT_TRUE(wait_for_first_block(target));
@@ -108,17 +113,21 @@ TEST_F(ControlCommands, APausedDownloadCanStillBeCancelled) {
 }
 
 TEST_F(ControlCommands, ASecondStartUnderTheSameIdTakesTheControls) {
+    // The first download takes about two seconds; the cancel follows the second start at once.
+    test::Route first_route = test::Route::generated(kMiB / 2, kSeed);
+    first_route.faults.bytes_per_second = 256 * 1024;
+    server.route("/a.bin", first_route);
     const std::string first = (folder / "first.bin").string();
     const std::string second = (folder / "second.bin").string();
-    ASSERT_TRUE(start_multi_thread_download(app.handle, "same", slow_file("/a.bin", 2 * kMiB), first).ok());
-    ASSERT_TRUE(start_multi_thread_download(app.handle, "same", slow_file("/b.bin", 2 * kMiB), second).ok());
-    ASSERT_TRUE(wait_for_first_block(second));
+    ASSERT_TRUE(start_multi_thread_download(app.handle, "same", server.url("/a.bin"), first).ok());
+    ASSERT_TRUE(start_multi_thread_download(app.handle, "same", crawling_file("/b.bin"), second).ok());
 
     // Only the second download hears the cancel; the first runs to its end.
     ASSERT_TRUE(cancel_multi_thread_download(app.handle, "same").ok());
     ASSERT_TRUE(app.backend->wait_for(kCompletedEvent));
     ASSERT_TRUE(app.backend->wait_for(kErrorEvent));
-    EXPECT_EQ(file_sha256(first), test::pattern_sha256(kSeed, 2 * kMiB));
+    EXPECT_EQ(error_of(app.backend->named(kErrorEvent).at(0)), "下载已取消");
+    EXPECT_EQ(file_sha256(first), test::pattern_sha256(kSeed, kMiB / 2));
     EXPECT_FALSE(std::filesystem::exists(second));
 }
 

@@ -68,7 +68,7 @@ TEST_F(DownloadTest, ARangeCutOffMidwayResumesFromWhatWasWritten) {
     constexpr std::uint64_t size = 5000000;  // 5 ranges of 1 MiB
     constexpr std::uint64_t third_start = 2 * 1048576;
     server.route("/cut.bin", failing_range(size, "bytes=" + std::to_string(third_start) + "-", 1,
-                                           [](test::Route& r) { r.faults.reset_after = 300000; }));
+                                           [](test::Route& r) { r.faults.close_after = 300000; }));
     auto clock = std::make_shared<test::ManualClock>(1s);
     const std::string target = (folder / "cut.bin").string();
 
