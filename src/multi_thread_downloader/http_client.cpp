@@ -157,6 +157,9 @@ struct HttpSession::Handle {
         curl_easy_setopt(easy, CURLOPT_MAXAGE_CONN, o.idle_seconds);
         curl_easy_setopt(easy, CURLOPT_HTTP_VERSION,
                          h2c ? CURL_HTTP_VERSION_2_PRIOR_KNOWLEDGE : CURL_HTTP_VERSION_2TLS);
+        // libcurl 7.88 sends nothing on a reused h2c connection (the request hangs up empty),
+        // so an h2c request gets a connection of its own.
+        if (h2c) curl_easy_setopt(easy, CURLOPT_FORBID_REUSE, 1L);
         if (!o.ca_file.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, o.ca_file.c_str());
         curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, kReceiveBufferBytes);
         curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Handle::on_header);
