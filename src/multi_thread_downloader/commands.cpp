@@ -1,28 +1,60 @@
-// Placeholder bodies until the multi-thread downloader lands.
 #include "multi_thread_downloader/commands.hpp"
+
+#include <thread>
+
+#include "download/registries.hpp"
+#include "multi_thread_downloader/download_job.hpp"
+#include "multi_thread_downloader/downloader.hpp"
+#include "util/log_line.hpp"
 
 namespace quorin::multi_thread_downloader {
 
 namespace {
-Error not_found(const std::string& task_id) { return fail("未找到多线程下载任务: " + task_id); }
+
+// Sends `message` to the download under `task_id` and logs `line`; the registry stays locked
+// throughout, and a cancel also takes the entry out, which closes the channel.
+Result<void> steer(const shell::AppHandle& app, const std::string& task_id,
+                   DownloadControl message, const char* line) {
+    auto registry = app.state<download::MultiThreadControlMap>();
+    std::lock_guard lock(registry->mutex);
+    auto found = registry->map.find(task_id);
+    if (found == registry->map.end()) return fail("未找到多线程下载任务: " + task_id);
+    (void)found->second.send(message);  // nobody listening is not an error
+    util::log_line(line + task_id);
+    if (message == DownloadControl::Cancel) registry->map.erase(found);
+    return {};
+}
+
 }  // namespace
 
-Result<void> start_multi_thread_download(const shell::AppHandle&, const std::string&,
-                                         const std::string&, const std::string&) {
-    return fail("not implemented");
+Result<void> start_multi_thread_download(const shell::AppHandle& app, const std::string& task_id,
+                                         const std::string& url, const std::string& file_path) {
+    Result<MultiThreadDownloader> downloader = default_downloader();
+    if (!downloader) return Error{downloader.error()};
+    auto [sender, receiver] = util::broadcast_channel<DownloadControl>(download::kControlChannelCapacity);
+    {
+        auto registry = app.state<download::MultiThreadControlMap>();
+        std::lock_guard lock(registry->mutex);
+        // A replaced sender is dropped here, under the lock, which closes its channel.
+        registry->map.insert_or_assign(task_id, std::move(sender));
+    }
+    // The transfer gets threads of its own: it must not hold a command-pool thread.
+    std::thread(multi_thread_download_job, app, task_id, url, file_path,
+                std::move(downloader.value()), std::move(receiver))
+        .detach();
+    return {};
 }
-Result<void> pause_multi_thread_download(const shell::AppHandle&, const std::string& id) {
-    return not_found(id);
+
+Result<void> pause_multi_thread_download(const shell::AppHandle& app, const std::string& task_id) {
+    return steer(app, task_id, DownloadControl::Pause, "发送暂停信号给多线程下载任务: ");
 }
-Result<void> resume_multi_thread_download(const shell::AppHandle&, const std::string& id) {
-    return not_found(id);
+
+Result<void> resume_multi_thread_download(const shell::AppHandle& app, const std::string& task_id) {
+    return steer(app, task_id, DownloadControl::Resume, "发送恢复信号给多线程下载任务: ");
 }
-Result<void> cancel_multi_thread_download(const shell::AppHandle&, const std::string& id) {
-    return not_found(id);
+
+Result<void> cancel_multi_thread_download(const shell::AppHandle& app, const std::string& task_id) {
+    return steer(app, task_id, DownloadControl::Cancel, "发送取消信号给多线程下载任务: ");
 }
-Result<std::string> create_custom_multi_thread_downloader(std::uint64_t, std::uint64_t) {
-    return fail("not implemented");
-}
-std::string get_multi_thread_downloader_info() { return "{}"; }
 
 }  // namespace quorin::multi_thread_downloader

@@ -69,6 +69,14 @@ public:
         return state_->senders == 0;
     }
 
+    // Another receiver on the same channel, of the messages sent from now on (not of the
+    // ones still waiting for this receiver).
+    BroadcastReceiver resubscribe() const {
+        std::lock_guard lock(state_->mutex);
+        ++state_->receivers;
+        return BroadcastReceiver(state_, state_->next_seq);
+    }
+
 private:
     template <class>
     friend class BroadcastSender;

@@ -1,0 +1,194 @@
+#include "multi_thread_downloader/chunk_worker.hpp"
+
+#include <algorithm>
+#include <chrono>
+#include <limits>
+#include <optional>
+#include <vector>
+
+#include "multi_thread_downloader/ranged_file.hpp"
+#include "multi_thread_downloader/reply_headers.hpp"
+#include "util/log_line.hpp"
+
+namespace quorin::multi_thread_downloader {
+
+namespace {
+
+constexpr std::size_t kWriteBlock = 8192;
+
+enum class AttemptEnd { Completed, Stopped, Failed };
+
+// Takes at most one message without waiting; only Pause and Cancel stop.
+bool stop_requested(ControlReceiver& control) {
+    DownloadControl message{};
+    return control.try_recv(message) == util::RecvStatus::Message &&
+           (message == DownloadControl::Pause || message == DownloadControl::Cancel);
+}
+
+std::optional<ChunkInfo> claim(ChunkList& list) {
+    std::lock_guard lock(list.mutex);
+    for (ChunkInfo& chunk : list.chunks) {
+        if (chunk.status == ChunkStatus::Pending) {
+            chunk.status = ChunkStatus::Downloading;
+            return chunk;
+        }
+    }
+    return std::nullopt;
+}
+
+ChunkInfo* find(ChunkList& list, std::uint64_t index) {
+    auto found = std::ranges::find(list.chunks, index, &ChunkInfo::index);
+    return found == list.chunks.end() ? nullptr : &*found;
+}
+
+// One GET of the rest of a chunk, its body written at the chunk's offset.
+class Attempt {
+public:
+    Attempt(ChunkWorkerInput& input, HttpSession& session, ChunkInfo& chunk)
+        : input_(input), session_(session), chunk_(chunk) {}
+
+    AttemptEnd run() {
+        const std::string range = "bytes=" + std::to_string(chunk_.start + chunk_.downloaded) +
+                                  "-" + std::to_string(chunk_.end);
+        bool reached_head = false;
+        Result<StreamEnd> streamed = session_.get(
+            input_.url, {"Range: " + range}, [this](const ResponseHead& head) { return accept(head); },
+            [this](std::span<const char> piece) { return take(piece); }, reached_head);
+        if (!streamed) {
+            util::log_line((reached_head ? "写入分块数据失败: " : "分块请求失败: ") + streamed.error());
+            return AttemptEnd::Failed;
+        }
+        if (*streamed == StreamEnd::Stopped && !problem_) return AttemptEnd::Stopped;
+        if (*streamed == StreamEnd::Completed) finish();
+        if (problem_) {
+            util::log_line(*problem_);
+            return AttemptEnd::Failed;
+        }
+        return AttemptEnd::Completed;
+    }
+
+private:
+    std::uint64_t position() const { return chunk_.start + chunk_.downloaded; }
+    std::uint64_t room() const { return chunk_.length() - chunk_.downloaded - buffer_.size(); }
+
+    void set_problem(std::string line) { problem_ = std::move(line); }
+    bool write_problem(const std::string& what) {
+        set_problem("写入分块数据失败: " + what);
+        return false;
+    }
+
+    // Only the range asked for is written: a 206 whose Content-Range is exactly that range of
+    // a file of the announced size, or a 200 (the whole file) when the chunk is the whole file.
+    bool accept(const ResponseHead& head) {
+        if (head.status < 200 || head.status > 299) {
+            set_problem("分块下载失败，状态码: " + status_text(head.status));
+            return false;
+        }
+        if (head.status == 206) {
+            const std::string* value = head.find("content-range");
+            const auto range = value ? parse_content_range(*value) : std::nullopt;
+            if (!range || range->first != position() || range->last != chunk_.end ||
+                (range->complete_length && *range->complete_length != input_.total_size))
+                return write_problem("分块响应范围不符: " + (value ? *value : std::string("无")));
+        } else if (head.status == 200 && chunk_.start == 0 && chunk_.end + 1 == input_.total_size) {
+            const std::uint64_t length = announced_size(head);
+            if (head.find("content-length") && length != input_.total_size)
+                return write_problem("文件大小已改变: " + std::to_string(length));
+            chunk_.downloaded = 0;  // the whole file comes again, from its first byte
+        } else {
+            return write_problem("服务器未返回请求的范围: " + status_text(head.status));
+        }
+        Result<RangedFileWriter> opened = RangedFileWriter::open(input_.file_path);
+        if (!opened) return write_problem(opened.error());
+        file_.emplace(std::move(opened.value()));
+        buffer_.reserve(kWriteBlock);
+        return true;
+    }
+
+    bool take(std::span<const char> piece) {
+        if (stop_requested(input_.control)) return false;  // piece and buffer stay unwritten
+        if (piece.size() > room()) return write_problem("分块响应超出范围");
+        buffer_.insert(buffer_.end(), piece.begin(), piece.end());
+        return buffer_.size() < kWriteBlock || flush_buffer();
+    }
+
+    bool flush_buffer() {
+        Result<void> written = file_->write_at(position(), buffer_);
+        if (!written) return write_problem(written.error());
+        chunk_.downloaded += buffer_.size();
+        buffer_.clear();
+        return true;
+    }
+
+    void finish() {
+        if (!problem_ && !buffer_.empty() && !flush_buffer()) return;
+        if (!problem_ && chunk_.downloaded != chunk_.length())
+            write_problem("分块数据不完整: " + std::to_string(chunk_.downloaded) + "/" +
+                          std::to_string(chunk_.length()));
+    }
+
+    ChunkWorkerInput& input_;
+    HttpSession& session_;
+    ChunkInfo& chunk_;
+    std::optional<RangedFileWriter> file_;
+    std::vector<char> buffer_;
+    std::optional<std::string> problem_;
+};
+
+enum class FetchEnd { Completed, Stopped };
+
+// Takes the claimed copy through its attempts: at most max_retries + 1, waiting 1 s, 2 s, …
+// after each failed one but the last.
+Result<FetchEnd> fetch_chunk(ChunkWorkerInput& input, HttpSession& session, ChunkInfo& chunk) {
+    chunk.status = ChunkStatus::Downloading;
+    const std::uint64_t allowed = input.downloader.config.max_retries;
+    std::uint64_t retries = 0;  // 64 bits: max_retries + 1 must not wrap
+    while (retries <= allowed) {
+        if (stop_requested(input.control)) return FetchEnd::Stopped;
+        switch (Attempt(input, session, chunk).run()) {
+            case AttemptEnd::Completed:
+                chunk.status = ChunkStatus::Completed;
+                return FetchEnd::Completed;
+            case AttemptEnd::Stopped:
+                return FetchEnd::Stopped;
+            case AttemptEnd::Failed:
+                break;
+        }
+        ++retries;
+        if (retries <= allowed) input.downloader.clock->sleep_for(std::chrono::seconds(retries));
+    }
+    chunk.status = ChunkStatus::Failed;
+    chunk.retry_count = static_cast<std::uint32_t>(
+        std::min<std::uint64_t>(retries, std::numeric_limits<std::uint32_t>::max()));
+    return fail("分块 " + std::to_string(chunk.index) + " 下载失败，已重试 " +
+                std::to_string(retries) + " 次");
+}
+
+}  // namespace
+
+Result<WorkerEnd> chunk_worker(ChunkWorkerInput input) {
+    HttpSession session = input.downloader.client.session();
+    while (std::optional<ChunkInfo> claimed = claim(*input.chunks)) {
+        ChunkInfo chunk = *claimed;
+        Result<FetchEnd> fetched = fetch_chunk(input, session, chunk);
+        if (!fetched) {
+            util::log_line("分块下载失败: " + fetched.error());
+            std::lock_guard lock(input.chunks->mutex);
+            if (ChunkInfo* entry = find(*input.chunks, chunk.index)) {
+                entry->status = ChunkStatus::Failed;
+                entry->retry_count = chunk.retry_count;
+            }
+            return Error{fetched.error()};
+        }
+        {
+            std::lock_guard lock(input.chunks->mutex);
+            if (ChunkInfo* entry = find(*input.chunks, chunk.index)) *entry = chunk;
+        }
+        // A stopped worker ends: the download is paused or cancelled as a whole, and the
+        // job decides what comes next.
+        if (*fetched == FetchEnd::Stopped) return WorkerEnd::Stopped;
+    }
+    return WorkerEnd::NothingLeft;
+}
+
+}  // namespace quorin::multi_thread_downloader

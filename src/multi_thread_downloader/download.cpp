@@ -1,0 +1,162 @@
+// MultiThreadDownloader::download: probe, size the file, plan, then run the reporter and the
+// chunk workers in rounds until the file is complete, a range fails, or it is cancelled.
+#include <algorithm>
+#include <exception>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "multi_thread_downloader/chunk_worker.hpp"
+#include "multi_thread_downloader/control_state.hpp"
+#include "multi_thread_downloader/download_job.hpp"
+#include "multi_thread_downloader/downloader.hpp"
+#include "multi_thread_downloader/progress_reporter.hpp"
+#include "multi_thread_downloader/ranged_file.hpp"
+#include "multi_thread_downloader/reply_headers.hpp"
+#include "util/log_line.hpp"
+
+namespace quorin::multi_thread_downloader {
+
+namespace {
+
+constexpr const char* kCancelled = "下载已取消";
+constexpr const char* kPartFailed = "部分分块下载失败";
+constexpr const char* kUnresumable = "下载已暂停，但控制通道已关闭，无法恢复";
+
+struct Target {
+    const shell::AppHandle& app;
+    const std::string& task_id;
+    const std::string& url;
+    const std::string& file_path;
+    std::uint64_t total_size;
+    bool ranges;
+};
+
+struct RoundOutcome {
+    bool failed = false;   // a worker ended with an error
+    bool stopped = false;  // a worker was stopped by a Pause or Cancel
+};
+
+// Ranges stopped by an earlier pause are taken up again.
+std::uint64_t requeue_unfinished(ChunkList& list) {
+    std::lock_guard lock(list.mutex);
+    std::uint64_t pending = 0;
+    for (ChunkInfo& chunk : list.chunks) {
+        if (chunk.status == ChunkStatus::Downloading) chunk.status = ChunkStatus::Pending;
+        if (chunk.status == ChunkStatus::Pending) ++pending;
+    }
+    return pending;
+}
+
+bool every_range_finished(ChunkList& list) {
+    std::lock_guard lock(list.mutex);
+    return std::ranges::all_of(list.chunks, &ChunkInfo::finished);
+}
+
+Result<WorkerEnd> guarded_worker(ChunkWorkerInput input) {
+    try {
+        return chunk_worker(std::move(input));
+    } catch (const std::exception& error) {
+        return fail(std::string("chunk worker failed: ") + error.what());
+    }
+}
+
+// One round: the reporter and the workers, until every worker has ended.
+RoundOutcome run_round(const Target& target, const MultiThreadDownloader& downloader,
+                       const std::shared_ptr<ChunkList>& chunks, std::uint64_t pending,
+                       const ControlReceiver& control) {
+    std::jthread reporter([&](std::stop_token stop) {
+        progress_reporter(target.app, target.task_id, chunks, target.total_size, *downloader.clock,
+                          stop);
+    });
+    const std::uint64_t workers =
+        target.ranges ? std::clamp<std::uint64_t>(std::min(downloader.config.max_connections, pending), 1, pending) : 1;
+    std::vector<std::optional<Result<WorkerEnd>>> results(workers);
+    std::vector<std::thread> threads;
+    threads.reserve(workers);
+    for (std::uint64_t i = 0; i < workers; ++i) {
+        ChunkWorkerInput input{.url = target.url,
+                               .file_path = target.file_path,
+                               .chunks = chunks,
+                               .downloader = downloader,
+                               .total_size = target.total_size,
+                               .control = control.resubscribe()};
+        threads.emplace_back([&results, i, input = std::move(input)]() mutable {
+            results[i] = guarded_worker(std::move(input));
+        });
+    }
+    RoundOutcome outcome;
+    for (std::uint64_t i = 0; i < workers; ++i) {
+        threads[i].join();
+        const Result<WorkerEnd>& result = *results[i];
+        if (!result) {
+            util::log_line("下载任务失败: " + result.error());
+            outcome.failed = true;
+        } else if (*result == WorkerEnd::Stopped) {
+            outcome.stopped = true;
+        }
+    }
+    reporter.request_stop();  // it ends at its wait, without a further event
+    return outcome;
+}
+
+Result<void> verify_complete(const std::string& file_path, std::uint64_t total_size) {
+    Result<std::uint64_t> length = file_length(file_path);
+    if (!length) return Error{length.error()};
+    if (*length != total_size)
+        return fail("文件大小与预期不符: " + std::to_string(*length) + "/" + std::to_string(total_size));
+    return {};
+}
+
+}  // namespace
+
+Result<void> MultiThreadDownloader::download(const shell::AppHandle& app, const std::string& task_id,
+                                             const std::string& url, const std::string& file_path,
+                                             ControlReceiver control) const {
+    util::log_line("开始多线程下载: " + url);
+    Result<ResponseHead> head = client.session().head(url);
+    if (!head) return Error{head.error()};
+    // A failed probe must not touch an existing file, whatever size its reply announces.
+    if (head->status < 200 || head->status > 299)
+        return fail("获取文件信息失败，状态码: " + status_text(head->status));
+    const bool ranges = supports_ranges(*head);
+    const std::uint64_t total_size = announced_size(*head);
+    if (total_size == 0) return fail("无法获取文件大小");
+    util::log_line("文件大小: " + std::to_string(total_size) + " bytes, 支持范围请求: " +
+                   (ranges ? "true" : "false"));
+
+    ControlState state(control);
+    state.drain();
+    if (state.cancelled()) return fail(kCancelled);
+    if (Result<void> created = create_sized_file(file_path, total_size); !created) return created;
+
+    auto chunks = std::make_shared<ChunkList>();
+    chunks->chunks = ranges ? plan_chunks(total_size) : single_chunk(total_size);
+    util::log_line("分块数量: " + std::to_string(chunks->chunks.size()));
+
+    const Target target{app, task_id, url, file_path, total_size, ranges};
+    for (;;) {
+        state.drain();
+        if (state.paused() && !state.wait_while_paused()) return fail(kUnresumable);
+        if (state.cancelled()) {
+            remove_file(file_path);
+            return fail(kCancelled);
+        }
+        const std::uint64_t pending = requeue_unfinished(*chunks);
+        const RoundOutcome outcome = run_round(target, *this, chunks, pending, control);
+        if (outcome.failed) return fail(kPartFailed);
+        if (every_range_finished(*chunks)) {
+            if (Result<void> complete = verify_complete(file_path, total_size); !complete)
+                return complete;
+            util::log_line("多线程下载完成: " + file_path);
+            (void)app.emit(kCompletedEvent, nlohmann::json(task_id).dump(
+                                                -1, ' ', false, nlohmann::json::error_handler_t::replace));
+            return {};
+        }
+        if (!outcome.stopped) return fail(kPartFailed);  // nothing left to claim, yet unfinished
+    }
+}
+
+}  // namespace quorin::multi_thread_downloader

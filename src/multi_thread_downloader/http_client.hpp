@@ -1,0 +1,94 @@
+#pragma once
+// The downloader's HTTP client, libcurl behind it. A client is a cheap handle: copies share
+// one set of options, DNS cache and TLS session cache. Requests go through sessions; a
+// session keeps its connections open between requests, so a worker that fetches range after
+// range reuses its connection. (libcurl cannot share live connections between threads, so
+// each thread's session keeps its own.)
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "util/result.hpp"
+
+namespace quorin::multi_thread_downloader {
+
+struct HttpClientOptions {
+    std::uint64_t timeout_seconds = 30;   // connect limit, whole HEAD limit, body stall limit
+    long max_idle_connections = 8;        // kept open per session
+    long idle_seconds = 90;               // a pooled connection idle longer is closed
+    long keepalive_idle_seconds = 60;     // TCP keep-alive: idle time before the first probe
+    long max_redirects = 10;
+    // Plain-http origins ("host:port") known to speak HTTP/2 without negotiation (h2c).
+    // Every other plain-http origin gets HTTP/1.1; https negotiates h2 or HTTP/1.1 by ALPN.
+    std::vector<std::string> h2c_origins;
+    std::string ca_file;  // extra trust anchors (test servers); empty: the system's roots
+};
+
+struct ResponseHead {
+    long status = 0;
+    std::vector<std::pair<std::string, std::string>> headers;  // names in lower case
+    std::string http_version;                                  // "1.1", "2"
+
+    // The value of the first header of that (lower-case) name.
+    const std::string* find(std::string_view name) const;
+};
+
+// How a streamed GET ended when the transfer itself did not fail.
+enum class StreamEnd { Completed, Refused, Stopped };
+
+class HttpSession;
+
+class HttpClient {
+public:
+    // Fails with the library's text when the client cannot be set up.
+    static Result<HttpClient> create(HttpClientOptions options);
+
+    HttpSession session() const;
+    bool same_client(const HttpClient& other) const { return shared_ == other.shared_; }
+    const HttpClientOptions& options() const;
+
+private:
+    struct Shared;
+    explicit HttpClient(std::shared_ptr<Shared> shared) : shared_(std::move(shared)) {}
+    std::shared_ptr<Shared> shared_;
+    friend class HttpSession;
+};
+
+// One thread's handle for requests, one at a time.
+class HttpSession {
+public:
+    using HeadCheck = std::function<bool(const ResponseHead&)>;
+    using BodySink = std::function<bool(std::span<const char>)>;
+
+    HttpSession(HttpSession&&) noexcept;
+    HttpSession& operator=(HttpSession&&) noexcept;
+    ~HttpSession();
+
+    // A HEAD request; any status is a reply. Fails with the client's text when no reply came.
+    Result<ResponseHead> head(const std::string& url);
+
+    // A GET with extra request headers ("Name: value"). `check` sees the final reply's head
+    // before any of its body and refuses it by returning false; `sink` takes each piece of
+    // the body and stops the transfer by returning false. Fails with the client's text when
+    // the transfer broke (before or during the body); `reached_head` tells which.
+    Result<StreamEnd> get(const std::string& url, const std::vector<std::string>& headers,
+                          const HeadCheck& check, const BodySink& sink, bool& reached_head);
+
+    struct Handle;  // the libcurl handle; defined where it is used
+
+private:
+    friend class HttpClient;
+    explicit HttpSession(std::unique_ptr<Handle> handle);
+    std::unique_ptr<Handle> handle_;
+};
+
+// "404 Not Found"; "<unknown status code>" stands in for the phrase of an unknown code.
+std::string status_text(long status);
+
+}  // namespace quorin::multi_thread_downloader

@@ -1,0 +1,154 @@
+// The start, pause, resume and cancel commands on real downloads.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "download_fixture.hpp"
+#include "multi_thread_downloader/commands.hpp"
+#include "multi_thread_downloader/download_job.hpp"
+
+namespace quorin::multi_thread_downloader {
+namespace {
+
+using testing::DownloadTest;
+using testing::file_sha256;
+
+constexpr std::uint64_t kSeed = 5;
+constexpr std::uint64_t kMiB = 1048576;
+
+std::string error_of(const testing::Emitted& event) {
+    const auto inner = nlohmann::json::parse(nlohmann::json::parse(event.payload).get<std::string>());
+    return inner.at("error").get<std::string>();
+}
+
+class ControlCommands : public DownloadTest {
+protected:
+    // 8 ranges of 1 MiB whose first requests crawl at 64 KiB/s (16 s a range), so that a
+    // command always meets them in transfer; the requests after those (the HEAD and one GET
+    // a range) are served at full speed.
+    std::string crawling_file(const std::string& path) {
+        test::Route route = test::Route::generated(8 * kMiB, kSeed);
+        route.faults.bytes_per_second = 64 * 1024;
+        route.faults.faulty_requests = 9;
+        server.route(path, route);
+        return server.url(path);
+    }
+
+    // Waits until the first write block of the file holds its bytes: data is flowing.
+    bool wait_for_first_block(const std::string& target) {
+        const std::string expected = test::pattern_bytes(kSeed, 0, 8192);
+        for (int i = 0; i < 6000; ++i) {
+            std::ifstream in(target, std::ios::binary);
+            std::string block(8192, '\0');
+            in.read(block.data(), 8192);
+            if (in && block == expected) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
+};
+
+TEST_F(ControlCommands, UnknownTaskIdsAreNotFound) {
+    using Command = Result<void> (*)(const shell::AppHandle&, const std::string&);
+    for (Command command : {&pause_multi_thread_download, &resume_multi_thread_download,
+                            &cancel_multi_thread_download}) {
+        const Result<void> result = command(app.handle, "nope \"x\"");
+        ASSERT_FALSE(result.ok());
+        EXPECT_EQ(result.error(), "未找到多线程下载任务: nope \"x\"");
+    }
+}
+
+TEST_F(ControlCommands, PauseThenResumeContinuesTheUnfinishedRangesByteExact) {
+    const std::string url = crawling_file("/paused.bin");
+    const std::string target = (folder / "paused.bin").string();
+    ASSERT_TRUE(start_multi_thread_download(app.handle, "p", url, target).ok());
+    ASSERT_TRUE(wait_for_first_block(target));
+
+    ASSERT_TRUE(pause_multi_thread_download(app.handle, "p").ok());
+    ASSERT_TRUE(resume_multi_thread_download(app.handle, "p").ok());
+    ASSERT_EQ(app.backend->wait_for_outcome(), kCompletedEvent);
+    ASSERT_TRUE(app.wait_until_no_entry("p"));
+
+    EXPECT_EQ(file_sha256(target), test::pattern_sha256(kSeed, 8 * kMiB));
+    // The pause stopped ranges midway; the resume asked only for what they were missing.
+    const auto ranges = ranges_requested("/paused.bin");
+    EXPECT_GT(ranges.size(), 8u);
+    bool resumed_midway = false;
+    for (const std::string& range : ranges) {
+        const std::uint64_t start = std::stoull(range.substr(6));
+        const std::uint64_t end = std::stoull(range.substr(range.find('-') + 1));
+        EXPECT_EQ((end + 1) % kMiB, 0u) << range;  // every request runs to its range's end
+        resumed_midway |= start % kMiB != 0;
+    }
+    EXPECT_TRUE(resumed_midway);
+}
+
+TEST_F(ControlCommands, CancelEndsTheDownloadAndDeletesTheFile) {
+    const std::string url = crawling_file("/cancelled.bin");
+    const std::string target = (folder / "cancelled.bin").string();
+    ASSERT_TRUE(start_multi_thread_download(app.handle, "c", url, target).ok());
+    ASSERT_TRUE(wait_for_first_block(target));
+
+    ASSERT_TRUE(cancel_multi_thread_download(app.handle, "c").ok());
+    EXPECT_FALSE(app.has_entry("c"));
+    EXPECT_EQ(cancel_multi_thread_download(app.handle, "c").error(), "未找到多线程下载任务: c");
+    EXPECT_EQ(pause_multi_thread_download(app.handle, "c").error(), "未找到多线程下载任务: c");
+
+    ASSERT_EQ(app.backend->wait_for_outcome(), kErrorEvent);
+    EXPECT_EQ(error_of(app.backend->named(kErrorEvent).at(0)), "下载已取消");
+    EXPECT_FALSE(std::filesystem::exists(target));
+}
+
+TEST_F(ControlCommands, APausedDownloadCanStillBeCancelled) {
+    const std::string url = crawling_file("/held.bin");
+    const std::string target = (folder / "held.bin").string();
+    ASSERT_TRUE(start_multi_thread_download(app.handle, "h", url, target).ok());
+    ASSERT_TRUE(wait_for_first_block(target));
+
+    ASSERT_TRUE(pause_multi_thread_download(app.handle, "h").ok());
+    ASSERT_TRUE(cancel_multi_thread_download(app.handle, "h").ok());
+    ASSERT_EQ(app.backend->wait_for_outcome(), kErrorEvent);
+    EXPECT_TRUE(app.backend->named(kCompletedEvent).empty());
+    EXPECT_FALSE(std::filesystem::exists(target));
+}
+
+TEST_F(ControlCommands, ASecondStartUnderTheSameIdTakesTheControls) {
+    // The first download takes about two seconds; the cancel follows the second start at once.
+    test::Route first_route = test::Route::generated(kMiB / 2, kSeed);
+    first_route.faults.bytes_per_second = 256 * 1024;
+    server.route("/a.bin", first_route);
+    const std::string first = (folder / "first.bin").string();
+    const std::string second = (folder / "second.bin").string();
+    ASSERT_TRUE(start_multi_thread_download(app.handle, "same", server.url("/a.bin"), first).ok());
+    ASSERT_TRUE(start_multi_thread_download(app.handle, "same", crawling_file("/b.bin"), second).ok());
+
+    // Only the second download hears the cancel; the first runs to its end.
+    ASSERT_TRUE(cancel_multi_thread_download(app.handle, "same").ok());
+    ASSERT_TRUE(app.backend->wait_for(kCompletedEvent));
+    ASSERT_TRUE(app.backend->wait_for(kErrorEvent));
+    EXPECT_EQ(error_of(app.backend->named(kErrorEvent).at(0)), "下载已取消");
+    EXPECT_EQ(file_sha256(first), test::pattern_sha256(kSeed, kMiB / 2));
+    EXPECT_FALSE(std::filesystem::exists(second));
+}
+
+TEST_F(ControlCommands, StartAnswersAtOnceAndAnUnreachableServerFailsLater) {
+    server.stop();
+    const std::string target = (folder / "never.bin").string();
+    ASSERT_TRUE(start_multi_thread_download(app.handle, "u", server.url("/x"), target).ok());
+    ASSERT_EQ(app.backend->wait_for_outcome(), kErrorEvent);
+    EXPECT_FALSE(error_of(app.backend->named(kErrorEvent).at(0)).empty());
+    EXPECT_FALSE(std::filesystem::exists(target));
+    EXPECT_TRUE(app.wait_until_no_entry("u"));
+}
+
+TEST_F(ControlCommands, OnlyHttpAndHttpsUrlsAreFetched) {
+    const std::string secret = (folder / "secret.txt").string();
+    std::ofstream(secret) << "local data";
+    const std::string target = (folder / "copy.txt").string();
+    ASSERT_TRUE(start_multi_thread_download(app.handle, "f", "file://" + secret, target).ok());
+    ASSERT_EQ(app.backend->wait_for_outcome(), kErrorEvent);
+    EXPECT_FALSE(std::filesystem::exists(target));
+}
+
+}  // namespace
+}  // namespace quorin::multi_thread_downloader
