@@ -45,6 +45,11 @@ void serve_embedded(WebKitURISchemeRequest* request, gpointer data) {
         webkit_uri_scheme_response_new(stream, length);
     webkit_uri_scheme_response_set_status(response, 200, "OK");
     webkit_uri_scheme_response_set_content_type(response, served->mime_type.c_str());
+    // Without explicit headers the page's fetch() sees no Content-Type.
+    SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+    soup_message_headers_replace(headers, "Content-Type", served->mime_type.c_str());
+    soup_message_headers_set_content_length(headers, length);
+    webkit_uri_scheme_response_set_http_headers(response, headers);  // takes the headers
     webkit_uri_scheme_request_finish_with_response(request, response);
     g_object_unref(response);
     g_object_unref(stream);
@@ -77,24 +82,29 @@ JSCContext* answer_context() {
 
 // A call's answer, kept until the core answers it; released on the main loop.
 struct PendingReply {
-    WebKitScriptMessageReply* reply;
+    explicit PendingReply(WebKitScriptMessageReply* given)
+        : reply(webkit_script_message_reply_ref(given)) {}
+    PendingReply(const PendingReply&) = delete;
+    PendingReply& operator=(const PendingReply&) = delete;
     ~PendingReply() { webkit_script_message_reply_unref(reply); }
+
+    WebKitScriptMessageReply* const reply;
 };
 
-void return_answer(PendingReply& pending, const InvokeResponder::Answer& answer) {
-    std::string text = answer.ok ? R"({"ok":true,"value":)" + answer.text + "}"
-                                 : R"({"ok":false,"error":)" +
-                                       nlohmann::json(answer.text).dump(
-                                           -1, ' ', false, nlohmann::json::error_handler_t::replace) +
-                                       "}";
-    JSCContext* context = answer_context();
-    JSCValue* value = jsc_value_new_from_json(context, text.c_str());
-    if (value == nullptr || jsc_context_get_exception(context) != nullptr) {
-        jsc_context_clear_exception(context);
-        if (value) g_object_unref(value);
-        value = jsc_value_new_from_json(context,
-                                        R"({"ok":false,"error":"the core's answer is not JSON"})");
+// The answer's JSON text goes to the page as it is; a text that is not JSON (a fault of the
+// command) becomes an error answer instead of an undefined value.
+std::string answer_json(const InvokeResponder::Answer& answer) {
+    if (answer.ok && nlohmann::json::accept(answer.text)) {
+        return R"({"ok":true,"value":)" + answer.text + "}";
     }
+    const std::string error = answer.ok ? "the core's answer is not JSON" : answer.text;
+    return R"({"ok":false,"error":)" +
+           nlohmann::json(error).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) +
+           "}";
+}
+
+void return_answer(PendingReply& pending, const InvokeResponder::Answer& answer) {
+    JSCValue* value = jsc_value_new_from_json(answer_context(), answer_json(answer).c_str());
     webkit_script_message_reply_return_value(pending.reply, value);
     g_object_unref(value);
 }
@@ -107,7 +117,7 @@ struct ViewState {
 gboolean on_page_call(WebKitUserContentManager*, JSCValue* message,
                       WebKitScriptMessageReply* reply, gpointer data) {
     auto& view_state = *static_cast<ViewState*>(data);
-    auto pending = std::make_shared<PendingReply>(PendingReply{webkit_script_message_reply_ref(reply)});
+    auto pending = std::make_shared<PendingReply>(reply);
 
     char* json_text = jsc_value_to_json(message, 0);
     nlohmann::json parsed = nlohmann::json::parse(json_text ? json_text : "", nullptr, false);

@@ -124,11 +124,52 @@ export class Program {
     );
   }
 
+  // X window ids by exact title; [] when none is mapped.
+  async windowIds(title, { onlyVisible = false } = {}) {
+    const args = ['search', ...(onlyVisible ? ['--onlyvisible'] : []), '--name', `^${title}$`];
+    try {
+      const { stdout } = await run('xdotool', args, { env: this.env });
+      return stdout.trim().split('\n').filter(Boolean);
+    } catch {
+      return []; // xdotool fails when nothing matches
+    }
+  }
+
   async windowId() {
-    const { stdout } = await run('xdotool', ['search', '--name', '^澜岳应用下载助手$'], {
+    const [id] = await waitFor(() => this.windowIds('澜岳应用下载助手').then((ids) => ids.length && ids), {
+      what: 'the main window',
+    });
+    return id;
+  }
+
+  // A close request, as a window manager's close button makes it.
+  async requestClose() {
+    await run(join(buildDir, 'quorin-e2e-close-window'), [await this.windowId()], { env: this.env });
+  }
+
+  // Waits for the box titled `title` and presses `keys` in it.
+  async answerDialog(title, keys) {
+    const [id] = await waitFor(() => this.windowIds(title).then((ids) => ids.length && ids), {
+      what: `the dialog "${title}"`,
+    });
+    await run('xdotool', ['windowfocus', '--sync', id, 'key', '--delay', '100', ...keys], {
       env: this.env,
     });
-    return stdout.trim().split('\n')[0];
+  }
+
+  async screenshot(path) {
+    await run('import', ['-window', 'root', path], { env: this.env });
+  }
+
+  // The page has started: its document is complete and React has drawn into #root.
+  async pageLoaded() {
+    await waitFor(
+      () =>
+        this.driver.executeScript(
+          "return document.readyState === 'complete' && document.getElementById('root')?.childElementCount > 0",
+        ),
+      { what: 'the page' },
+    );
   }
 
   exitCode() {
