@@ -4,8 +4,7 @@
 
 namespace quorin::app {
 
-void on_window_event(const shell::AppHandle& app, const std::string&,
-                     shell::WindowEvent& event) {
+void on_window_event(const shell::AppHandle& app, const std::string&, shell::WindowEvent& event) {
     if (event.kind != shell::WindowEvent::Kind::CloseRequested) return;
     event.prevent_close();
     app.spawn([app] { confirm_quit(app); });

@@ -29,6 +29,7 @@ void run(const StartOptions& options) {
     DownloadRegistries registries = create_registries();
 
     shell::Builder builder;
+    builder.runtime = create_command_pool();
     builder.plugin(shell::make_os_service())
         .plugin(shell::make_fs_service())
         .plugin(shell::make_http_service())
@@ -37,8 +38,9 @@ void run(const StartOptions& options) {
 
     manage_registries(*builder.state, std::move(registries));
 
-    builder.setup_step(setup_tray).on_window_event(on_window_event).on_invoke(
-        commands::invoke_handler);
+    builder.setup_step(setup_tray)
+        .on_window_event(on_window_event)
+        .on_invoke(commands::invoke_handler);
 
     auto context = generate_context_on_thread();
     if (auto* failure = std::get_if<ContextFailure>(&context)) {

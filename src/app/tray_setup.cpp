@@ -42,8 +42,10 @@ void on_tray_icon_event(const shell::AppHandle& app, const shell::TrayIconEvent&
     if (left_release) {
         if (!backend.has_window(kMainWindow)) return;
         Result<bool> visible = backend.is_window_visible(kMainWindow);
-        if (visible.ok() && *visible) (void)backend.hide_window(kMainWindow);
-        else show_and_focus(backend);
+        if (visible.ok() && *visible)
+            (void)backend.hide_window(kMainWindow);
+        else
+            show_and_focus(backend);
     } else if (event.kind == Kind::DoubleClick) {
         if (backend.has_window(kMainWindow)) show_and_focus(backend);
     }

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include <asio/thread_pool.hpp>
+
 #include "shell/app_info.hpp"
 #include "shell/bridge.hpp"
 #include "shell/platform_service.hpp"
@@ -21,6 +23,7 @@ using ServiceFactory = std::function<std::shared_ptr<PlatformService>(const AppI
 struct Builder {
     std::vector<ServiceFactory> services;  // in registration order
     std::shared_ptr<StateManager> state = std::make_shared<StateManager>();
+    std::shared_ptr<asio::thread_pool> runtime;  // the command pool
     SetupStep setup;  // called once, when the loop is ready and the windows exist
     WindowEventHandler window_event_handler;
     InvokeHandler invoke_handler;

@@ -15,7 +15,7 @@ struct TrayIconEvent {
     enum class Button { Left, Right, Middle };
     enum class ButtonState { Pressed, Released };
     Kind kind;
-    Button button = Button::Left;            // Click and DoubleClick
+    Button button = Button::Left;               // Click and DoubleClick
     ButtonState state = ButtonState::Released;  // Click
 };
 
@@ -38,7 +38,7 @@ struct TraySpec {
 
 // The host's tray, a managed value of the application. Called on the main loop.
 class TrayHost {
-public:
+  public:
     virtual ~TrayHost() = default;
 
     // Creates and shows the icon with its menu; fails when the host cannot make either. A

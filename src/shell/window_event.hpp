@@ -8,7 +8,7 @@
 namespace quorin::shell {
 
 class WindowEvent {
-public:
+  public:
     enum class Kind { CloseRequested, Destroyed, Focused, Unfocused };
     explicit WindowEvent(Kind kind) : kind(kind) {}
     const Kind kind;
@@ -17,7 +17,7 @@ public:
     void prevent_close() { close_prevented_ = true; }
     bool close_prevented() const { return close_prevented_; }
 
-private:
+  private:
     bool close_prevented_ = false;
 };
 

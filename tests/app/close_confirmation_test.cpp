@@ -66,8 +66,8 @@ TEST_F(CloseFixture, AsksWithTheWarningBoxAndOnlyConfirmationExits) {
 }
 
 TEST_F(CloseFixture, OtherWindowEventsAreLeftToTheShell) {
-    for (auto kind : {WindowEvent::Kind::Destroyed, WindowEvent::Kind::Focused,
-                      WindowEvent::Kind::Unfocused}) {
+    for (auto kind :
+         {WindowEvent::Kind::Destroyed, WindowEvent::Kind::Focused, WindowEvent::Kind::Unfocused}) {
         EXPECT_FALSE(close_and_wait(kind));
     }
     EXPECT_TRUE(host->dialogs().empty());

@@ -19,7 +19,7 @@ using Button = TrayIconEvent::Button;
 using State = TrayIconEvent::ButtonState;
 
 class RecordingTray final : public quorin::shell::TrayHost {
-public:
+  public:
     quorin::Result<void> create_tray(quorin::shell::TraySpec spec) override {
         if (error) return quorin::fail(*error);
         specs.push_back(std::move(spec));
@@ -40,8 +40,8 @@ struct TrayFixture : ::testing::Test {
 
     TrayFixture() {
         state->manage<quorin::shell::TrayHost>(tray);
-        state->manage(std::make_shared<quorin::config::WindowIcon>(
-            quorin::config::WindowIcon{2, 3, pixels}));
+        state->manage(
+            std::make_shared<quorin::config::WindowIcon>(quorin::config::WindowIcon{2, 3, pixels}));
     }
 };
 
@@ -85,24 +85,38 @@ TEST_F(TrayFixture, IconEventsToggleShowOrLeaveTheWindow) {
         Requests expected;
     };
     const std::vector<Case> cases = {
-        {"left release hides a visible window", {Kind::Click, Button::Left, State::Released}, true,
+        {"left release hides a visible window",
+         {Kind::Click, Button::Left, State::Released},
+         true,
          {"hide main"}},
-        {"left release shows and focuses a hidden one", {Kind::Click, Button::Left, State::Released},
-         false, {"show main", "focus main"}},
+        {"left release shows and focuses a hidden one",
+         {Kind::Click, Button::Left, State::Released},
+         false,
+         {"show main", "focus main"}},
         {"left press changes nothing", {Kind::Click, Button::Left, State::Pressed}, true, {}},
         {"right release changes nothing", {Kind::Click, Button::Right, State::Released}, false, {}},
-        {"middle release changes nothing", {Kind::Click, Button::Middle, State::Released}, false,
+        {"middle release changes nothing",
+         {Kind::Click, Button::Middle, State::Released},
+         false,
          {}},
-        {"double click shows a visible window too", {Kind::DoubleClick, Button::Left}, true,
+        {"double click shows a visible window too",
+         {Kind::DoubleClick, Button::Left},
+         true,
          {"show main", "focus main"}},
-        {"double click with the right button", {Kind::DoubleClick, Button::Right}, false,
+        {"double click with the right button",
+         {Kind::DoubleClick, Button::Right},
+         false,
          {"show main", "focus main"}},
         {"pointer moving changes nothing", {Kind::Move}, false, {}},
         {"pointer entering changes nothing", {Kind::Enter}, false, {}},
         {"pointer leaving changes nothing", {Kind::Leave}, false, {}},
-        {"no window: left release does nothing", {Kind::Click, Button::Left, State::Released},
-         std::nullopt, {}},
-        {"no window: double click does nothing", {Kind::DoubleClick, Button::Left}, std::nullopt,
+        {"no window: left release does nothing",
+         {Kind::Click, Button::Left, State::Released},
+         std::nullopt,
+         {}},
+        {"no window: double click does nothing",
+         {Kind::DoubleClick, Button::Left},
+         std::nullopt,
          {}},
     };
     for (const auto& c : cases) {

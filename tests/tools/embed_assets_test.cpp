@@ -42,9 +42,13 @@ const quorin::config::EmbeddedFile* find(std::string_view key) {
 }
 
 TEST(EmbeddedAssetTable, HoldsEveryFileSortedAndDecodesToItsBytes) {
-    const std::vector<std::string> expected = {
-        "/assets/aaa-vendor.js", "/assets/main-b2.js", "/assets/style.css", "/index.html",
-        "/logo.svg",             "/nested/deeper/empty.txt", "/twin.svg"};
+    const std::vector<std::string> expected = {"/assets/aaa-vendor.js",
+                                               "/assets/main-b2.js",
+                                               "/assets/style.css",
+                                               "/index.html",
+                                               "/logo.svg",
+                                               "/nested/deeper/empty.txt",
+                                               "/twin.svg"};
     const auto files = embedded_asset_data().files;
     ASSERT_EQ(files.size(), expected.size());
     for (std::size_t i = 0; i < files.size(); ++i) {
@@ -94,8 +98,8 @@ struct ToolRun {
 
 ToolRun run_tool(const std::string& arguments) {
     const auto log = std::filesystem::temp_directory_path() / "embed-test-stderr.log";
-    const std::string command = std::string(QUORIN_EMBED_TOOL) + " " + arguments + " 2>" +
-                                log.string();
+    const std::string command =
+        std::string(QUORIN_EMBED_TOOL) + " " + arguments + " 2>" + log.string();
     const int status = std::system(command.c_str());
     std::ifstream in(log);
     std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

@@ -19,8 +19,7 @@ struct PixbufUnref {
 
 Result<std::vector<std::uint8_t>> decode_icon_rgba(const std::filesystem::path& image) {
     GError* error = nullptr;
-    std::unique_ptr<GdkPixbuf, PixbufUnref> pixbuf(
-        gdk_pixbuf_new_from_file(image.c_str(), &error));
+    std::unique_ptr<GdkPixbuf, PixbufUnref> pixbuf(gdk_pixbuf_new_from_file(image.c_str(), &error));
     if (!pixbuf) {
         std::string message = "cannot decode " + image.string() + ": " + error->message;
         g_error_free(error);

@@ -26,10 +26,14 @@ struct Options {
 Result<Options> parse_options(int argc, char** argv) {
     Options options;
     for (int i = 1; i + 1 < argc; i += 2) {
-        if (std::strcmp(argv[i], "--dist") == 0) options.dist = argv[i + 1];
-        else if (std::strcmp(argv[i], "--icon") == 0) options.icon = argv[i + 1];
-        else if (std::strcmp(argv[i], "--out") == 0) options.out = argv[i + 1];
-        else return fail(std::string("unknown option ") + argv[i]);
+        if (std::strcmp(argv[i], "--dist") == 0)
+            options.dist = argv[i + 1];
+        else if (std::strcmp(argv[i], "--icon") == 0)
+            options.icon = argv[i + 1];
+        else if (std::strcmp(argv[i], "--out") == 0)
+            options.out = argv[i + 1];
+        else
+            return fail(std::string("unknown option ") + argv[i]);
     }
     if (argc % 2 == 0 || options.dist.empty() || options.icon.empty() || options.out.empty()) {
         return fail("usage: quorin-embed-assets --dist DIR --icon PNG --out FILE");
@@ -40,8 +44,8 @@ Result<Options> parse_options(int argc, char** argv) {
 Result<AssetTable> build_table(const Options& options) {
     auto files = read_page_files(options.dist);
     if (!files) return fail(files.error());
-    if (files->empty()) return fail("the page's build folder " + options.dist.string() +
-                                    " is empty");
+    if (files->empty())
+        return fail("the page's build folder " + options.dist.string() + " is empty");
 
     AssetTable table;
     std::map<std::vector<std::uint8_t>, std::size_t> blob_of_content;
@@ -56,7 +60,8 @@ Result<AssetTable> build_table(const Options& options) {
     }
     for (const auto& key : script_keys_in_hash_order(*files)) {
         for (const auto& file : *files) {
-            if (file.key == key) table.global_script_hashes.push_back(csp_sha256_source(file.bytes));
+            if (file.key == key)
+                table.global_script_hashes.push_back(csp_sha256_source(file.bytes));
         }
     }
     auto icon = decode_icon_rgba(options.icon);

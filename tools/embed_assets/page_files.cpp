@@ -20,8 +20,8 @@ Result<std::vector<std::uint8_t>> read_bytes(const std::filesystem::path& path) 
 }
 
 bool ends_with(const std::string& text, std::string_view tail) {
-    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(),
-                                                      tail.data(), tail.size()) == 0;
+    return text.size() >= tail.size() &&
+           text.compare(text.size() - tail.size(), tail.size(), tail.data(), tail.size()) == 0;
 }
 
 }  // namespace
@@ -61,8 +61,10 @@ std::vector<std::string> script_keys_in_hash_order(const std::vector<PageFile>& 
     }
     std::vector<std::string> keys;
     for (const auto& file : files) {
-        if (file.key == main_bundle) keys.insert(keys.begin(), file.key);
-        else if (ends_with(file.key, ".js")) keys.push_back(file.key);
+        if (file.key == main_bundle)
+            keys.insert(keys.begin(), file.key);
+        else if (ends_with(file.key, ".js"))
+            keys.push_back(file.key);
     }
     return keys;
 }

@@ -44,8 +44,7 @@ std::string write_table_source(const AssetTable& table) {
     }
     out += "// Sorted by key.\nconstexpr EmbeddedFile kFiles[] = {\n";
     for (const auto& file : table.files) {
-        out += "    {" + string_literal(file.key) + ", kBlob" + std::to_string(file.blob) +
-               "},\n";
+        out += "    {" + string_literal(file.key) + ", kBlob" + std::to_string(file.blob) + "},\n";
     }
     out += "};\n\n";
     out += "constexpr std::string_view kGlobalScriptHashes[] = {\n";

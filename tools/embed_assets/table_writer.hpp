@@ -12,7 +12,7 @@ struct StoredFile {
 };
 
 struct AssetTable {
-    std::vector<StoredFile> files;                // sorted by key
+    std::vector<StoredFile> files;                 // sorted by key
     std::vector<std::vector<std::uint8_t>> blobs;  // Brotli streams
     std::vector<std::string> global_script_hashes;
     std::vector<std::uint8_t> icon_rgba;

@@ -5,7 +5,8 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <thread>
+#include <filesystem>
+#include <system_error>
 
 #include "platform/known_folders.hpp"
 #include "shell/gtk/gtk_host.hpp"
@@ -36,16 +37,17 @@ struct Running {
     WebKitWebContext* web_context = nullptr;
     GdkPixbuf* icon = nullptr;
     std::string page_scripts;
+    std::filesystem::path tray_icon_dir;
 };
-
-std::size_t pool_size() { return std::max(4u, std::thread::hardware_concurrency()); }
 
 void create_window(Running& running, const config::WindowConfig& config) {
     WebViewSettings view_settings;
     view_settings.label = config.label;
     view_settings.page_scripts = running.page_scripts;
     view_settings.automation = running.options.automation;
-    view_settings.on_invoke = [&running](InvokeCall call) { running.bridge->invoke(std::move(call)); };
+    view_settings.on_invoke = [&running](InvokeCall call) {
+        running.bridge->invoke(std::move(call));
+    };
     view_settings.post = [&running](std::function<void()> work) {
         (void)running.loop.dispatch(std::move(work));
     };
@@ -67,7 +69,9 @@ void create_window(Running& running, const config::WindowConfig& config) {
         });
         if (!any_left) running.loop.request_exit(0);
     };
-    handlers.on_view_close = [&running, label] { running.loop.request_exit(0); };
+    if (running.options.automation) {
+        handlers.on_view_close = [&running] { running.loop.request_exit(0); };
+    }
     GtkWindow* window = create_main_window(config, view, running.icon, std::move(handlers));
     running.host->add_window(label, window, view);
 }
@@ -100,9 +104,11 @@ Result<void> build(Running& running) {
     if (!local) return fail("no local application-data folder (HOME is not set)");
     const auto data_dir = *local / running.context.config.identifier;
 
-    running.tray = std::make_shared<TrayIndicator>(tray_icon_dir(running.context.config.identifier));
+    running.tray_icon_dir = tray_icon_dir(running.context.config.identifier);
+    running.tray = std::make_shared<TrayIndicator>(running.tray_icon_dir);
     running.host = std::make_shared<GtkHost>(running.loop, running.dialogs, *running.tray);
-    running.runtime = std::make_shared<asio::thread_pool>(pool_size());
+    if (!running.builder.runtime) return fail("no command pool was given");
+    running.runtime = running.builder.runtime;
     running.app.emplace(running.host, running.builder.state, running.runtime);
     running.events = std::make_shared<EventHub>(running.host);
     running.host->set_events(running.events);
@@ -127,13 +133,13 @@ Result<void> build(Running& running) {
     running.page_scripts = running.bridge->page_scripts();
 
     const auto& icon = running.context.default_window_icon;
-    running.icon = gdk_pixbuf_new_from_data(icon.rgba.data(), GDK_COLORSPACE_RGB, TRUE, 8,
-                                            int(icon.width), int(icon.height),
-                                            int(icon.width) * 4, nullptr, nullptr);
+    running.icon =
+        gdk_pixbuf_new_from_data(icon.rgba.data(), GDK_COLORSPACE_RGB, TRUE, 8, int(icon.width),
+                                 int(icon.height), int(icon.width) * 4, nullptr, nullptr);
     gtk_window_set_default_icon(running.icon);
 
-    running.web_context = create_web_context(
-        {data_dir, running.context.assets, running.options.automation});
+    running.web_context =
+        create_web_context({data_dir, running.context.assets, running.options.automation});
     return {};
 }
 
@@ -153,6 +159,8 @@ Result<int> run_application(Builder builder, config::ApplicationContext context,
     running->dialogs.close_all();
     running->host->destroy_windows();
     for (int turn = 0; turn < 1000 && gtk_events_pending(); ++turn) gtk_main_iteration_do(FALSE);
+    std::error_code ignored;
+    std::filesystem::remove_all(running->tray_icon_dir, ignored);
     return code;
 }
 

@@ -29,9 +29,12 @@ std::vector<GtkWidget*>& open_boxes() {
 
 GtkMessageType message_type(MessageKind kind) {
     switch (kind) {
-        case MessageKind::Warning: return GTK_MESSAGE_WARNING;
-        case MessageKind::Error: return GTK_MESSAGE_ERROR;
-        case MessageKind::Info: break;
+        case MessageKind::Warning:
+            return GTK_MESSAGE_WARNING;
+        case MessageKind::Error:
+            return GTK_MESSAGE_ERROR;
+        case MessageKind::Info:
+            break;
     }
     return GTK_MESSAGE_INFO;
 }
@@ -42,9 +45,8 @@ PendingAnswer& answer_of(GtkWidget* box) {
 }
 
 void open_box(const MessageDialog& dialog, std::shared_ptr<PendingAnswer> pending) {
-    GtkWidget* box = gtk_message_dialog_new(nullptr, GtkDialogFlags(0),
-                                            message_type(dialog.kind), GTK_BUTTONS_NONE, "%s",
-                                            dialog.message.c_str());
+    GtkWidget* box = gtk_message_dialog_new(nullptr, GtkDialogFlags(0), message_type(dialog.kind),
+                                            GTK_BUTTONS_NONE, "%s", dialog.message.c_str());
     gtk_window_set_title(GTK_WINDOW(box), dialog.title.c_str());
     for (std::size_t i = 0; i < dialog.buttons.size(); ++i) {
         gtk_dialog_add_button(GTK_DIALOG(box), dialog.buttons[i].c_str(), int(i));
@@ -70,9 +72,12 @@ void open_box(const MessageDialog& dialog, std::shared_ptr<PendingAnswer> pendin
 
 GtkFileChooserAction chooser_action(FileDialog::Mode mode) {
     switch (mode) {
-        case FileDialog::Mode::OpenFolder: return GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER;
-        case FileDialog::Mode::SaveFile: return GTK_FILE_CHOOSER_ACTION_SAVE;
-        case FileDialog::Mode::OpenFile: break;
+        case FileDialog::Mode::OpenFolder:
+            return GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER;
+        case FileDialog::Mode::SaveFile:
+            return GTK_FILE_CHOOSER_ACTION_SAVE;
+        case FileDialog::Mode::OpenFile:
+            break;
     }
     return GTK_FILE_CHOOSER_ACTION_OPEN;
 }
@@ -81,9 +86,9 @@ using PickAnswer = std::optional<std::vector<std::string>>;
 
 void open_picker(const FileDialog& dialog, std::shared_ptr<std::promise<PickAnswer>> pending) {
     const bool save = dialog.mode == FileDialog::Mode::SaveFile;
-    GtkFileChooserNative* chooser = gtk_file_chooser_native_new(
-        dialog.title.empty() ? nullptr : dialog.title.c_str(), nullptr,
-        chooser_action(dialog.mode), save ? "保存" : "选择", "取消");
+    GtkFileChooserNative* chooser =
+        gtk_file_chooser_native_new(dialog.title.empty() ? nullptr : dialog.title.c_str(), nullptr,
+                                    chooser_action(dialog.mode), save ? "保存" : "选择", "取消");
     GtkFileChooser* files = GTK_FILE_CHOOSER(chooser);
     gtk_file_chooser_set_select_multiple(files, dialog.multiple && !save);
     if (!dialog.default_path.empty()) {
@@ -102,24 +107,24 @@ void open_picker(const FileDialog& dialog, std::shared_ptr<std::promise<PickAnsw
         gtk_file_chooser_add_filter(files, file_filter);
     }
     auto* holder = new std::shared_ptr<std::promise<PickAnswer>>(std::move(pending));
-    g_signal_connect(chooser, "response",
-                     G_CALLBACK(+[](GtkNativeDialog* self, int response, gpointer data) {
-                         auto* promise = static_cast<std::shared_ptr<std::promise<PickAnswer>>*>(data);
-                         PickAnswer answer;
-                         if (response == GTK_RESPONSE_ACCEPT) {
-                             std::vector<std::string> paths;
-                             GSList* names = gtk_file_chooser_get_filenames(GTK_FILE_CHOOSER(self));
-                             for (GSList* it = names; it; it = it->next) {
-                                 paths.emplace_back(static_cast<char*>(it->data));
-                             }
-                             g_slist_free_full(names, g_free);
-                             answer = std::move(paths);
-                         }
-                         (*promise)->set_value(std::move(answer));
-                         delete promise;
-                         g_object_unref(self);
-                     }),
-                     holder);
+    g_signal_connect(
+        chooser, "response", G_CALLBACK(+[](GtkNativeDialog* self, int response, gpointer data) {
+            auto* promise = static_cast<std::shared_ptr<std::promise<PickAnswer>>*>(data);
+            PickAnswer answer;
+            if (response == GTK_RESPONSE_ACCEPT) {
+                std::vector<std::string> paths;
+                GSList* names = gtk_file_chooser_get_filenames(GTK_FILE_CHOOSER(self));
+                for (GSList* it = names; it; it = it->next) {
+                    paths.emplace_back(static_cast<char*>(it->data));
+                }
+                g_slist_free_full(names, g_free);
+                answer = std::move(paths);
+            }
+            (*promise)->set_value(std::move(answer));
+            delete promise;
+            g_object_unref(self);
+        }),
+        holder);
     gtk_native_dialog_show(GTK_NATIVE_DIALOG(chooser));
 }
 

@@ -10,7 +10,7 @@
 namespace quorin::shell::gtk {
 
 class Dialogs {
-public:
+  public:
     explicit Dialogs(MainLoop& loop) : loop_(loop) {}
 
     // Blocks the calling worker thread until the box is answered: the chosen button's index,
@@ -23,7 +23,7 @@ public:
     // Answers every open box with -1 and closes it (on the main loop, at exit).
     void close_all();
 
-private:
+  private:
     MainLoop& loop_;
 };
 

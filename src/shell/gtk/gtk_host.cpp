@@ -123,8 +123,10 @@ Result<void> GtkHost::show_window(std::string_view label) {
 Result<void> GtkHost::hide_window(std::string_view label) {
     // Without a tray host nothing could bring a hidden window back: minimise it instead.
     return on_window(label, [this](Window& window) {
-        if (tray_.connected()) gtk_widget_hide(GTK_WIDGET(window.window));
-        else gtk_window_iconify(window.window);
+        if (tray_.connected())
+            gtk_widget_hide(GTK_WIDGET(window.window));
+        else
+            gtk_window_iconify(window.window);
     });
 }
 
@@ -150,9 +152,8 @@ Result<WindowFacts> GtkHost::window_facts(std::string_view label) {
     }
     auto answer = std::make_shared<std::promise<Result<WindowFacts>>>();
     auto future = answer->get_future();
-    auto posted = loop_.dispatch([this, answer, label = std::string(label)] {
-        answer->set_value(window_facts(label));
-    });
+    auto posted = loop_.dispatch(
+        [this, answer, label = std::string(label)] { answer->set_value(window_facts(label)); });
     if (!posted) return fail(posted.error());
     return future.get();
 }
@@ -160,8 +161,10 @@ Result<WindowFacts> GtkHost::window_facts(std::string_view label) {
 Result<void> GtkHost::toggle_maximize(std::string_view label) {
     if (!has_window(label)) return fail(no_window(label));
     return on_window(label, [](Window& window) {
-        if (gtk_window_is_maximized(window.window)) gtk_window_unmaximize(window.window);
-        else gtk_window_maximize(window.window);
+        if (gtk_window_is_maximized(window.window))
+            gtk_window_unmaximize(window.window);
+        else
+            gtk_window_maximize(window.window);
     });
 }
 

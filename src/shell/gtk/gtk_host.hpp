@@ -20,7 +20,7 @@ typedef struct _WebKitWebView WebKitWebView;
 namespace quorin::shell::gtk {
 
 class GtkHost final : public AppBackend, public PageSink {
-public:
+  public:
     GtkHost(MainLoop& loop, Dialogs& dialogs, TrayIndicator& tray)
         : loop_(loop), dialogs_(dialogs), tray_(tray) {}
 
@@ -47,7 +47,7 @@ public:
     void dispatch_callback(std::string_view webview_label, std::uint64_t handler_id,
                            std::string payload_json) override;
 
-private:
+  private:
     struct Window {
         GtkWindow* window;
         WebKitWebView* view;

@@ -8,7 +8,7 @@
 namespace quorin::shell::gtk {
 
 class MainLoop {
-public:
+  public:
     // Runs `work` on the main loop: at once when called there, else posted (not waited for).
     // Fails once the loop has stopped taking work (an exit is under way).
     Result<void> dispatch(std::function<void()> work);
@@ -22,7 +22,7 @@ public:
     void request_exit(int code);
     bool exiting() const { return exiting_; }
 
-private:
+  private:
     std::atomic<bool> exiting_{false};
     std::atomic<int> exit_code_{0};
 };

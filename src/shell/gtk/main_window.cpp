@@ -44,7 +44,7 @@ GtkWindow* create_main_window(const config::WindowConfig& config, WebKitWebView*
     gtk_window_set_decorated(window, config.decorations);
     gtk_window_set_deletable(window, config.closable);
     gtk_window_set_skip_taskbar_hint(window, config.skip_taskbar);
-    gtk_window_set_accept_focus(window, config.focus);
+    gtk_window_set_focus_on_map(window, config.focus);
     if (config.center) gtk_window_set_position(window, GTK_WIN_POS_CENTER);
     if (icon) gtk_window_set_icon(window, icon);
     gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
@@ -53,14 +53,16 @@ GtkWindow* create_main_window(const config::WindowConfig& config, WebKitWebView*
     g_signal_connect(window, "delete-event", G_CALLBACK(on_delete), state);
     g_signal_connect(window, "focus-in-event", G_CALLBACK(on_focus), state);
     g_signal_connect(window, "focus-out-event", G_CALLBACK(on_focus), state);
-    g_signal_connect_data(window, "destroy", G_CALLBACK(on_destroy), state,
-                          [](gpointer data, GClosure*) { delete static_cast<WindowHandlers*>(data); },
-                          GConnectFlags(0));
-    g_signal_connect(view, "close", G_CALLBACK(+[](WebKitWebView*, gpointer data) {
-                         auto& handlers = *static_cast<WindowHandlers*>(data);
-                         if (handlers.on_view_close) handlers.on_view_close();
-                     }),
-                     state);
+    g_signal_connect_data(
+        window, "destroy", G_CALLBACK(on_destroy), state,
+        [](gpointer data, GClosure*) { delete static_cast<WindowHandlers*>(data); },
+        GConnectFlags(0));
+    if (state->on_view_close) {
+        g_signal_connect(view, "close", G_CALLBACK(+[](WebKitWebView*, gpointer data) {
+                             static_cast<WindowHandlers*>(data)->on_view_close();
+                         }),
+                         state);
+    }
 
     const std::string url = std::string(kEmbeddedOrigin) + "/" + config.url;
     webkit_web_view_load_uri(view, url.c_str());

@@ -16,7 +16,8 @@ struct WindowHandlers {
     std::function<void(WindowEvent&)> on_event;
     // The window is gone (after its destruction).
     std::function<void()> on_destroyed;
-    // The page asked to close its view (window.close(), or a WebDriver session ending).
+    // The view asked to close (a WebDriver session ending). Left empty in normal use, where
+    // a page's window.close() must not end the program past the close confirmation.
     std::function<void()> on_view_close;
 };
 

@@ -22,9 +22,9 @@ Result<std::string> write_icon(const std::filesystem::path& dir, const TraySpec&
     std::error_code error;
     std::filesystem::create_directories(dir, error);
     if (error) return fail("cannot create " + dir.string() + ": " + error.message());
-    GdkPixbuf* pixbuf = gdk_pixbuf_new_from_data(
-        spec.icon_rgba.data(), GDK_COLORSPACE_RGB, TRUE, 8, int(spec.icon_width),
-        int(spec.icon_height), int(spec.icon_width) * 4, nullptr, nullptr);
+    GdkPixbuf* pixbuf = gdk_pixbuf_new_from_data(spec.icon_rgba.data(), GDK_COLORSPACE_RGB, TRUE, 8,
+                                                 int(spec.icon_width), int(spec.icon_height),
+                                                 int(spec.icon_width) * 4, nullptr, nullptr);
     const std::string name = "quorin-tray-" + spec.id;
     const std::string path = (dir / (name + ".png")).string();
     GError* save_error = nullptr;
@@ -48,20 +48,19 @@ Result<void> TrayIndicator::create_tray(TraySpec spec) {
     GtkWidget* menu = gtk_menu_new();
     for (const auto& item : spec.menu) {
         GtkWidget* entry = gtk_menu_item_new_with_label(item.text.c_str());
-        g_signal_connect_data(entry, "activate",
-                              G_CALLBACK(+[](GtkMenuItem*, gpointer data) {
-                                  auto* choice = static_cast<MenuChoice*>(data);
-                                  if (choice->handler) choice->handler(choice->id);
-                              }),
-                              new MenuChoice{spec.on_menu_event, item.id},
-                              [](gpointer data, GClosure*) { delete static_cast<MenuChoice*>(data); },
-                              GConnectFlags(0));
+        g_signal_connect_data(
+            entry, "activate", G_CALLBACK(+[](GtkMenuItem*, gpointer data) {
+                auto* choice = static_cast<MenuChoice*>(data);
+                if (choice->handler) choice->handler(choice->id);
+            }),
+            new MenuChoice{spec.on_menu_event, item.id},
+            [](gpointer data, GClosure*) { delete static_cast<MenuChoice*>(data); },
+            GConnectFlags(0));
         gtk_menu_shell_append(GTK_MENU_SHELL(menu), entry);
     }
     gtk_widget_show_all(menu);
 
-    AppIndicator* indicator = app_indicator_new(("quorin-" + spec.id).c_str(),
-                                                icon_name->c_str(),
+    AppIndicator* indicator = app_indicator_new(("quorin-" + spec.id).c_str(), icon_name->c_str(),
                                                 APP_INDICATOR_CATEGORY_APPLICATION_STATUS);
     app_indicator_set_icon_theme_path(indicator, icon_dir_.c_str());
     app_indicator_set_icon_full(indicator, icon_name->c_str(), spec.tooltip.c_str());

@@ -9,7 +9,7 @@
 namespace quorin::shell::gtk {
 
 class TrayIndicator final : public TrayHost {
-public:
+  public:
     // `icon_dir`: where the icon image is written for the tray host to read.
     explicit TrayIndicator(std::filesystem::path icon_dir) : icon_dir_(std::move(icon_dir)) {}
 
@@ -18,7 +18,7 @@ public:
     // Whether a tray host shows the icon now. Without one, hiding the window would lose it.
     bool connected() const { return connected_; }
 
-private:
+  private:
     std::filesystem::path icon_dir_;
     std::atomic<bool> connected_{false};
     bool created_ = false;

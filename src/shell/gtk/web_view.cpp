@@ -41,8 +41,7 @@ void serve_embedded(WebKitURISchemeRequest* request, gpointer data) {
     const gint64 length = gint64(g_bytes_get_size(bytes));
     g_bytes_unref(bytes);
 
-    WebKitURISchemeResponse* response =
-        webkit_uri_scheme_response_new(stream, length);
+    WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, length);
     webkit_uri_scheme_response_set_status(response, 200, "OK");
     webkit_uri_scheme_response_set_content_type(response, served->mime_type.c_str());
     // Without explicit headers the page's fetch() sees no Content-Type.
@@ -58,8 +57,7 @@ void serve_embedded(WebKitURISchemeRequest* request, gpointer data) {
 // The view that a WebDriver session drives: the program's own window, set when it is made.
 constexpr const char* kAutomationViewKey = "quorin-automation-view";
 
-void on_automation_started(WebKitWebContext* context, WebKitAutomationSession* session,
-                           gpointer) {
+void on_automation_started(WebKitWebContext* context, WebKitAutomationSession* session, gpointer) {
     WebKitApplicationInfo* info = webkit_application_info_new();
     webkit_application_info_set_name(info, "quorin");
     webkit_application_info_set_version(info, 0, 1, 0);
@@ -114,8 +112,8 @@ struct ViewState {
     WebKitWebView* view = nullptr;
 };
 
-gboolean on_page_call(WebKitUserContentManager*, JSCValue* message,
-                      WebKitScriptMessageReply* reply, gpointer data) {
+gboolean on_page_call(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
+                      gpointer data) {
     auto& view_state = *static_cast<ViewState*>(data);
     auto pending = std::make_shared<PendingReply>(reply);
 
@@ -150,9 +148,9 @@ gboolean on_page_call(WebKitUserContentManager*, JSCValue* message,
 WebKitWebContext* create_web_context(const WebContextSettings& settings) {
     const std::string data_dir = settings.data_dir.string();
     const std::string cache_dir = (settings.data_dir / "cache").string();
-    WebKitWebsiteDataManager* data_manager = webkit_website_data_manager_new(
-        "base-data-directory", data_dir.c_str(), "base-cache-directory", cache_dir.c_str(),
-        nullptr);
+    WebKitWebsiteDataManager* data_manager =
+        webkit_website_data_manager_new("base-data-directory", data_dir.c_str(),
+                                        "base-cache-directory", cache_dir.c_str(), nullptr);
     WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(data_manager);
     g_object_unref(data_manager);
 
@@ -167,8 +165,7 @@ WebKitWebContext* create_web_context(const WebContextSettings& settings) {
 
     if (settings.automation) {
         webkit_web_context_set_automation_allowed(context, TRUE);
-        g_signal_connect(context, "automation-started", G_CALLBACK(on_automation_started),
-                         nullptr);
+        g_signal_connect(context, "automation-started", G_CALLBACK(on_automation_started), nullptr);
     }
     return context;
 }
@@ -176,20 +173,20 @@ WebKitWebContext* create_web_context(const WebContextSettings& settings) {
 WebKitWebView* create_web_view(WebKitWebContext* context, WebViewSettings settings) {
     WebKitUserContentManager* content = webkit_user_content_manager_new();
     const std::string scripts = std::string(bridge_script()) + "\n" + settings.page_scripts;
-    WebKitUserScript* script = webkit_user_script_new(
-        scripts.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-        WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+    WebKitUserScript* script =
+        webkit_user_script_new(scripts.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
     webkit_user_content_manager_add_script(content, script);
     webkit_user_script_unref(script);
 
     auto* view_state = new ViewState{std::move(settings)};
     webkit_user_content_manager_register_script_message_handler_with_reply(
         content, kBridgeHandlerName, nullptr);
-    const std::string signal = std::string("script-message-with-reply-received::") +
-                               kBridgeHandlerName;
-    g_signal_connect_data(content, signal.c_str(), G_CALLBACK(on_page_call), view_state,
-                          [](gpointer state, GClosure*) { delete static_cast<ViewState*>(state); },
-                          GConnectFlags(0));
+    const std::string signal =
+        std::string("script-message-with-reply-received::") + kBridgeHandlerName;
+    g_signal_connect_data(
+        content, signal.c_str(), G_CALLBACK(on_page_call), view_state,
+        [](gpointer state, GClosure*) { delete static_cast<ViewState*>(state); }, GConnectFlags(0));
 
     auto* view = WEBKIT_WEB_VIEW(g_object_new(
         WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", content,
@@ -204,8 +201,9 @@ WebKitWebView* create_web_view(WebKitWebContext* context, WebViewSettings settin
 
 void dispatch_page_callback(WebKitWebView* view, std::uint64_t handler_id,
                             const std::string& payload_json) {
-    const std::string script = "window.__QUORIN_BRIDGE__ && window.__QUORIN_BRIDGE__.dispatchCallback(" +
-                               std::to_string(handler_id) + ", " + payload_json + ");";
+    const std::string script =
+        "window.__QUORIN_BRIDGE__ && window.__QUORIN_BRIDGE__.dispatchCallback(" +
+        std::to_string(handler_id) + ", " + payload_json + ");";
     webkit_web_view_evaluate_javascript(view, script.c_str(), gssize(script.size()), nullptr,
                                         nullptr, nullptr, nullptr, nullptr);
 }
