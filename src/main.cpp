@@ -1,7 +1,7 @@
 // The process entry: bin_main hands control to the start-up routine.
 #include <cstring>
 
-#include "app/run.hpp"
+#include "app/program/run.hpp"
 
 namespace {
 

@@ -1,5 +1,5 @@
 #pragma once
-// The program's start-up: from the process start to the running event loop.
+// The program's start-up on the GTK host: from the process start to the running event loop.
 
 namespace quorin::app {
 

@@ -1,4 +1,4 @@
-#include "app/run.hpp"
+#include "app/program/run.hpp"
 
 #include <cstdio>
 #include <cstdlib>
