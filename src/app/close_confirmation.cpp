@@ -1,0 +1,24 @@
+#include "app/close_confirmation.hpp"
+
+#include "shell/dialogs.hpp"
+
+namespace quorin::app {
+
+void on_window_event(const shell::AppHandle& app, const std::string&, shell::WindowEvent& event) {
+    if (event.kind != shell::WindowEvent::Kind::CloseRequested) return;
+    event.prevent_close();
+    app.spawn([app] { confirm_quit(app); });
+}
+
+void confirm_quit(const shell::AppHandle& app) {
+    const auto dialogs = app.state<shell::Dialogs>();
+    shell::MessageDialog dialog;
+    dialog.message = "确定要退出澜岳应用下载助手吗？";
+    dialog.title = "退出确认";
+    dialog.kind = shell::MessageKind::Warning;
+    dialog.buttons = {"确定", "取消"};
+    constexpr int kConfirm = 0;  // the index of "确定"
+    if (dialogs->message(dialog) == kConfirm) app.backend().request_exit(0);
+}
+
+}  // namespace quorin::app

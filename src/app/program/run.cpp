@@ -1,0 +1,61 @@
+#include "app/program/run.hpp"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/close_confirmation.hpp"
+#include "app/context_thread.hpp"
+#include "app/core_state.hpp"
+#include "app/tray_setup.hpp"
+#include "commands/dispatcher.hpp"
+#include "shell/builder.hpp"
+#include "shell/dialogs.hpp"
+#include "shell/gtk/application.hpp"
+#include "shell/opener.hpp"
+#include "shell/services.hpp"
+
+namespace quorin::app {
+
+namespace {
+
+[[noreturn]] void start_up_failed(const std::string& line) {
+    std::fprintf(stderr, "%s\n", line.c_str());
+    std::exit(101);
+}
+
+}  // namespace
+
+void run(const StartOptions& options) {
+    DownloadRegistries registries = create_registries();
+
+    shell::Builder builder;
+    builder.runtime = create_command_pool();
+    builder.plugin(shell::make_os_service())
+        .plugin(shell::make_fs_service())
+        .plugin(shell::make_http_service())
+        .plugin(shell::make_opener_service(shell::desktop_opener()))
+        .plugin([](const shell::AppInfo& info) { return shell::make_dialog_service(info); });
+
+    manage_registries(*builder.state, std::move(registries));
+
+    builder.setup_step(setup_tray)
+        .on_window_event(on_window_event)
+        .on_invoke(commands::invoke_handler);
+
+    auto context = generate_context_on_thread();
+    if (auto* failure = std::get_if<ContextFailure>(&context)) {
+        start_up_failed(failure->kind == ContextFailure::Kind::ThreadNotCreated
+                            ? "unable to create thread with 8MiB stack: " + failure->message
+                            : "failed to create the generated application context: " +
+                                  failure->message);
+    }
+
+    Result<int> code = shell::gtk::run_application(
+        std::move(builder), std::get<config::ApplicationContext>(std::move(context)),
+        {options.automation});
+    if (!code) start_up_failed("error while running the application: " + code.error());
+    // Workers may still wait on the pool; the process ends without unwinding them.
+    std::exit(*code);
+}
+
+}  // namespace quorin::app

@@ -1,0 +1,57 @@
+#pragma once
+// What the program hands the host before the event loop starts: its platform services, its
+// managed values and its three handlers.
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include <asio/thread_pool.hpp>
+
+#include "shell/app_info.hpp"
+#include "shell/bridge.hpp"
+#include "shell/platform_service.hpp"
+#include "shell/state_manager.hpp"
+#include "shell/window_event.hpp"
+
+namespace quorin::shell {
+
+using SetupStep = std::function<Result<void>(const AppHandle&)>;
+// Makes a service when the application is built, from the product identity of the context.
+using ServiceFactory = std::function<std::shared_ptr<PlatformService>(const AppInfo&)>;
+
+struct Builder {
+    std::vector<ServiceFactory> services;  // in registration order
+    std::shared_ptr<StateManager> state = std::make_shared<StateManager>();
+    std::shared_ptr<asio::thread_pool> runtime;  // the command pool
+    SetupStep setup;  // called once, when the loop is ready and the windows exist
+    WindowEventHandler window_event_handler;
+    InvokeHandler invoke_handler;
+
+    Builder& plugin(ServiceFactory factory) {
+        services.push_back(std::move(factory));
+        return *this;
+    }
+    Builder& plugin(std::shared_ptr<PlatformService> service) {
+        return plugin([service](const AppInfo&) { return service; });
+    }
+    template <class T>
+    Builder& manage(std::shared_ptr<T> value) {
+        state->manage<T>(std::move(value));
+        return *this;
+    }
+    Builder& setup_step(SetupStep step) {
+        setup = std::move(step);
+        return *this;
+    }
+    Builder& on_window_event(WindowEventHandler handler) {
+        window_event_handler = std::move(handler);
+        return *this;
+    }
+    Builder& on_invoke(InvokeHandler handler) {
+        invoke_handler = std::move(handler);
+        return *this;
+    }
+};
+
+}  // namespace quorin::shell

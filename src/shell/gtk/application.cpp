@@ -1,0 +1,167 @@
+#include "shell/gtk/application.hpp"
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/known_folders.hpp"
+#include "shell/gtk/gtk_host.hpp"
+#include "shell/gtk/main_window.hpp"
+#include "shell/gtk/web_view.hpp"
+#include "shell/services.hpp"
+
+namespace quorin::shell::gtk {
+
+namespace {
+
+// Everything the running application holds; lives until the process ends.
+struct Running {
+    Running(Builder builder, config::ApplicationContext context, HostOptions options)
+        : builder(std::move(builder)), context(std::move(context)), options(options) {}
+
+    Builder builder;
+    config::ApplicationContext context;
+    HostOptions options;
+    MainLoop loop;
+    Dialogs dialogs{loop};
+    std::shared_ptr<TrayIndicator> tray;
+    std::shared_ptr<GtkHost> host;
+    std::shared_ptr<asio::thread_pool> runtime;
+    std::optional<AppHandle> app;
+    std::shared_ptr<EventHub> events;
+    std::unique_ptr<Bridge> bridge;
+    WebKitWebContext* web_context = nullptr;
+    GdkPixbuf* icon = nullptr;
+    std::string page_scripts;
+    std::filesystem::path tray_icon_dir;
+};
+
+void create_window(Running& running, const config::WindowConfig& config) {
+    WebViewSettings view_settings;
+    view_settings.label = config.label;
+    view_settings.page_scripts = running.page_scripts;
+    view_settings.automation = running.options.automation;
+    view_settings.on_invoke = [&running](InvokeCall call) {
+        running.bridge->invoke(std::move(call));
+    };
+    view_settings.post = [&running](std::function<void()> work) {
+        (void)running.loop.dispatch(std::move(work));
+    };
+    WebKitWebView* view = create_web_view(running.web_context, std::move(view_settings));
+
+    WindowHandlers handlers;
+    const std::string label = config.label;
+    handlers.on_event = [&running, label](WindowEvent& event) {
+        if (running.builder.window_event_handler) {
+            running.builder.window_event_handler(*running.app, label, event);
+        }
+    };
+    handlers.on_destroyed = [&running, label] {
+        running.host->remove_window(label);
+        // The last window went without an exit request (no handler kept it open).
+        const auto& windows = running.context.config.windows;
+        const bool any_left = std::any_of(windows.begin(), windows.end(), [&](const auto& w) {
+            return running.host->has_window(w.label);
+        });
+        if (!any_left) running.loop.request_exit(0);
+    };
+    if (running.options.automation) {
+        handlers.on_view_close = [&running] { running.loop.request_exit(0); };
+    }
+    GtkWindow* window = create_main_window(config, view, running.icon, std::move(handlers));
+    running.host->add_window(label, window, view);
+}
+
+// The loop's first turn: the configured windows, then the program's setup step.
+gboolean on_ready(gpointer data) {
+    auto& running = *static_cast<Running*>(data);
+    for (const auto& window : running.context.config.windows) {
+        if (window.create) create_window(running, window);
+    }
+    if (running.builder.setup) {
+        Result<void> result = running.builder.setup(*running.app);
+        running.builder.setup = nullptr;
+        if (!result) {
+            std::fprintf(stderr, "Failed to setup app: %s\n", result.error().c_str());
+            running.loop.request_exit(101);
+        }
+    }
+    return G_SOURCE_REMOVE;
+}
+
+std::string tray_icon_dir(const std::string& identifier) {
+    return std::string(g_get_user_runtime_dir()) + "/" + identifier + "-" +
+           std::to_string(getpid());
+}
+
+Result<void> build(Running& running) {
+    if (!gtk_init_check(nullptr, nullptr)) return fail("cannot open the display");
+    auto local = platform::local_data_dir();
+    if (!local) return fail("no local application-data folder (HOME is not set)");
+    const auto data_dir = *local / running.context.config.identifier;
+
+    running.tray_icon_dir = tray_icon_dir(running.context.config.identifier);
+    running.tray = std::make_shared<TrayIndicator>(running.tray_icon_dir);
+    running.host = std::make_shared<GtkHost>(running.loop, running.dialogs, *running.tray);
+    if (!running.builder.runtime) return fail("no command pool was given");
+    running.runtime = running.builder.runtime;
+    running.app.emplace(running.host, running.builder.state, running.runtime);
+    running.events = std::make_shared<EventHub>(running.host);
+    running.host->set_events(running.events);
+
+    running.builder.state->manage<TrayHost>(running.tray);
+    running.builder.state->manage<config::WindowIcon>(
+        std::make_shared<config::WindowIcon>(running.context.default_window_icon));
+
+    auto authority = std::make_shared<const AccessAuthority>(running.context.capabilities);
+    running.bridge = std::make_unique<Bridge>(*running.app, std::move(authority),
+                                              running.builder.invoke_handler);
+    for (auto& service : core_services(running.context.app_info(), running.events)) {
+        if (auto added = running.bridge->add_service(std::move(service)); !added) return added;
+    }
+    for (auto& make_service : running.builder.services) {
+        if (auto added = running.bridge->add_service(make_service(running.context.app_info()));
+            !added) {
+            return added;
+        }
+    }
+    // The services' own scripts: the OS values, the opener's links, the dialog functions.
+    running.page_scripts = running.bridge->page_scripts();
+
+    const auto& icon = running.context.default_window_icon;
+    running.icon =
+        gdk_pixbuf_new_from_data(icon.rgba.data(), GDK_COLORSPACE_RGB, TRUE, 8, int(icon.width),
+                                 int(icon.height), int(icon.width) * 4, nullptr, nullptr);
+    gtk_window_set_default_icon(running.icon);
+
+    running.web_context =
+        create_web_context({data_dir, running.context.assets, running.options.automation});
+    return {};
+}
+
+}  // namespace
+
+Result<int> run_application(Builder builder, config::ApplicationContext context,
+                            HostOptions options) {
+    // Lives as long as the process: handlers and worker tasks refer to it until the end.
+    auto* running = new Running(std::move(builder), std::move(context), options);
+    if (auto built = build(*running); !built) return fail(built.error());
+
+    g_idle_add_full(G_PRIORITY_DEFAULT, on_ready, running, nullptr);
+    const int code = running->loop.run();
+
+    // Answer open boxes, so that no worker waits for them, and let the web view write its
+    // storage before the process ends.
+    running->dialogs.close_all();
+    running->host->destroy_windows();
+    for (int turn = 0; turn < 1000 && gtk_events_pending(); ++turn) gtk_main_iteration_do(FALSE);
+    std::error_code ignored;
+    std::filesystem::remove_all(running->tray_icon_dir, ignored);
+    return code;
+}
+
+}  // namespace quorin::shell::gtk

@@ -1,0 +1,211 @@
+#include "shell/gtk/web_view.hpp"
+
+#include <webkit2/webkit2.h>
+
+#include <cstdio>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "shell/asset_server.hpp"
+#include "shell/gtk/page_scripts.hpp"
+
+namespace quorin::shell::gtk {
+
+namespace {
+
+// The page's origin is fixed: another host would be another origin with other storage.
+constexpr const char* kEmbeddedHost = "localhost";
+
+void serve_embedded(WebKitURISchemeRequest* request, gpointer data) {
+    const auto& assets = *static_cast<const AssetProvider*>(data);
+    const char* uri = webkit_uri_scheme_request_get_uri(request);
+    GUri* parsed = g_uri_parse(uri, G_URI_FLAGS_ENCODED, nullptr);
+    const bool our_host = parsed && g_strcmp0(g_uri_get_host(parsed), kEmbeddedHost) == 0;
+    std::string path = parsed ? g_uri_get_path(parsed) : "";
+    if (parsed) g_uri_unref(parsed);
+
+    std::optional<ServedAsset> served;
+    if (our_host) served = serve_asset(assets, path);
+    if (!served) {
+        GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "not found");
+        webkit_uri_scheme_request_finish_error(request, error);
+        g_error_free(error);
+        return;
+    }
+    auto* body = new std::vector<std::uint8_t>(std::move(served->body));
+    GBytes* bytes = g_bytes_new_with_free_func(
+        body->data(), body->size(),
+        [](gpointer owner) { delete static_cast<std::vector<std::uint8_t>*>(owner); }, body);
+    GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
+    const gint64 length = gint64(g_bytes_get_size(bytes));
+    g_bytes_unref(bytes);
+
+    WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, length);
+    webkit_uri_scheme_response_set_status(response, 200, "OK");
+    webkit_uri_scheme_response_set_content_type(response, served->mime_type.c_str());
+    // Without explicit headers the page's fetch() sees no Content-Type.
+    SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+    soup_message_headers_replace(headers, "Content-Type", served->mime_type.c_str());
+    soup_message_headers_set_content_length(headers, length);
+    webkit_uri_scheme_response_set_http_headers(response, headers);  // takes the headers
+    webkit_uri_scheme_request_finish_with_response(request, response);
+    g_object_unref(response);
+    g_object_unref(stream);
+}
+
+// The view that a WebDriver session drives: the program's own window, set when it is made.
+constexpr const char* kAutomationViewKey = "quorin-automation-view";
+
+void on_automation_started(WebKitWebContext* context, WebKitAutomationSession* session, gpointer) {
+    WebKitApplicationInfo* info = webkit_application_info_new();
+    webkit_application_info_set_name(info, "quorin");
+    webkit_application_info_set_version(info, 0, 1, 0);
+    webkit_automation_session_set_application_info(session, info);
+    webkit_application_info_unref(info);
+    g_signal_connect(session, "create-web-view",
+                     G_CALLBACK(+[](WebKitAutomationSession*, gpointer data) -> WebKitWebView* {
+                         return static_cast<WebKitWebView*>(
+                             g_object_get_data(G_OBJECT(data), kAutomationViewKey));
+                     }),
+                     context);
+}
+
+// Answers are built in a context of their own: the one of the page's message belongs to
+// WebKit and may be gone by the time the core answers.
+JSCContext* answer_context() {
+    static JSCContext* context = jsc_context_new();
+    return context;
+}
+
+// A call's answer, kept until the core answers it; released on the main loop.
+struct PendingReply {
+    explicit PendingReply(WebKitScriptMessageReply* given)
+        : reply(webkit_script_message_reply_ref(given)) {}
+    PendingReply(const PendingReply&) = delete;
+    PendingReply& operator=(const PendingReply&) = delete;
+    ~PendingReply() { webkit_script_message_reply_unref(reply); }
+
+    WebKitScriptMessageReply* const reply;
+};
+
+// The answer's JSON text goes to the page as it is; a text that is not JSON (a fault of the
+// command) becomes an error answer instead of an undefined value.
+std::string answer_json(const InvokeResponder::Answer& answer) {
+    if (answer.ok && nlohmann::json::accept(answer.text)) {
+        return R"({"ok":true,"value":)" + answer.text + "}";
+    }
+    const std::string error = answer.ok ? "the core's answer is not JSON" : answer.text;
+    return R"({"ok":false,"error":)" +
+           nlohmann::json(error).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) +
+           "}";
+}
+
+void return_answer(PendingReply& pending, const InvokeResponder::Answer& answer) {
+    JSCValue* value = jsc_value_new_from_json(answer_context(), answer_json(answer).c_str());
+    webkit_script_message_reply_return_value(pending.reply, value);
+    g_object_unref(value);
+}
+
+struct ViewState {
+    WebViewSettings settings;
+    WebKitWebView* view = nullptr;
+};
+
+gboolean on_page_call(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
+                      gpointer data) {
+    auto& view_state = *static_cast<ViewState*>(data);
+    auto pending = std::make_shared<PendingReply>(reply);
+
+    char* json_text = jsc_value_to_json(message, 0);
+    nlohmann::json parsed = nlohmann::json::parse(json_text ? json_text : "", nullptr, false);
+    g_free(json_text);
+    if (!parsed.is_object() || !parsed.contains("cmd") || !parsed["cmd"].is_string()) {
+        return_answer(*pending, {false, "a page call needs a command name"});
+        return TRUE;
+    }
+
+    auto post = view_state.settings.post;
+    InvokeResponder responder([pending, post](InvokeResponder::Answer answer) {
+        post([pending, answer = std::move(answer)] { return_answer(*pending, answer); });
+    });
+    InvokeOrigin origin;
+    origin.window_label = view_state.settings.label;
+    origin.webview_label = view_state.settings.label;
+    // Only our own scheme is local content; any other page in the view is remote.
+    const char* page_url = view_state.view ? webkit_web_view_get_uri(view_state.view) : nullptr;
+    origin.url = page_url ? page_url : "";
+    origin.local = is_embedded_page_url(origin.url);
+    InvokeCall call{parsed["cmd"].get<std::string>(),
+                    parsed.contains("args") ? std::move(parsed["args"]) : nlohmann::json::object(),
+                    std::move(responder), std::move(origin)};
+    view_state.settings.on_invoke(std::move(call));
+    return TRUE;
+}
+
+}  // namespace
+
+WebKitWebContext* create_web_context(const WebContextSettings& settings) {
+    const std::string data_dir = settings.data_dir.string();
+    const std::string cache_dir = (settings.data_dir / "cache").string();
+    WebKitWebsiteDataManager* data_manager =
+        webkit_website_data_manager_new("base-data-directory", data_dir.c_str(),
+                                        "base-cache-directory", cache_dir.c_str(), nullptr);
+    WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(data_manager);
+    g_object_unref(data_manager);
+
+    WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
+    const std::string scheme(kEmbeddedScheme);
+    webkit_security_manager_register_uri_scheme_as_secure(security, scheme.c_str());
+    webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme.c_str());
+    // The provider lives for the whole process (the context is never destroyed).
+    auto* assets = new std::shared_ptr<const AssetProvider>(settings.assets);
+    webkit_web_context_register_uri_scheme(context, scheme.c_str(), serve_embedded,
+                                           const_cast<AssetProvider*>(assets->get()), nullptr);
+
+    if (settings.automation) {
+        webkit_web_context_set_automation_allowed(context, TRUE);
+        g_signal_connect(context, "automation-started", G_CALLBACK(on_automation_started), nullptr);
+    }
+    return context;
+}
+
+WebKitWebView* create_web_view(WebKitWebContext* context, WebViewSettings settings) {
+    WebKitUserContentManager* content = webkit_user_content_manager_new();
+    const std::string scripts = std::string(bridge_script()) + "\n" + settings.page_scripts;
+    WebKitUserScript* script =
+        webkit_user_script_new(scripts.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+    webkit_user_content_manager_add_script(content, script);
+    webkit_user_script_unref(script);
+
+    auto* view_state = new ViewState{std::move(settings)};
+    webkit_user_content_manager_register_script_message_handler_with_reply(
+        content, kBridgeHandlerName, nullptr);
+    const std::string signal =
+        std::string("script-message-with-reply-received::") + kBridgeHandlerName;
+    g_signal_connect_data(
+        content, signal.c_str(), G_CALLBACK(on_page_call), view_state,
+        [](gpointer state, GClosure*) { delete static_cast<ViewState*>(state); }, GConnectFlags(0));
+
+    auto* view = WEBKIT_WEB_VIEW(g_object_new(
+        WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", content,
+        "is-controlled-by-automation", view_state->settings.automation ? TRUE : FALSE, nullptr));
+    g_object_unref(content);
+    view_state->view = view;
+    if (view_state->settings.automation) {
+        g_object_set_data(G_OBJECT(context), kAutomationViewKey, view);
+    }
+    return view;
+}
+
+void dispatch_page_callback(WebKitWebView* view, std::uint64_t handler_id,
+                            const std::string& payload_json) {
+    const std::string script =
+        "window.__QUORIN_BRIDGE__ && window.__QUORIN_BRIDGE__.dispatchCallback(" +
+        std::to_string(handler_id) + ", " + payload_json + ");";
+    webkit_web_view_evaluate_javascript(view, script.c_str(), gssize(script.size()), nullptr,
+                                        nullptr, nullptr, nullptr, nullptr);
+}
+
+}  // namespace quorin::shell::gtk

@@ -1,0 +1,43 @@
+#pragma once
+// The web view of a window: its process-wide context (data folder, our own scheme serving the
+// embedded page, automation), the scripts placed in each page, and the page-call channel.
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "shell/asset_provider.hpp"
+#include "shell/invoke.hpp"
+
+typedef struct _WebKitWebView WebKitWebView;
+typedef struct _WebKitWebContext WebKitWebContext;
+
+namespace quorin::shell::gtk {
+
+struct WebContextSettings {
+    std::filesystem::path data_dir;  // local storage, IndexedDB, caches
+    std::shared_ptr<const AssetProvider> assets;
+    bool automation = false;
+};
+
+// One context for the process; our scheme is answered from `assets` on the main loop.
+WebKitWebContext* create_web_context(const WebContextSettings& settings);
+
+struct WebViewSettings {
+    std::string label;
+    std::string page_scripts;  // after the bridge script, at document start, top frame
+    bool automation = false;
+    // Each page call, on the main loop; the host answers through the call's responder.
+    std::function<void(InvokeCall)> on_invoke;
+    // Posts work to the main loop (answers come from any thread).
+    std::function<void(std::function<void()>)> post;
+};
+
+// A new web view (a floating widget) on `context`.
+WebKitWebView* create_web_view(WebKitWebContext* context, WebViewSettings settings);
+
+// Calls window.__QUORIN_BRIDGE__.dispatchCallback(handler_id, payload) in the view's page.
+void dispatch_page_callback(WebKitWebView* view, std::uint64_t handler_id,
+                            const std::string& payload_json);
+
+}  // namespace quorin::shell::gtk

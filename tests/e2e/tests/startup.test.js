@@ -1,0 +1,33 @@
+// Start-up failures end the program with exit code 101 and a line on stderr.
+import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import { writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { describe, it } from 'node:test';
+
+import { buildDir, newHome } from '../support/program.js';
+
+function start(changes) {
+  const home = newHome();
+  const env = { ...process.env, HOME: home, NO_AT_BRIDGE: '1', ...changes(home) };
+  for (const [name, value] of Object.entries(env)) if (value === undefined) delete env[name];
+  return spawnSync(join(buildDir, 'quorin'), [], { env, encoding: 'utf8', timeout: 60000 });
+}
+
+describe('start-up failures', () => {
+  it('without a display', () => {
+    const result = start(() => ({ DISPLAY: undefined, WAYLAND_DISPLAY: undefined }));
+    assert.equal(result.status, 101);
+    assert.match(result.stderr, /^error while running the application: cannot open the display$/m);
+  });
+
+  it('when the setup step cannot make the tray icon', () => {
+    const result = start((home) => {
+      const blocked = join(home, 'not-a-folder');
+      writeFileSync(blocked, '');
+      return { XDG_RUNTIME_DIR: blocked };
+    });
+    assert.equal(result.status, 101);
+    assert.match(result.stderr, /^Failed to setup app: cannot create .*not-a-folder/m);
+  });
+});
