@@ -8,6 +8,12 @@ namespace {
 
 const nlohmann::json kNull = nullptr;
 
+// A whole number that is not negative, however the JSON value stores it.
+bool is_unsigned(const nlohmann::json& value) {
+    return value.is_number_unsigned() ||
+           (value.is_number_integer() && value.get<std::int64_t>() >= 0);
+}
+
 std::string describe(const nlohmann::json& value) {
     switch (value.type()) {
         case nlohmann::json::value_t::null:
@@ -78,14 +84,14 @@ Result<std::optional<std::string>> ServiceArgs::optional_string(std::string_view
 Result<std::uint64_t> ServiceArgs::unsigned_number(std::string_view key) const {
     const nlohmann::json* value = find(key);
     if (!value) return missing(key);
-    if (!value->is_number_unsigned()) return wrong_type(key, *value, "u64");
+    if (!is_unsigned(*value)) return wrong_type(key, *value, "u64");
     return value->get<std::uint64_t>();
 }
 
 Result<std::optional<std::uint64_t>> ServiceArgs::optional_unsigned(std::string_view key) const {
     const nlohmann::json* value = find(key);
     if (!value || value->is_null()) return std::optional<std::uint64_t>();
-    if (!value->is_number_unsigned()) return wrong_type(key, *value, "u64");
+    if (!is_unsigned(*value)) return wrong_type(key, *value, "u64");
     return std::optional<std::uint64_t>(value->get<std::uint64_t>());
 }
 
