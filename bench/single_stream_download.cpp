@@ -7,6 +7,7 @@
 #include "download/commands.hpp"
 #include "download/registries.hpp"
 #include "download/services.hpp"
+#include "download/task_json.hpp"
 #include "download/task_status.hpp"
 #include "shell/app_handle.hpp"
 
@@ -55,6 +56,6 @@ int main(int argc, char** argv) {
     }
     services->transfers.wait_idle();
     auto task = download::get_download_progress(app, *id);
-    std::cout << download::status_name(task->status) << " " << task->file_path << "\n";
+    std::cout << download::fmt_download_status(task->status) << " " << task->file_path << "\n";
     return task->status == download::DownloadStatus::Completed ? 0 : 1;
 }

@@ -17,9 +17,11 @@ namespace quorin::download {
 namespace {
 
 constexpr long kReceiveBufferBytes = 64 * 1024;
-// Room for what one drive of the multi handle may deliver, so the body buffers never grow
-// while data flows (growing them costs a fresh mapping and its page faults each time).
-constexpr std::size_t kPendingReserve = 4 * kReceiveBufferBytes;
+// A reply holds at most about this much received body before the transfer pauses until the
+// reader takes it: one drive of a fast connection could otherwise gather megabytes, and
+// chunks that big fall out of the caches between receiving and writing them.
+constexpr std::size_t kPendingLimit = 2 * kReceiveBufferBytes;
+constexpr std::size_t kPendingReserve = kPendingLimit + kReceiveBufferBytes;
 constexpr auto kPollSlice = std::chrono::milliseconds(200);
 
 TransportFailure classify(CURLcode code) {
@@ -69,6 +71,8 @@ public:
     bool head_complete() const { return head_complete_ || done_; }
     bool done() const { return done_; }
     bool has_data() const { return !pending_.empty(); }
+    // Lets a transfer paused for a full buffer go on.
+    void resume_receiving();
     std::chrono::steady_clock::time_point last_activity() const { return last_activity_; }
     const TransportError& error() const { return error_; }
     bool failed() const { return failed_; }
@@ -86,6 +90,7 @@ private:
     ReplyHead head_;
     bool has_location_ = false;
     bool head_complete_ = false;
+    bool receiving_paused_ = false;
     bool done_ = false;
     bool failed_ = false;
     TransportError error_;
@@ -132,8 +137,14 @@ size_t CurlReply::on_body(char* data, size_t size, size_t count, void* self) {
     auto& reply = *static_cast<CurlReply*>(self);
     reply.last_activity_ = std::chrono::steady_clock::now();
     reply.head_complete_ = true;
-    reply.pending_.insert(reply.pending_.end(), data, data + size * count);
-    return size * count;
+    std::size_t bytes = size * count;
+    if (!reply.pending_.empty() && reply.pending_.size() + bytes > kPendingLimit) {
+        // curl keeps these bytes and hands them over again once receiving resumes.
+        reply.receiving_paused_ = true;
+        return CURL_WRITEFUNC_PAUSE;
+    }
+    reply.pending_.insert(reply.pending_.end(), data, data + bytes);
+    return bytes;
 }
 
 void CurlReply::header_line(std::string_view line) {
@@ -182,7 +193,15 @@ void CurlReply::fail(TransportFailure kind, std::string message) {
     error_ = TransportError{kind, std::move(message)};
 }
 
+void CurlReply::resume_receiving() {
+    if (!receiving_paused_) return;
+    receiving_paused_ = false;
+    last_activity_ = std::chrono::steady_clock::now();
+    curl_easy_pause(easy_, CURLPAUSE_CONT);
+}
+
 ReadResult CurlReply::read(std::vector<char>& chunk) {
+    if (!has_data()) resume_receiving();
     client_.drive(*this, [](const CurlReply& r) { return r.has_data(); });
     if (has_data()) {
         chunk.swap(pending_);

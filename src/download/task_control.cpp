@@ -7,6 +7,7 @@
 #include "download/registry_access.hpp"
 #include "download/services.hpp"
 #include "download/task_events.hpp"
+#include "download/task_json.hpp"
 #include "download/task_status.hpp"
 
 namespace quorin::download {
@@ -32,7 +33,7 @@ Result<void> start_download(const shell::AppHandle& app, const std::string& task
         auto task = find_task(*tasks, task_id);
         services->log_out(std::string("从管理器中获取任务: ") + (task ? "true" : "false"));
         if (!task) return fail("下载任务不存在");
-        services->log_out("任务当前状态: " + std::string(status_name(task->status)));
+        services->log_out("任务当前状态: " + std::string(fmt_download_status(task->status)));
         if (task->status == DownloadStatus::Downloading) return fail("任务已在下载中");
         control = register_control_channel(*controls, task_id);
         auto updated = update_task(*tasks, task_id,

@@ -37,17 +37,4 @@ DownloadStatus next_status(DownloadStatus current, StatusEvent event) {
     return current;
 }
 
-std::string_view status_name(DownloadStatus status) {
-    switch (status) {
-        case DownloadStatus::Pending: return "Pending";
-        case DownloadStatus::Downloading: return "Downloading";
-        case DownloadStatus::Paused: return "Paused";
-        case DownloadStatus::Completed: return "Completed";
-        case DownloadStatus::Cancelled: return "Cancelled";
-        case DownloadStatus::Failed: return "Failed";
-        case DownloadStatus::Error: return "Error";
-    }
-    return "Error";
-}
-
 }  // namespace quorin::download

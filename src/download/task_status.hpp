@@ -2,8 +2,6 @@
 // The one place where a task's status changes. Commands, jobs and workers say what happened;
 // this decides the status that follows, so that a user's pause or cancel is never overwritten
 // by a worker that has not yet seen it.
-#include <string_view>
-
 #include "download/task.hpp"
 
 namespace quorin::download {
@@ -21,8 +19,5 @@ enum class StatusEvent {
 };
 
 DownloadStatus next_status(DownloadStatus current, StatusEvent event);
-
-// The bare name of a status, as log lines and the JSON form write it.
-std::string_view status_name(DownloadStatus status);
 
 }  // namespace quorin::download

@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "download/http_status_text.hpp"
-#include "download/installer_files.hpp"
 #include "download/owned_file.hpp"
 #include "download/reply_fit.hpp"
 #include "download/speed_meter.hpp"
 #include "download/task_events.hpp"
 #include "download/worker_run.hpp"
+#include "util/installer_file.hpp"
 
 namespace quorin::download {
 
@@ -231,7 +231,7 @@ WorkerOutcome finish_download(WorkerRun& run, std::uint64_t downloaded) {
             break;
     }
     (void)emit_task_event(run.app, kCompleted, run.published);
-    if (is_installer_file(run.record.file_path)) {
+    if (util::is_installer_file(run.record.file_path)) {
         (void)emit_task_event(run.app, kInstallerReady, run.published);
     }
     return WorkerOutcome::Completed;

@@ -4,6 +4,7 @@
 
 #include "download/commands.hpp"
 #include "download/registry_access.hpp"
+#include "download/task_json.hpp"
 #include "download/task_status.hpp"
 #include "engine_fixture.hpp"
 
@@ -53,7 +54,7 @@ TEST_F(TaskControl, StartRunsAJobWhoseFailureMarksTheTaskFailed) {
         std::vector<std::string> command_log = {
             "收到开始下载请求，任务ID: " + id,
             "从管理器中获取任务: true",
-            "任务当前状态: " + std::string(status_name(status)),
+            "任务当前状态: " + std::string(fmt_download_status(status)),
             "任务状态已更新为下载中",
             "已发送状态更新事件",
             "启动异步下载任务",
@@ -133,7 +134,7 @@ TEST_F(TaskControl, ResumeAcceptsOnlyAPausedTask) {
                         DownloadStatus::Completed, DownloadStatus::Cancelled,
                         DownloadStatus::Failed}) {
         auto result = resume_download(app(), add_task(status, "http://h/" + std::string(
-                                                                  status_name(status))));
+                                                                  fmt_download_status(status))));
         ASSERT_FALSE(result.ok());
         EXPECT_EQ(result.error(), "任务不是暂停状态，无法恢复");
     }

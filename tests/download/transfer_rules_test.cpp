@@ -1,8 +1,7 @@
-// The small rules a transfer lives by: speed text and window, whether a reply continues the
-// file, and which files count as installers.
+// The small rules a transfer lives by: speed text and window, and whether a reply continues
+// the file.
 #include <gtest/gtest.h>
 
-#include "download/installer_files.hpp"
 #include "download/reply_fit.hpp"
 #include "download/speed_meter.hpp"
 
@@ -78,22 +77,6 @@ TEST(ReplyFit, TheWholeSizeOfAPartialReplyCountsTheBytesBeforeIt) {
     EXPECT_EQ(whole_size({206, std::nullopt, std::nullopt}, 100), std::nullopt);
     EXPECT_EQ(whole_size({200, 150, std::nullopt}, 0), 150u);
     EXPECT_EQ(whole_size({200, std::nullopt, std::nullopt}, 0), std::nullopt);
-}
-
-TEST(InstallerFiles, ExtensionOfTheLastComponentLowerCased) {
-    struct Case {
-        const char* path;
-        bool installer;
-    };
-    for (auto [path, installer] :
-         {Case{"/d/setup.exe", true}, Case{"/d/SETUP.EXE", true}, Case{"/d/x.AppImage", true},
-          Case{"/d/a.msi", true}, Case{"/d/a.dmg", true}, Case{"/d/a.deb", true},
-          Case{"/d/a.rpm", true}, Case{"/d/a.P\u212AG", true},  // KELVIN SIGN lower-cases to k
-          Case{"/d/a.tar.gz", false}, Case{"/d/.exe", false}, Case{"/d/..", false},
-          Case{"/d/exe", false}, Case{"/d/a.exe.", false}, Case{"/d.exe/readme", false},
-          Case{"C:\\d\\setup.exe", true}, Case{"/d/a.exe?x=1", false}}) {
-        EXPECT_EQ(is_installer_file(path), installer) << path;
-    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "download/commands.hpp"
 #include "download/registry_access.hpp"
+#include "download/task_json.hpp"
 #include "download/task_status.hpp"
 #include "engine_fixture.hpp"
 #include "support/byte_pattern.hpp"

@@ -6,6 +6,7 @@
 
 #include "download/commands.hpp"
 #include "download/registry_access.hpp"
+#include "download/task_json.hpp"
 #include "download/task_status.hpp"
 #include "engine_fixture.hpp"
 #include "support/byte_pattern.hpp"
@@ -144,7 +145,7 @@ TEST_P(WorkerEndings, EndAsScripted) {
     services_->worker_http.stall_timeout = c.stall_limit;
     if (!c.on_disk.empty()) put_on_disk("file.bin", c.on_disk);
     auto task = download("/f");
-    EXPECT_EQ(task.status, c.status) << status_name(task.status);
+    EXPECT_EQ(task.status, c.status) << fmt_download_status(task.status);
     EXPECT_EQ(waits_in_seconds(), c.waits);
     for (const auto& line : c.logged) EXPECT_TRUE(logged_prefix(line)) << line;
     if (c.status == DownloadStatus::Completed) {
