@@ -68,6 +68,7 @@ TEST_F(TrayFixture, SetupMakesTheMenuAndTheIconFromTheDefaultWindowIcon) {
     // The handlers reach the program's: the menu's "quit" is an exit request with 0.
     spec.on_menu_event("quit");
     EXPECT_EQ(host->exit_code(), 0);
+    tray->specs.clear();  // the handlers hold the application, which holds the tray
 }
 
 TEST_F(TrayFixture, SetupFailsWithTheTraysError) {

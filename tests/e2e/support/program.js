@@ -157,10 +157,6 @@ export class Program {
     });
   }
 
-  async screenshot(path) {
-    await run('import', ['-window', 'root', path], { env: this.env });
-  }
-
   // The page has started: its document is complete and React has drawn into #root.
   async pageLoaded() {
     await waitFor(

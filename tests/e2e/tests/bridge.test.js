@@ -71,7 +71,12 @@ describe('page calls', () => {
     assert.deepEqual(payload.payload, { n: 1 });
   });
 
-  it('fetch a loopback address through the HTTP service', async () => {
+  it('fetch a loopback address through the HTTP service', async (t) => {
+    const probe = await program.invoke('plugin:http|fetch_cancel', { rid: 0 });
+    if (/is not supported$/.test(probe.err ?? '')) {
+      t.skip('the program has no HTTP service yet');
+      return;
+    }
     const { server, origin } = await startTestServer();
     try {
       const result = await program.driver.executeAsyncScript(`

@@ -1,6 +1,7 @@
 // The window "main" with the embedded page, and how the program ends.
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
+import { writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 
 import { Program, buildDir, sleep } from '../support/program.js';
@@ -20,7 +21,8 @@ describe('the window', () => {
     const size = await driver.executeScript('return [window.innerWidth, window.innerHeight]');
     assert.deepEqual(size, [1280, 720]);
     assert.equal((await program.windowIds('澜岳应用下载助手', { onlyVisible: true })).length, 1);
-    await program.screenshot(join(buildDir, 'screenshot.png'));
+    // The web view's own picture: the display's root window does not show composited pages.
+    writeFileSync(join(buildDir, 'screenshot.png'), await driver.takeScreenshot(), 'base64');
   });
 
   it('is served from the program: every path of the origin yields a document', async () => {
