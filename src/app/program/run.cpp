@@ -32,9 +32,7 @@ void run(const StartOptions& options) {
     builder.runtime = create_command_pool();
     builder.plugin(shell::make_os_service())
         .plugin(shell::make_fs_service())
-        // The HTTP commands pass the access check and answer "not supported" until the
-        // service's body (shell::make_http_service) is in the shell.
-        .plugin(shell::make_unsupported_service("http"))
+        .plugin(shell::make_http_service())
         .plugin(shell::make_opener_service(shell::desktop_opener()))
         .plugin([](const shell::AppInfo& info) { return shell::make_dialog_service(info); });
 

@@ -71,12 +71,7 @@ describe('page calls', () => {
     assert.deepEqual(payload.payload, { n: 1 });
   });
 
-  it('fetch a loopback address through the HTTP service', async (t) => {
-    const probe = await program.invoke('plugin:http|fetch_cancel', { rid: 0 });
-    if (/is not supported$/.test(probe.err ?? '')) {
-      t.skip('the program has no HTTP service yet');
-      return;
-    }
+  it('fetch a loopback address through the HTTP service', async () => {
     const { server, origin } = await startTestServer();
     try {
       const result = await program.driver.executeAsyncScript(`
