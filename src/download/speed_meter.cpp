@@ -1,25 +1,13 @@
 #include "download/speed_meter.hpp"
 
-#include <cstdio>
 #include <numeric>
+
+#include "util/speed_text.hpp"  // the one speed text of both downloaders
 
 namespace quorin::download {
 
 std::string speed_text(std::uint64_t bytes_per_second) {
-    static constexpr const char* kUnits[] = {"KB/s", "MB/s", "GB/s"};
-    char text[64];
-    if (bytes_per_second < 1024) {
-        std::snprintf(text, sizeof text, "%.1f B/s", static_cast<double>(bytes_per_second));
-        return text;
-    }
-    double value = static_cast<double>(bytes_per_second) / 1024.0;
-    std::size_t unit = 0;
-    while (value >= 1024.0 && unit + 1 < std::size(kUnits)) {
-        value /= 1024.0;
-        ++unit;
-    }
-    std::snprintf(text, sizeof text, "%.1f %s", value, kUnits[unit]);
-    return text;
+    return util::speed_text(static_cast<double>(bytes_per_second));
 }
 
 void SpeedMeter::restart(TimePoint start, std::uint64_t bytes) {
