@@ -18,7 +18,8 @@ int main(int argc, char** argv) {
     const auto started = std::chrono::steady_clock::now();
     if (!start_multi_thread_download(app.handle, "bench", argv[1], argv[2]).ok()) return 1;
     const std::string outcome = app.backend->wait_for_outcome(std::chrono::hours(1));
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     app.wait_until_no_entry("bench");
     std::printf("%.3f\n", seconds);
     return outcome == kCompletedEvent ? 0 : 1;

@@ -17,7 +17,7 @@ using namespace quorin;
 
 // Events go nowhere: the benchmark measures the engine, not a page.
 class QuietBackend final : public shell::AppBackend {
-public:
+  public:
     Result<void> emit(std::string_view, std::string_view) override { return {}; }
     bool has_window(std::string_view) override { return false; }
     Result<bool> is_window_visible(std::string_view) override { return false; }
@@ -40,7 +40,8 @@ int main(int argc, char** argv) {
     states->manage(std::make_shared<download::DownloadControlMap>());
     states->manage(std::make_shared<download::MultiThreadControlMap>());
     auto services = std::make_shared<download::DownloadServices>(
-        download::system_clock(), download::curl_transport(), [](download::LogStream, const std::string&) {});
+        download::system_clock(), download::curl_transport(),
+        [](download::LogStream, const std::string&) {});
     states->manage(services);
     shell::AppHandle app(std::make_shared<QuietBackend>(), states,
                          std::make_shared<asio::thread_pool>(2));

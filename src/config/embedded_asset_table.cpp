@@ -20,7 +20,8 @@ std::vector<std::string> EmbeddedAssetTable::csp_hashes(std::string_view key) co
     std::vector<std::string> hashes(data_.global_script_hashes.begin(),
                                     data_.global_script_hashes.end());
     for (const PageScriptHashes& page : data_.page_script_hashes) {
-        if (page.page_key == key) hashes.insert(hashes.end(), page.hashes.begin(), page.hashes.end());
+        if (page.page_key == key)
+            hashes.insert(hashes.end(), page.hashes.begin(), page.hashes.end());
     }
     return hashes;
 }

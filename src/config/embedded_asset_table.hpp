@@ -6,7 +6,7 @@
 namespace quorin::config {
 
 class EmbeddedAssetTable final : public shell::AssetProvider {
-public:
+  public:
     // Refers to `data`, which must outlive the table (static data of the program).
     explicit EmbeddedAssetTable(const EmbeddedAssetData& data) : data_(data) {}
 
@@ -15,7 +15,7 @@ public:
         const override;
     std::vector<std::string> csp_hashes(std::string_view key) const override;
 
-private:
+  private:
     const EmbeddedAssetData& data_;
 };
 

@@ -12,13 +12,13 @@
 namespace quorin::config {
 
 struct EmbeddedFile {
-    std::string_view key;                 // "/index.html": leading "/", "/" between parts
-    std::span<const std::uint8_t> brotli; // one Brotli stream (RFC 7932) of the whole file
+    std::string_view key;                  // "/index.html": leading "/", "/" between parts
+    std::span<const std::uint8_t> brotli;  // one Brotli stream (RFC 7932) of the whole file
 };
 
 struct PageScriptHashes {
-    std::string_view page_key;                  // an HTML file's key
-    std::span<const std::string_view> hashes;   // "'sha256-...'" of its inline scripts
+    std::string_view page_key;                 // an HTML file's key
+    std::span<const std::string_view> hashes;  // "'sha256-...'" of its inline scripts
 };
 
 inline constexpr std::size_t kIconSide = 256;

@@ -17,8 +17,8 @@ bool valid_identifiers(std::string_view text, bool numeric_rule) {
     std::size_t start = 0;
     for (;;) {
         std::size_t dot = text.find('.', start);
-        std::string_view part = text.substr(start, dot == std::string_view::npos ? text.npos
-                                                                                 : dot - start);
+        std::string_view part =
+            text.substr(start, dot == std::string_view::npos ? text.npos : dot - start);
         if (part.empty()) return false;
         bool all_digits = true;
         for (char c : part) {

@@ -9,7 +9,7 @@
 namespace quorin::download {
 
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     // Milliseconds since the Unix epoch (UTC).
     virtual std::uint64_t unix_millis() = 0;

@@ -54,7 +54,7 @@ std::string_view trim(std::string_view text) {
 class CurlClient;
 
 class CurlReply final : public HttpReply {
-public:
+  public:
     CurlReply(CurlClient& client, CURL* easy) : client_(client), easy_(easy) {
         pending_.reserve(kPendingReserve);
     }
@@ -79,7 +79,7 @@ public:
     char* error_buffer() { return error_buffer_; }
     CURL* easy() const { return easy_; }
 
-private:
+  private:
     void header_line(std::string_view line);
 
     CurlClient& client_;
@@ -100,7 +100,7 @@ private:
 };
 
 class CurlClient final : public HttpClient {
-public:
+  public:
     CurlClient(CURLM* multi, HttpClientSettings settings)
         : multi_(multi), settings_(std::move(settings)) {}
     ~CurlClient() override { curl_multi_cleanup(multi_); }
@@ -112,7 +112,7 @@ public:
     void drive(CurlReply& reply, Ready ready);
     void detach(CurlReply& reply) { curl_multi_remove_handle(multi_, reply.easy()); }
 
-private:
+  private:
     void collect_finished();
     void configure(CURL* easy, CurlReply& reply, const HttpRequest& request);
 
@@ -244,9 +244,9 @@ void CurlClient::drive(CurlReply& reply, Ready ready) {
             return;
         }
         auto wait = std::min<std::chrono::milliseconds>(
-            kPollSlice, std::chrono::duration_cast<std::chrono::milliseconds>(
-                            settings_.stall_timeout - quiet) +
-                            std::chrono::milliseconds(1));
+            kPollSlice,
+            std::chrono::duration_cast<std::chrono::milliseconds>(settings_.stall_timeout - quiet) +
+                std::chrono::milliseconds(1));
         curl_multi_poll(multi_, nullptr, 0, static_cast<int>(wait.count()), nullptr);
     }
 }
@@ -301,7 +301,7 @@ SendResult CurlClient::send(const HttpRequest& request) {
 }
 
 class CurlTransport final : public HttpTransport {
-public:
+  public:
     Result<std::unique_ptr<HttpClient>> make_client(const HttpClientSettings& settings) override {
         CURLM* multi = curl_multi_init();
         if (multi == nullptr) return fail("curl_multi_init failed");

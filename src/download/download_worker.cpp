@@ -19,18 +19,24 @@ constexpr std::uint64_t kAttempts = 5;
 
 seconds head_retry_wait(TransportFailure kind) {
     switch (kind) {
-        case TransportFailure::TimedOut: return seconds(5);
-        case TransportFailure::Connect: return seconds(3);
-        case TransportFailure::Other: break;
+        case TransportFailure::TimedOut:
+            return seconds(5);
+        case TransportFailure::Connect:
+            return seconds(3);
+        case TransportFailure::Other:
+            break;
     }
     return seconds(2);
 }
 
 seconds get_retry_wait(TransportFailure kind) {
     switch (kind) {
-        case TransportFailure::TimedOut: return seconds(8);
-        case TransportFailure::Connect: return seconds(5);
-        case TransportFailure::Other: break;
+        case TransportFailure::TimedOut:
+            return seconds(8);
+        case TransportFailure::Connect:
+            return seconds(5);
+        case TransportFailure::Other:
+            break;
     }
     return seconds(3);
 }
@@ -87,8 +93,7 @@ struct AcceptedReply {
 using RequestOutcome = std::variant<AcceptedReply, WorkerOutcome>;
 
 // The GET with its retries.
-Result<RequestOutcome> request_body(WorkerRun& run,
-                                                                std::uint64_t offset) {
+Result<RequestOutcome> request_body(WorkerRun& run, std::uint64_t offset) {
     std::uint64_t attempts = kAttempts;
     std::string last_error;
     while (attempts > 0) {

@@ -60,7 +60,7 @@ struct ReadResult {
 // One reply whose body is being read; used by one thread at a time; must not outlive the
 // client that sent it.
 class HttpReply {
-public:
+  public:
     virtual ~HttpReply() = default;
     virtual const ReplyHead& head() const = 0;
     // Waits for the next piece of the body and puts it in `chunk` (replacing what was there;
@@ -76,14 +76,14 @@ struct SendResult {
 
 // Sends requests over its own pool of connections; used by one thread at a time.
 class HttpClient {
-public:
+  public:
     virtual ~HttpClient() = default;
     // Sends the request and waits until the head of its final reply has arrived.
     virtual SendResult send(const HttpRequest& request) = 0;
 };
 
 class HttpTransport {
-public:
+  public:
     virtual ~HttpTransport() = default;
     // A new client with its own connection pool; fails with the library's text.
     virtual Result<std::unique_ptr<HttpClient>> make_client(const HttpClientSettings& settings) = 0;

@@ -33,8 +33,7 @@ ControlReceiver register_control_channel(DownloadControlMap& controls, const std
     return std::move(receiver);
 }
 
-void send_control(DownloadControlMap& controls, const std::string& id,
-                  DownloadControl::Kind kind) {
+void send_control(DownloadControlMap& controls, const std::string& id, DownloadControl::Kind kind) {
     std::lock_guard lock(controls.mutex);
     auto found = controls.map.find(id);
     // A send that reaches no worker is no error.

@@ -22,8 +22,8 @@ std::shared_ptr<DownloadServices> services_of(const shell::AppHandle& app) {
     if (app.states().has<DownloadServices>()) return app.state<DownloadServices>();
     // Shared by every handle of the process and kept to its end: transfer threads may still
     // use it while the process exits.
-    static auto* shared = new std::shared_ptr<DownloadServices>(std::make_shared<DownloadServices>(
-        system_clock(), curl_transport(), standard_log_sink()));
+    static auto* shared = new std::shared_ptr<DownloadServices>(
+        std::make_shared<DownloadServices>(system_clock(), curl_transport(), standard_log_sink()));
     return *shared;
 }
 

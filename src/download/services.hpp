@@ -42,7 +42,7 @@ struct DownloadServices {
     void log_out(const std::string& line) const { log(LogStream::Out, line); }
     void log_err(const std::string& line) const { log(LogStream::Err, line); }
 
-private:
+  private:
     std::atomic<std::uint64_t> last_id_millis_{0};
 };
 

@@ -17,7 +17,7 @@ inline constexpr std::size_t kSpeedWindow = 5;
 std::string speed_text(std::uint64_t bytes_per_second);
 
 class SpeedMeter {
-public:
+  public:
     using TimePoint = std::chrono::steady_clock::time_point;
 
     // Starts measuring at `start` with `bytes` already on disk.
@@ -27,7 +27,7 @@ public:
     // new or kProgressInterval passed), else nothing.
     std::optional<std::string> update(TimePoint now, std::uint64_t bytes);
 
-private:
+  private:
     TimePoint last_time_{};
     std::uint64_t last_bytes_ = 0;
     std::deque<std::uint64_t> samples_;

@@ -16,7 +16,8 @@ Error system_error(int error) { return fail(std::strerror(error)); }
 }  // namespace
 
 Result<TargetFile> TargetFile::open(const std::string& path, bool append) {
-    int flags = O_WRONLY | O_CLOEXEC | O_NOFOLLOW | (append ? O_APPEND : O_CREAT | O_TRUNC | O_APPEND);
+    int flags =
+        O_WRONLY | O_CLOEXEC | O_NOFOLLOW | (append ? O_APPEND : O_CREAT | O_TRUNC | O_APPEND);
     int fd = ::open(path.c_str(), flags, 0644);
     if (fd < 0) return system_error(errno);
     return TargetFile(fd);

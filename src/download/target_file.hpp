@@ -9,7 +9,7 @@
 namespace quorin::download {
 
 class TargetFile {
-public:
+  public:
     // Appends to the existing file when `append`, else creates it (replacing what is there).
     static Result<TargetFile> open(const std::string& path, bool append);
 
@@ -23,7 +23,7 @@ public:
     // Cuts the file to nothing, for a transfer that starts again from byte 0.
     Result<void> truncate();
 
-private:
+  private:
     explicit TargetFile(int fd) : fd_(fd) {}
     int fd_ = -1;
 };

@@ -19,7 +19,7 @@ constexpr std::uint32_t kMaxCopiesPerCall = 100;
 
 // Paths already held by registered tasks, plus those given out during this creation.
 class PathReservations {
-public:
+  public:
     explicit PathReservations(DownloadTaskMap& tasks) {
         auto paths = registered_paths(tasks);
         taken_.insert(paths.begin(), paths.end());
@@ -32,7 +32,7 @@ public:
         return unique;
     }
 
-private:
+  private:
     std::set<std::string> taken_;
 };
 
@@ -80,8 +80,7 @@ Result<DownloadTask> reserve_copy_numbers(DownloadTaskMap& tasks, const std::str
 // The body of create_copy_download; the caller holds the creation lock.
 Result<std::vector<std::string>> make_copies(const shell::AppHandle& app,
                                              DownloadServices& services,
-                                             const std::string& original_id,
-                                             std::uint32_t count) {
+                                             const std::string& original_id, std::uint32_t count) {
     if (count > kMaxCopiesPerCall) {
         return fail("副本数量不能超过" + std::to_string(kMaxCopiesPerCall) + "个");
     }
@@ -94,9 +93,9 @@ Result<std::vector<std::string>> make_copies(const shell::AppHandle& app,
     for (std::uint32_t n = 1; n <= count; ++n) {
         std::uint32_t number = source->copy_count + n;
         std::string name = paths.claim(folder, copy_file_name(source->file_name, number));
-        DownloadTask copy = pending_task(original_id + "_copy_" + std::to_string(number),
-                                         source->url, name, join_path(folder, name),
-                                         services.clock->unix_millis());
+        DownloadTask copy =
+            pending_task(original_id + "_copy_" + std::to_string(number), source->url, name,
+                         join_path(folder, name), services.clock->unix_millis());
         copy.total_size = source->total_size;
         copy.is_copy = true;
         copy.original_id = original_id;

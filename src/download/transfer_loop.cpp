@@ -21,7 +21,7 @@ constexpr std::uint32_t kReadErrorsBeforeReconnect = 3;
 constexpr std::uint32_t kReconnectAttempts = 5;
 
 class Transfer {
-public:
+  public:
     Transfer(WorkerRun& run, TransferStart start)
         : run_(run),
           file_(std::move(start.file)),
@@ -31,7 +31,7 @@ public:
 
     Result<WorkerOutcome> run();
 
-private:
+  private:
     // Each answers the outcome when the transfer ends there, nothing to go on.
     Result<std::optional<WorkerOutcome>> on_read_error(const std::string& text);
     Result<std::optional<WorkerOutcome>> reconnect();

@@ -11,7 +11,7 @@
 namespace quorin::download {
 
 class TransferThreads {
-public:
+  public:
     // Runs `job` on a thread of its own; the caller does not wait for it.
     void spawn(std::function<void()> job);
 
@@ -22,18 +22,18 @@ public:
     // Holds the right to write one file; a second holder of the same path waits until the
     // first lets go.
     class WriterSlot {
-    public:
+      public:
         WriterSlot(TransferThreads& owner, std::string path);
         ~WriterSlot();
         WriterSlot(const WriterSlot&) = delete;
         WriterSlot& operator=(const WriterSlot&) = delete;
 
-    private:
+      private:
         TransferThreads& owner_;
         std::string path_;
     };
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::condition_variable changed_;
     std::size_t running_ = 0;

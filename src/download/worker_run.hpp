@@ -29,7 +29,7 @@ enum class WorkerOutcome {
 };
 
 class WorkerRun {
-public:
+  public:
     WorkerRun(const shell::AppHandle& app, DownloadServices& services, DownloadTask record,
               ControlReceiver& control);
 
@@ -69,7 +69,7 @@ public:
 struct TransferStart {
     TargetFile file;
     std::unique_ptr<HttpReply> reply;
-    std::uint64_t offset = 0;                 // bytes already on disk
+    std::uint64_t offset = 0;                   // bytes already on disk
     std::optional<std::uint64_t> expected_end;  // where the body must end, when announced
 };
 

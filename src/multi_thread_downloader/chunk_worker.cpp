@@ -43,7 +43,7 @@ ChunkInfo* find(ChunkList& list, std::uint64_t index) {
 
 // One GET of the rest of a chunk, its body written at the chunk's offset.
 class Attempt {
-public:
+  public:
     Attempt(ChunkWorkerInput& input, HttpSession& session, ChunkInfo& chunk)
         : input_(input), session_(session), chunk_(chunk) {}
 
@@ -52,10 +52,12 @@ public:
                                   "-" + std::to_string(chunk_.end);
         bool reached_head = false;
         Result<StreamEnd> streamed = session_.get(
-            input_.url, {"Range: " + range}, [this](const ResponseHead& head) { return accept(head); },
+            input_.url, {"Range: " + range},
+            [this](const ResponseHead& head) { return accept(head); },
             [this](std::span<const char> piece) { return take(piece); }, reached_head);
         if (!streamed) {
-            util::log_line((reached_head ? "写入分块数据失败: " : "分块请求失败: ") + streamed.error());
+            util::log_line((reached_head ? "写入分块数据失败: " : "分块请求失败: ") +
+                           streamed.error());
             return AttemptEnd::Failed;
         }
         if (*streamed == StreamEnd::Stopped && !problem_) return AttemptEnd::Stopped;
@@ -67,7 +69,7 @@ public:
         return AttemptEnd::Completed;
     }
 
-private:
+  private:
     std::uint64_t position() const { return chunk_.start + chunk_.downloaded; }
     std::uint64_t room() const { return chunk_.length() - chunk_.downloaded - buffer_.size(); }
 

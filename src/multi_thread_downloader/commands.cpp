@@ -13,8 +13,8 @@ namespace {
 
 // Sends `message` to the download under `task_id` and logs `line`; the registry stays locked
 // throughout, and a cancel also takes the entry out, which closes the channel.
-Result<void> steer(const shell::AppHandle& app, const std::string& task_id,
-                   DownloadControl message, const char* line) {
+Result<void> steer(const shell::AppHandle& app, const std::string& task_id, DownloadControl message,
+                   const char* line) {
     auto registry = app.state<download::MultiThreadControlMap>();
     std::lock_guard lock(registry->mutex);
     auto found = registry->map.find(task_id);
@@ -31,7 +31,8 @@ Result<void> start_multi_thread_download(const shell::AppHandle& app, const std:
                                          const std::string& url, const std::string& file_path) {
     Result<MultiThreadDownloader> downloader = default_downloader();
     if (!downloader) return Error{downloader.error()};
-    auto [sender, receiver] = util::broadcast_channel<DownloadControl>(download::kControlChannelCapacity);
+    auto [sender, receiver] =
+        util::broadcast_channel<DownloadControl>(download::kControlChannelCapacity);
     {
         auto registry = app.state<download::MultiThreadControlMap>();
         std::lock_guard lock(registry->mutex);

@@ -4,9 +4,15 @@ namespace quorin::multi_thread_downloader {
 
 void ControlState::apply(DownloadControl message) {
     switch (message) {
-        case DownloadControl::Pause: paused_ = true; break;
-        case DownloadControl::Resume: paused_ = false; break;
-        case DownloadControl::Cancel: cancelled_ = true; break;
+        case DownloadControl::Pause:
+            paused_ = true;
+            break;
+        case DownloadControl::Resume:
+            paused_ = false;
+            break;
+        case DownloadControl::Cancel:
+            cancelled_ = true;
+            break;
     }
 }
 
@@ -14,10 +20,14 @@ void ControlState::drain() {
     DownloadControl message{};
     for (;;) {
         switch (control_.try_recv(message)) {
-            case util::RecvStatus::Message: apply(message); break;
-            case util::RecvStatus::Lagged: break;  // the newest messages still follow
+            case util::RecvStatus::Message:
+                apply(message);
+                break;
+            case util::RecvStatus::Lagged:
+                break;  // the newest messages still follow
             case util::RecvStatus::Empty:
-            case util::RecvStatus::Closed: return;
+            case util::RecvStatus::Closed:
+                return;
         }
     }
 }
@@ -26,10 +36,14 @@ bool ControlState::wait_while_paused() {
     DownloadControl message{};
     while (paused_ && !cancelled_) {
         switch (control_.recv(message)) {
-            case util::RecvStatus::Message: apply(message); break;
+            case util::RecvStatus::Message:
+                apply(message);
+                break;
             case util::RecvStatus::Lagged:
-            case util::RecvStatus::Empty: break;
-            case util::RecvStatus::Closed: return false;
+            case util::RecvStatus::Empty:
+                break;
+            case util::RecvStatus::Closed:
+                return false;
         }
     }
     return true;

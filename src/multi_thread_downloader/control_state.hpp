@@ -6,7 +6,7 @@
 namespace quorin::multi_thread_downloader {
 
 class ControlState {
-public:
+  public:
     explicit ControlState(ControlReceiver& control) : control_(control) {}
 
     // Takes every message waiting, without waiting for more.
@@ -19,7 +19,7 @@ public:
     bool paused() const { return paused_; }
     bool cancelled() const { return cancelled_; }
 
-private:
+  private:
     void apply(DownloadControl message);
 
     ControlReceiver& control_;

@@ -72,7 +72,9 @@ RoundOutcome run_round(const Target& target, const MultiThreadDownloader& downlo
                           stop);
     });
     const std::uint64_t workers =
-        target.ranges ? std::clamp<std::uint64_t>(std::min(downloader.config.max_connections, pending), 1, pending) : 1;
+        target.ranges ? std::clamp<std::uint64_t>(
+                            std::min(downloader.config.max_connections, pending), 1, pending)
+                      : 1;
     std::vector<std::optional<Result<WorkerEnd>>> results(workers);
     std::vector<std::thread> threads;
     threads.reserve(workers);
@@ -106,14 +108,16 @@ Result<void> verify_complete(const std::string& file_path, std::uint64_t total_s
     Result<std::uint64_t> length = file_length(file_path);
     if (!length) return Error{length.error()};
     if (*length != total_size)
-        return fail("文件大小与预期不符: " + std::to_string(*length) + "/" + std::to_string(total_size));
+        return fail("文件大小与预期不符: " + std::to_string(*length) + "/" +
+                    std::to_string(total_size));
     return {};
 }
 
 }  // namespace
 
-Result<void> MultiThreadDownloader::download(const shell::AppHandle& app, const std::string& task_id,
-                                             const std::string& url, const std::string& file_path,
+Result<void> MultiThreadDownloader::download(const shell::AppHandle& app,
+                                             const std::string& task_id, const std::string& url,
+                                             const std::string& file_path,
                                              ControlReceiver control) const {
     util::log_line("开始多线程下载: " + url);
     Result<ResponseHead> head = client.session().head(url);
@@ -124,8 +128,8 @@ Result<void> MultiThreadDownloader::download(const shell::AppHandle& app, const 
     const bool ranges = supports_ranges(*head);
     const std::uint64_t total_size = announced_size(*head);
     if (total_size == 0) return fail("无法获取文件大小");
-    util::log_line("文件大小: " + std::to_string(total_size) + " bytes, 支持范围请求: " +
-                   (ranges ? "true" : "false"));
+    util::log_line("文件大小: " + std::to_string(total_size) +
+                   " bytes, 支持范围请求: " + (ranges ? "true" : "false"));
 
     ControlState state(control);
     state.drain();
@@ -151,8 +155,9 @@ Result<void> MultiThreadDownloader::download(const shell::AppHandle& app, const 
             if (Result<void> complete = verify_complete(file_path, total_size); !complete)
                 return complete;
             util::log_line("多线程下载完成: " + file_path);
-            (void)app.emit(kCompletedEvent, nlohmann::json(task_id).dump(
-                                                -1, ' ', false, nlohmann::json::error_handler_t::replace));
+            (void)app.emit(kCompletedEvent,
+                           nlohmann::json(task_id).dump(-1, ' ', false,
+                                                        nlohmann::json::error_handler_t::replace));
             return {};
         }
         if (!outcome.stopped) return fail(kPartFailed);  // nothing left to claim, yet unfinished

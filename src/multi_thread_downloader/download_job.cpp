@@ -16,8 +16,8 @@ std::string json_string(const std::string& text) {
 }  // namespace
 
 std::string error_event_payload(const std::string& task_id, const std::string& error) {
-    return json_string("{\"task_id\": " + json_string(task_id) + ", \"error\": " +
-                       json_string(error) + "}");
+    return json_string("{\"task_id\": " + json_string(task_id) +
+                       ", \"error\": " + json_string(error) + "}");
 }
 
 void multi_thread_download_job(shell::AppHandle app, std::string task_id, std::string url,

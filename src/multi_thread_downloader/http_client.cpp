@@ -39,7 +39,8 @@ void take_header_line(std::string_view line, ResponseHead& head) {
     if (line.starts_with("HTTP/")) {
         head = ResponseHead{};
         const auto space = line.find(' ');
-        head.http_version = std::string(line.substr(5, space == std::string_view::npos ? line.npos : space - 5));
+        head.http_version =
+            std::string(line.substr(5, space == std::string_view::npos ? line.npos : space - 5));
         return;
     }
     const auto colon = line.find(':');
@@ -102,12 +103,12 @@ Result<HttpClient> HttpClient::create(HttpClientOptions options) {
     const auto unlock = +[](CURL*, curl_lock_data data, void* user) {
         static_cast<Shared*>(user)->locks[data].unlock();
     };
-    for (CURLSHcode code : {curl_share_setopt(shared->share, CURLSHOPT_USERDATA, shared.get()),
-                            curl_share_setopt(shared->share, CURLSHOPT_LOCKFUNC, lock),
-                            curl_share_setopt(shared->share, CURLSHOPT_UNLOCKFUNC, unlock),
-                            curl_share_setopt(shared->share, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS),
-                            curl_share_setopt(shared->share, CURLSHOPT_SHARE,
-                                              CURL_LOCK_DATA_SSL_SESSION)}) {
+    for (CURLSHcode code :
+         {curl_share_setopt(shared->share, CURLSHOPT_USERDATA, shared.get()),
+          curl_share_setopt(shared->share, CURLSHOPT_LOCKFUNC, lock),
+          curl_share_setopt(shared->share, CURLSHOPT_UNLOCKFUNC, unlock),
+          curl_share_setopt(shared->share, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS),
+          curl_share_setopt(shared->share, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION)}) {
         if (code != CURLSHE_OK) return fail(curl_share_strerror(code));
     }
     return HttpClient(std::move(shared));
@@ -138,7 +139,8 @@ struct HttpSession::Handle {
         head = ResponseHead{};
         bool plain_http = false;
         const std::string origin = origin_of(url, plain_http);
-        const bool h2c = plain_http && std::ranges::find(o.h2c_origins, origin) != o.h2c_origins.end();
+        const bool h2c =
+            plain_http && std::ranges::find(o.h2c_origins, origin) != o.h2c_origins.end();
         const long timeout = limit_seconds(o);
 
         curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
@@ -252,7 +254,8 @@ size_t on_body(char* data, size_t size, size_t count, void* user) {
 }  // namespace
 
 Result<StreamEnd> HttpSession::get(const std::string& url, const std::vector<std::string>& headers,
-                                   const HeadCheck& check, const BodySink& sink, bool& reached_head) {
+                                   const HeadCheck& check, const BodySink& sink,
+                                   bool& reached_head) {
     reached_head = false;
     if (!handle_->easy) return fail("curl_easy_init failed");
     handle_->prepare(url);

@@ -19,10 +19,10 @@
 namespace quorin::multi_thread_downloader {
 
 struct HttpClientOptions {
-    std::uint64_t timeout_seconds = 30;   // connect limit, whole HEAD limit, body stall limit
-    long max_idle_connections = 8;        // kept open per session
-    long idle_seconds = 90;               // a pooled connection idle longer is closed
-    long keepalive_idle_seconds = 60;     // TCP keep-alive: idle time before the first probe
+    std::uint64_t timeout_seconds = 30;  // connect limit, whole HEAD limit, body stall limit
+    long max_idle_connections = 8;       // kept open per session
+    long idle_seconds = 90;              // a pooled connection idle longer is closed
+    long keepalive_idle_seconds = 60;    // TCP keep-alive: idle time before the first probe
     long max_redirects = 10;
     // Plain-http origins ("host:port") known to speak HTTP/2 without negotiation (h2c).
     // Every other plain-http origin gets HTTP/1.1; https negotiates h2 or HTTP/1.1 by ALPN.
@@ -45,7 +45,7 @@ enum class StreamEnd { Completed, Refused, Stopped };
 class HttpSession;
 
 class HttpClient {
-public:
+  public:
     // Fails with the library's text when the client cannot be set up.
     static Result<HttpClient> create(HttpClientOptions options);
 
@@ -53,7 +53,7 @@ public:
     bool same_client(const HttpClient& other) const { return shared_ == other.shared_; }
     const HttpClientOptions& options() const;
 
-private:
+  private:
     struct Shared;
     explicit HttpClient(std::shared_ptr<Shared> shared) : shared_(std::move(shared)) {}
     std::shared_ptr<Shared> shared_;
@@ -62,7 +62,7 @@ private:
 
 // One thread's handle for requests, one at a time.
 class HttpSession {
-public:
+  public:
     using HeadCheck = std::function<bool(const ResponseHead&)>;
     using BodySink = std::function<bool(std::span<const char>)>;
 
@@ -82,7 +82,7 @@ public:
 
     struct Handle;  // the libcurl handle; defined where it is used
 
-private:
+  private:
     friend class HttpClient;
     explicit HttpSession(std::unique_ptr<Handle> handle);
     std::unique_ptr<Handle> handle_;

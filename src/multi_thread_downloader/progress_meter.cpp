@@ -23,7 +23,8 @@ std::uint64_t saturating_u64(double value) {
 
 std::string eta_text(std::uint64_t secs) {
     const std::uint64_t h = secs / 3600, m = (secs % 3600) / 60, s = secs % 60;
-    if (secs >= 3600) return std::to_string(h) + "h " + std::to_string(m) + "m " + std::to_string(s) + "s";
+    if (secs >= 3600)
+        return std::to_string(h) + "h " + std::to_string(m) + "m " + std::to_string(s) + "s";
     if (secs >= 60) return std::to_string(m) + "m " + std::to_string(s) + "s";
     return std::to_string(s) + "s";
 }
@@ -73,7 +74,8 @@ MultiThreadProgress ProgressMeter::cycle(const ChunkTally& tally,
         .eta = std::nullopt,
     };
     if (mean > 0) {
-        const std::uint64_t left = total_size_ > tally.downloaded ? total_size_ - tally.downloaded : 0;
+        const std::uint64_t left =
+            total_size_ > tally.downloaded ? total_size_ - tally.downloaded : 0;
         progress.eta = eta_text(left / mean);
     }
     last_instant_ = now;

@@ -33,7 +33,7 @@ struct ChunkTally {
 };
 
 class ProgressMeter {
-public:
+  public:
     static constexpr std::size_t kWindow = 10;
 
     ProgressMeter(std::string task_id, std::uint64_t total_size,
@@ -42,7 +42,7 @@ public:
     // One cycle at `now`: adds a speed sample (when time has passed) and builds the payload.
     MultiThreadProgress cycle(const ChunkTally& tally, std::chrono::steady_clock::time_point now);
 
-private:
+  private:
     std::uint64_t mean_speed() const;
 
     std::string task_id_;

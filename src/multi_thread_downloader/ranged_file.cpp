@@ -61,7 +61,8 @@ RangedFileWriter::~RangedFileWriter() {
 
 Result<void> RangedFileWriter::write_at(std::uint64_t offset, std::span<const char> bytes) {
     while (!bytes.empty()) {
-        const ssize_t written = ::pwrite(fd_, bytes.data(), bytes.size(), static_cast<off_t>(offset));
+        const ssize_t written =
+            ::pwrite(fd_, bytes.data(), bytes.size(), static_cast<off_t>(offset));
         if (written < 0) {
             if (errno == EINTR) continue;
             return fail(std::string("write failed: ") + std::strerror(errno));

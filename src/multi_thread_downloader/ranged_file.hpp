@@ -21,7 +21,7 @@ void remove_file(const std::string& path);
 
 // A handle for writing at offsets, shared with other handles on the same file.
 class RangedFileWriter {
-public:
+  public:
     // Opens for writing, creating the file when it is missing, never truncating it.
     static Result<RangedFileWriter> open(const std::string& path);
 
@@ -32,7 +32,7 @@ public:
 
     Result<void> write_at(std::uint64_t offset, std::span<const char> bytes);
 
-private:
+  private:
     explicit RangedFileWriter(int fd) : fd_(fd) {}
     int fd_;
 };

@@ -12,9 +12,11 @@ std::u32string code_points(std::string_view text) {
     std::u32string out;
     for (std::size_t i = 0; i < text.size();) {
         unsigned char lead = static_cast<unsigned char>(text[i]);
-        std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3
-                                         : (lead >> 3) == 30   ? 4
-                                                               : 0;
+        std::size_t length = lead < 0x80         ? 1
+                             : (lead >> 5) == 6  ? 2
+                             : (lead >> 4) == 14 ? 3
+                             : (lead >> 3) == 30 ? 4
+                                                 : 0;
         bool whole = length > 0 && i + length <= text.size();
         for (std::size_t k = 1; whole && k < length; ++k) {
             whole = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
@@ -105,8 +107,8 @@ bool any_matches(const std::vector<std::string>& patterns, std::string_view labe
 }
 
 bool grant_applies(const CommandGrant& grant, const InvokeOrigin& origin) {
-    bool origin_fits = grant.local ? origin.local
-                                   : !origin.local && glob_match(grant.remote_url, origin.url);
+    bool origin_fits =
+        grant.local ? origin.local : !origin.local && glob_match(grant.remote_url, origin.url);
     return origin_fits && (any_matches(grant.webviews, origin.webview_label) ||
                            any_matches(grant.windows, origin.window_label));
 }

@@ -50,7 +50,7 @@ bool glob_match(std::string_view pattern, std::string_view text);
 
 // Immutable after construction, so it may be queried from any thread without a lock.
 class AccessAuthority {
-public:
+  public:
     explicit AccessAuthority(CapabilityTables tables);
 
     // The grants under which `key` may run for a call from `origin`; nothing when refused
@@ -65,7 +65,7 @@ public:
 
     const CapabilityTables& tables() const { return tables_; }
 
-private:
+  private:
     CapabilityTables tables_;
 };
 

@@ -53,7 +53,7 @@ struct WindowFacts {
 };
 
 class AppBackend {
-public:
+  public:
     virtual ~AppBackend() = default;
 
     // Delivers an event with its JSON payload to every listener of the page. Must not block

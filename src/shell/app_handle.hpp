@@ -14,7 +14,7 @@
 namespace quorin::shell {
 
 class AppHandle {
-public:
+  public:
     AppHandle(std::shared_ptr<AppBackend> backend, std::shared_ptr<StateManager> state,
               std::shared_ptr<asio::thread_pool> runtime)
         : backend_(std::move(backend)), state_(std::move(state)), runtime_(std::move(runtime)) {}
@@ -39,7 +39,7 @@ public:
     AppBackend& backend() const { return *backend_; }
     std::shared_ptr<AppBackend> shared_backend() const { return backend_; }
 
-private:
+  private:
     std::shared_ptr<AppBackend> backend_;
     std::shared_ptr<StateManager> state_;
     std::shared_ptr<asio::thread_pool> runtime_;

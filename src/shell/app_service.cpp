@@ -7,7 +7,7 @@ namespace quorin::shell {
 namespace {
 
 class AppService final : public PlatformService {
-public:
+  public:
     explicit AppService(AppInfo info) : info_(std::move(info)) {}
 
     std::string_view name() const override { return "app"; }
@@ -24,7 +24,7 @@ public:
         return true;
     }
 
-private:
+  private:
     AppInfo info_;
 };
 

@@ -11,7 +11,7 @@
 namespace quorin::shell {
 
 class AssetProvider {
-public:
+  public:
     virtual ~AssetProvider() = default;
 
     // The file under `key` ("/index.html"), decompressed into memory owned by the caller.

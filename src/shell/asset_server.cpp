@@ -45,21 +45,16 @@ std::string lower_extension(std::string_view path) {
 }
 
 constexpr std::array<std::pair<std::string_view, std::string_view>, 31> kByExtension = {{
-    {"html", "text/html"},          {"htm", "text/html"},
-    {"js", "text/javascript"},      {"mjs", "text/javascript"},
-    {"css", "text/css"},            {"svg", "image/svg+xml"},
-    {"json", "application/json"},   {"map", "application/json"},
-    {"png", "image/png"},           {"jpg", "image/jpeg"},
-    {"jpeg", "image/jpeg"},         {"gif", "image/gif"},
-    {"webp", "image/webp"},         {"avif", "image/avif"},
-    {"ico", "image/vnd.microsoft.icon"}, {"bmp", "image/bmp"},
-    {"wasm", "application/wasm"},   {"woff", "font/woff"},
-    {"woff2", "font/woff2"},        {"ttf", "font/ttf"},
-    {"otf", "font/otf"},            {"txt", "text/plain"},
-    {"csv", "text/csv"},            {"xml", "application/xml"},
-    {"pdf", "application/pdf"},     {"zip", "application/zip"},
-    {"mp4", "video/mp4"},           {"webm", "video/webm"},
-    {"mp3", "audio/mpeg"},          {"wav", "audio/wav"},
+    {"html", "text/html"},        {"htm", "text/html"},         {"js", "text/javascript"},
+    {"mjs", "text/javascript"},   {"css", "text/css"},          {"svg", "image/svg+xml"},
+    {"json", "application/json"}, {"map", "application/json"},  {"png", "image/png"},
+    {"jpg", "image/jpeg"},        {"jpeg", "image/jpeg"},       {"gif", "image/gif"},
+    {"webp", "image/webp"},       {"avif", "image/avif"},       {"ico", "image/vnd.microsoft.icon"},
+    {"bmp", "image/bmp"},         {"wasm", "application/wasm"}, {"woff", "font/woff"},
+    {"woff2", "font/woff2"},      {"ttf", "font/ttf"},          {"otf", "font/otf"},
+    {"txt", "text/plain"},        {"csv", "text/csv"},          {"xml", "application/xml"},
+    {"pdf", "application/pdf"},   {"zip", "application/zip"},   {"mp4", "video/mp4"},
+    {"webm", "video/webm"},       {"mp3", "audio/mpeg"},        {"wav", "audio/wav"},
     {"ogg", "audio/ogg"},
 }};
 
@@ -116,8 +111,8 @@ std::optional<ServedAsset> serve_asset(const AssetProvider& assets, std::string_
     std::string_view raw = request_path;
     if (raw.ends_with('/')) raw.remove_suffix(1);
     std::string decoded = percent_decode_lossy(raw);
-    std::string path = decoded.empty() ? std::string(kEntryDocument)
-                                       : std::string(drop_first_character(decoded));
+    std::string path =
+        decoded.empty() ? std::string(kEntryDocument) : std::string(drop_first_character(decoded));
 
     const std::string candidates[] = {path, path + ".html", path + "/index.html",
                                       std::string(kEntryDocument)};
@@ -128,8 +123,8 @@ std::optional<ServedAsset> serve_asset(const AssetProvider& assets, std::string_
         ServedAsset served;
         served.mime_type = content_type_for(key, *bytes);
         if (key.ends_with(".html")) {
-            std::string text = utf8_lossy({reinterpret_cast<const char*>(bytes->data()),
-                                           bytes->size()});
+            std::string text =
+                utf8_lossy({reinterpret_cast<const char*>(bytes->data()), bytes->size()});
             bytes->assign(text.begin(), text.end());
         }
         served.key = std::move(key);

@@ -21,9 +21,8 @@ namespace quorin::shell {
 using InvokeHandler = std::function<bool(const AppHandle&, InvokeCall&)>;
 
 class Bridge {
-public:
-    Bridge(AppHandle app, std::shared_ptr<const AccessAuthority> authority,
-           InvokeHandler handler);
+  public:
+    Bridge(AppHandle app, std::shared_ptr<const AccessAuthority> authority, InvokeHandler handler);
 
     // Registers and starts a service; services are registered in start-up order. Fails
     // when its start fails or its name is taken.
@@ -38,7 +37,7 @@ public:
 
     const AppHandle& app() const { return app_; }
 
-private:
+  private:
     void route(InvokeCall& call);
     void route_service(InvokeCall& call);
 

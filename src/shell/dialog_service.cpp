@@ -101,8 +101,9 @@ Result<FileDialog> read_file_dialog(const ServiceArgs& args, bool save) {
     bool directory = false;
     if (!text("title", dialog.title) || !text("defaultPath", dialog.default_path) ||
         !flag("directory", directory) || !flag("multiple", dialog.multiple)) {
-        return args.invalid("options", "title and defaultPath are strings, directory and "
-                                       "multiple booleans");
+        return args.invalid("options",
+                            "title and defaultPath are strings, directory and "
+                            "multiple booleans");
     }
     Result<std::vector<FileDialog::Filter>> filters = read_filters(member("filters"), args);
     if (!filters) return fail(filters.error());
@@ -121,7 +122,7 @@ nlohmann::json picked_json(const std::optional<std::vector<std::string>>& paths,
 }
 
 class DialogService final : public PlatformService {
-public:
+  public:
     explicit DialogService(AppInfo info) : info_(std::move(info)) {}
 
     std::string_view name() const override { return "dialog"; }
@@ -142,10 +143,10 @@ public:
         std::shared_ptr<AppBackend> backend = call.app.shared_backend();
         if (call.command == "message" || call.command == "confirm" || call.command == "ask") {
             bool question = call.command != "message";
-            Result<MessageDialog> dialog =
-                read_message(args, info_, !question ? nullptr
-                                          : call.command == "ask" ? &kAsk
-                                                                  : &kConfirm);
+            Result<MessageDialog> dialog = read_message(args, info_,
+                                                        !question               ? nullptr
+                                                        : call.command == "ask" ? &kAsk
+                                                                                : &kConfirm);
             if (!dialog) {
                 responder.reject(dialog.error());
                 return true;
@@ -175,7 +176,7 @@ public:
         return false;
     }
 
-private:
+  private:
     AppInfo info_;
     std::shared_ptr<Dialogs> dialogs_;
 };

@@ -24,7 +24,7 @@
 namespace quorin::shell {
 
 class Dialogs {
-public:
+  public:
     explicit Dialogs(std::shared_ptr<AppBackend> backend) : backend_(std::move(backend)) {}
 
     // Both block the calling worker thread until the user answers; never call them from
@@ -37,7 +37,7 @@ public:
     // Runs `work` on a thread of the dialogs' own, so that it may wait for the user.
     void run_waiting(std::function<void()> work) { threads_.start(std::move(work)); }
 
-private:
+  private:
     std::shared_ptr<AppBackend> backend_;
     OwnedThreads threads_;
 };

@@ -47,8 +47,8 @@ std::uint64_t EventHub::listen(std::string event, EventTarget target, std::strin
                                std::uint64_t handler_id) {
     std::lock_guard lock(mutex_);
     std::uint64_t id = next_id_++;
-    listeners_.push_back({id, std::move(event), std::move(target), std::move(webview_label),
-                          handler_id});
+    listeners_.push_back(
+        {id, std::move(event), std::move(target), std::move(webview_label), handler_id});
     return id;
 }
 

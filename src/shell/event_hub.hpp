@@ -25,7 +25,7 @@ struct EventTarget {
 };
 
 class EventHub {
-public:
+  public:
     explicit EventHub(std::shared_ptr<PageSink> sink);
 
     // Registers the page callback `handler_id` of `webview_label` for `event`; returns the
@@ -43,7 +43,7 @@ public:
 
     std::size_t listener_count(std::string_view event) const;
 
-private:
+  private:
     struct Listener {
         std::uint64_t id;
         std::string event;

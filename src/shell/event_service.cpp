@@ -16,7 +16,8 @@ Result<EventTarget> read_target(const ServiceArgs& args, std::string_view key) {
     const nlohmann::json& value = args.raw(key);
     if (value.is_null()) return EventTarget{};
     // A bare label is a window label.
-    if (value.is_string()) return EventTarget{EventTarget::Kind::AnyLabel, value.get<std::string>()};
+    if (value.is_string())
+        return EventTarget{EventTarget::Kind::AnyLabel, value.get<std::string>()};
     if (!value.is_object() || !value.contains("kind") || !value["kind"].is_string()) {
         return args.invalid(key, "expected an event target {kind, label}");
     }
@@ -54,7 +55,7 @@ Result<std::string> read_event_name(const ServiceArgs& args) {
 }
 
 class EventService final : public PlatformService {
-public:
+  public:
     explicit EventService(std::shared_ptr<EventHub> events) : events_(std::move(events)) {}
 
     std::string_view name() const override { return "event"; }
@@ -66,7 +67,7 @@ public:
         return true;
     }
 
-private:
+  private:
     std::optional<Result<nlohmann::json>> run(ServiceCall& call) {
         ServiceArgs args(call.call.payload, call.command);
         if (call.command == "listen") return listen(args, call.call.origin);
@@ -103,8 +104,8 @@ private:
         Result<std::string> event = read_event_name(args);
         if (!event) return fail(event.error());
         std::string payload = args.raw("payload").dump();
-        Result<void> sent = target ? events_->emit_to(*target, *event, payload)
-                                   : events_->emit(*event, payload);
+        Result<void> sent =
+            target ? events_->emit_to(*target, *event, payload) : events_->emit(*event, payload);
         if (!sent) return fail(sent.error());
         return nlohmann::json(nullptr);
     }

@@ -13,7 +13,7 @@ constexpr std::array<std::string_view, 6> kPathCommands = {
     "exists", "mkdir", "read_dir", "read_file", "read_text_file", "read_text_file_lines"};
 
 class FsService final : public PlatformService {
-public:
+  public:
     std::string_view name() const override { return "fs"; }
 
     bool handle(ServiceCall& call) override {

@@ -40,8 +40,8 @@ Result<void> check_url(const std::string& url) {
 }
 
 Result<std::optional<HttpRequestSpec::Proxy>> read_proxy(const nlohmann::json& proxy,
-                                                        const std::string& url,
-                                                        const ServiceArgs& args) {
+                                                         const std::string& url,
+                                                         const ServiceArgs& args) {
     if (proxy.is_null()) return std::optional<HttpRequestSpec::Proxy>();
     auto invalid = [&] {
         return args.invalid("clientConfig",
@@ -68,8 +68,8 @@ Result<std::optional<HttpRequestSpec::Proxy>> read_proxy(const nlohmann::json& p
             !auth.value("password", nlohmann::json()).is_string()) {
             return invalid();
         }
-        result.basic_auth = {{auth["username"].get<std::string>(),
-                              auth["password"].get<std::string>()}};
+        result.basic_auth = {
+            {auth["username"].get<std::string>(), auth["password"].get<std::string>()}};
     }
     if (const auto& no_proxy = chosen->value("noProxy", nlohmann::json()); !no_proxy.is_null()) {
         if (!no_proxy.is_string()) return invalid();
@@ -92,7 +92,8 @@ Result<HttpRequestSpec> read_client_config(const ServiceArgs& args) {
     const nlohmann::json& method = config.value("method", nlohmann::json());
     if (method.is_string()) {
         spec.method = method.get<std::string>();
-        for (char& c : spec.method) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        for (char& c : spec.method)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     } else if (!method.is_null()) {
         return invalid("method must be a string");
     }
@@ -110,7 +111,8 @@ Result<HttpRequestSpec> read_client_config(const ServiceArgs& args) {
     if (headers.is_object()) {
         for (const auto& [name, value] : headers.items()) {
             if (!value.is_string()) return invalid_headers();
-            if (!add_header(name, value.get<std::string>())) return invalid("invalid header " + name);
+            if (!add_header(name, value.get<std::string>()))
+                return invalid("invalid header " + name);
         }
     }
     for (const nlohmann::json& header : headers.is_array() ? headers : nlohmann::json::array()) {
@@ -154,7 +156,7 @@ Result<HttpRequestSpec> read_client_config(const ServiceArgs& args) {
 }
 
 class HttpService final : public PlatformService {
-public:
+  public:
     ~HttpService() override {
         {
             std::lock_guard lock(mutex_);
@@ -196,12 +198,13 @@ public:
         }
         bool taken = call.command == "fetch_send" ? transfer->answer_send(responder)
                                                   : transfer->answer_read(responder);
-        if (!taken) responder.reject("another " + call.call.command + " of this request is waiting");
+        if (!taken)
+            responder.reject("another " + call.call.command + " of this request is waiting");
         forget_finished();
         return true;
     }
 
-private:
+  private:
     Result<nlohmann::json> fetch(const ServiceArgs& args, const std::vector<ScopeSet>& scopes) {
         Result<HttpRequestSpec> spec = read_client_config(args);
         if (!spec) return fail(spec.error());

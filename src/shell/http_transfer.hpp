@@ -37,7 +37,7 @@ inline constexpr std::size_t kUnreadLimit = 8 << 20;
 inline constexpr std::size_t kPieceLimit = 1 << 20;
 
 class HttpTransfer {
-public:
+  public:
     HttpTransfer(std::uint64_t rid, HttpRequestSpec spec) : rid_(rid), spec_(std::move(spec)) {}
 
     // Runs the whole transfer; returns when it ended, failed or was cancelled. Called once,
@@ -55,7 +55,7 @@ public:
 
     bool finished() const;
 
-private:
+  private:
     struct Head {
         long status = 0;
         std::string status_text;
@@ -87,7 +87,7 @@ private:
 
     mutable std::mutex mutex_;
     std::condition_variable drained_;
-    Head building_;       // the response whose header lines are arriving
+    Head building_;  // the response whose header lines are arriving
     bool head_published_ = false;
     Head head_;
     std::string unread_;

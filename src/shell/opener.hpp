@@ -11,7 +11,7 @@
 namespace quorin::shell {
 
 class Opener {
-public:
+  public:
     using Action = std::function<Result<void>(const std::string&)>;
     struct Actions {
         Action open_path;
@@ -28,7 +28,7 @@ public:
         return actions_.reveal_item_in_dir(path);
     }
 
-private:
+  private:
     Actions actions_;
 };
 

@@ -24,7 +24,7 @@ const char* const kOpenerLinkScript = R"JS((function () {
 namespace {
 
 class OpenerService final : public PlatformService {
-public:
+  public:
     explicit OpenerService(std::shared_ptr<Opener> opener) : opener_(std::move(opener)) {}
 
     std::string_view name() const override { return "opener"; }
@@ -66,7 +66,7 @@ public:
         return false;
     }
 
-private:
+  private:
     template <class Action>
     static void run_on_pool(ServiceCall& call, Action action) {
         call.app.spawn([responder = call.call.responder, action = std::move(action)]() mutable {

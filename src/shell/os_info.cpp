@@ -44,9 +44,7 @@ std::string system_version() {
 
 }  // namespace
 
-OsInfo current_os_info() {
-    return {"linux", system_version(), "linux", "unix", kArch, "", "\n"};
-}
+OsInfo current_os_info() { return {"linux", system_version(), "linux", "unix", kArch, "", "\n"}; }
 
 std::string os_info_json(const OsInfo& info) {
     nlohmann::ordered_json json;

@@ -10,7 +10,7 @@ namespace quorin::shell {
 namespace {
 
 class OsService final : public PlatformService {
-public:
+  public:
     OsService() : info_(current_os_info()) {}
 
     std::string_view name() const override { return "os"; }
@@ -27,7 +27,7 @@ public:
         return true;
     }
 
-private:
+  private:
     std::optional<nlohmann::json> run(std::string_view command) const {
         if (command == "platform") return info_.platform;
         if (command == "version") return info_.version;

@@ -11,7 +11,7 @@
 namespace quorin::shell {
 
 class OwnedThreads {
-public:
+  public:
     OwnedThreads() = default;
     OwnedThreads(const OwnedThreads&) = delete;
     OwnedThreads& operator=(const OwnedThreads&) = delete;
@@ -37,7 +37,7 @@ public:
         for (Entry& entry : threads) entry.thread.join();
     }
 
-private:
+  private:
     struct Entry {
         std::thread thread;
         std::shared_ptr<std::atomic<bool>> done;

@@ -7,7 +7,7 @@
 namespace quorin::shell {
 
 class PageSink {
-public:
+  public:
     virtual ~PageSink() = default;
 
     // Calls the page callback `handler_id` of the webview `webview_label` with the JSON value

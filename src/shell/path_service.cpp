@@ -32,8 +32,8 @@ std::optional<Result<nlohmann::json>> run(std::string_view command, const Servic
         }
         return nlohmann::json(path.lexically_normal().string());
     }
-    static constexpr std::string_view kSingle[] = {"basename", "dirname", "extname",
-                                                   "is_absolute", "normalize"};
+    static constexpr std::string_view kSingle[] = {"basename", "dirname", "extname", "is_absolute",
+                                                   "normalize"};
     if (std::find(std::begin(kSingle), std::end(kSingle), command) == std::end(kSingle)) {
         return std::nullopt;
     }
@@ -61,7 +61,7 @@ std::optional<Result<nlohmann::json>> run(std::string_view command, const Servic
 }
 
 class PathService final : public PlatformService {
-public:
+  public:
     std::string_view name() const override { return "path"; }
 
     bool handle(ServiceCall& call) override {

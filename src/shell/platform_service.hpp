@@ -23,7 +23,7 @@ struct ServiceCall {
 };
 
 class PlatformService {
-public:
+  public:
     virtual ~PlatformService() = default;
 
     // The service name in command keys ("os" for "plugin:os|arch").

@@ -105,10 +105,9 @@ Result<std::optional<bool>> ServiceArgs::optional_bool(std::string_view key) con
 Result<std::vector<std::string>> ServiceArgs::string_list(std::string_view key) const {
     const nlohmann::json* value = find(key);
     if (!value) return missing(key);
-    bool all_strings = value->is_array() && std::all_of(value->begin(), value->end(),
-                                                        [](const auto& item) {
-                                                            return item.is_string();
-                                                        });
+    bool all_strings =
+        value->is_array() && std::all_of(value->begin(), value->end(),
+                                         [](const auto& item) { return item.is_string(); });
     if (!all_strings) return wrong_type(key, *value, "a sequence of strings");
     return value->get<std::vector<std::string>>();
 }

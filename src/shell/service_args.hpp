@@ -14,7 +14,7 @@
 namespace quorin::shell {
 
 class ServiceArgs {
-public:
+  public:
     // `command` names the call in errors ("plugin:os|locale" reads as "locale").
     ServiceArgs(const InvokePayload& payload, std::string_view command);
 
@@ -30,7 +30,7 @@ public:
     // "invalid args `key` for command `command`: reason"
     Error invalid(std::string_view key, std::string_view reason) const;
 
-private:
+  private:
     const nlohmann::json* find(std::string_view key) const;
     Error missing(std::string_view key) const;
     Error wrong_type(std::string_view key, const nlohmann::json& value,

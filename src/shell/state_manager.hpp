@@ -9,7 +9,7 @@
 namespace quorin::shell {
 
 class StateManager {
-public:
+  public:
     // Registers the one value of type T. Registering a type twice is a programming error.
     template <class T>
     void manage(std::shared_ptr<T> value) {
@@ -33,7 +33,7 @@ public:
         return values_.contains(typeid(T));
     }
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::unordered_map<std::type_index, std::shared_ptr<void>> values_;
 };

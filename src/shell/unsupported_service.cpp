@@ -7,7 +7,7 @@ namespace quorin::shell {
 namespace {
 
 class UnsupportedService final : public PlatformService {
-public:
+  public:
     explicit UnsupportedService(std::string name) : name_(std::move(name)) {}
 
     std::string_view name() const override { return name_; }
@@ -18,7 +18,7 @@ public:
         return true;
     }
 
-private:
+  private:
     std::string name_;
 };
 

@@ -85,8 +85,8 @@ bool url_matches(std::string_view pattern, std::string_view url) {
     return glob_match(want->path, have->path.empty() ? "/" : have->path);
 }
 
-bool url_in_scope(const std::vector<nlohmann::json>& allow,
-                  const std::vector<nlohmann::json>& deny, std::string_view url) {
+bool url_in_scope(const std::vector<nlohmann::json>& allow, const std::vector<nlohmann::json>& deny,
+                  std::string_view url) {
     auto matches = [&](const nlohmann::json& entry) {
         return entry.is_object() && entry.contains("url") && entry["url"].is_string() &&
                url_matches(entry["url"].get<std::string>(), url);

@@ -15,7 +15,7 @@ bool url_matches(std::string_view pattern, std::string_view url);
 
 // Whether `url` is admitted by scope entries of the form {"url": pattern}: one allow entry
 // matches and no deny entry does.
-bool url_in_scope(const std::vector<nlohmann::json>& allow,
-                  const std::vector<nlohmann::json>& deny, std::string_view url);
+bool url_in_scope(const std::vector<nlohmann::json>& allow, const std::vector<nlohmann::json>& deny,
+                  std::string_view url);
 
 }  // namespace quorin::shell

@@ -63,7 +63,7 @@ std::string not_supported(std::string_view service, std::string_view command) {
 }
 
 class WindowService final : public PlatformService {
-public:
+  public:
     std::string_view name() const override { return "window"; }
 
     bool handle(ServiceCall& call) override {
@@ -106,7 +106,7 @@ public:
 };
 
 class WebviewService final : public PlatformService {
-public:
+  public:
     std::string_view name() const override { return "webview"; }
 
     bool handle(ServiceCall& call) override {

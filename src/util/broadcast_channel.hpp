@@ -23,8 +23,8 @@ struct BroadcastState {
     std::mutex mutex;
     std::condition_variable arrived;
     std::size_t capacity;
-    std::deque<T> queue;          // the last `capacity` messages
-    std::uint64_t next_seq = 0;   // sequence number of the next message sent
+    std::deque<T> queue;         // the last `capacity` messages
+    std::uint64_t next_seq = 0;  // sequence number of the next message sent
     std::size_t senders = 0;
     std::size_t receivers = 0;
 
@@ -35,7 +35,7 @@ struct BroadcastState {
 
 template <class T>
 class BroadcastReceiver {
-public:
+  public:
     BroadcastReceiver() = default;
     BroadcastReceiver(BroadcastReceiver&& other) noexcept { *this = std::move(other); }
     BroadcastReceiver& operator=(BroadcastReceiver&& other) noexcept {
@@ -57,7 +57,8 @@ public:
     // Waits until a message arrives or the channel closes.
     RecvStatus recv(T& out) {
         std::unique_lock lock(state_->mutex);
-        state_->arrived.wait(lock, [&] { return next_ < state_->next_seq || state_->senders == 0; });
+        state_->arrived.wait(lock,
+                             [&] { return next_ < state_->next_seq || state_->senders == 0; });
         return take(out);
     }
 
@@ -77,7 +78,7 @@ public:
         return BroadcastReceiver(state_, state_->next_seq);
     }
 
-private:
+  private:
     template <class>
     friend class BroadcastSender;
     BroadcastReceiver(std::shared_ptr<detail::BroadcastState<T>> state, std::uint64_t next)
@@ -109,7 +110,7 @@ private:
 
 template <class T>
 class BroadcastSender {
-public:
+  public:
     BroadcastSender(const BroadcastSender& other) : state_(other.state_) { attach(); }
     BroadcastSender& operator=(const BroadcastSender& other) {
         if (this != &other) {
@@ -158,7 +159,7 @@ public:
     // True when `receiver` listens on this sender's channel.
     bool feeds(const BroadcastReceiver<T>& receiver) const { return state_ == receiver.state_; }
 
-private:
+  private:
     template <class U>
     friend std::pair<BroadcastSender<U>, BroadcastReceiver<U>> broadcast_channel(std::size_t);
     explicit BroadcastSender(std::shared_ptr<detail::BroadcastState<T>> state)

@@ -8,7 +8,7 @@ namespace quorin::util {
 namespace {
 
 class SteadyClock final : public Clock {
-public:
+  public:
     time_point now() override { return std::chrono::steady_clock::now(); }
 
     bool sleep_for(duration span, std::stop_token stop) override {

@@ -7,7 +7,7 @@
 namespace quorin::util {
 
 class Clock {
-public:
+  public:
     using duration = std::chrono::steady_clock::duration;
     using time_point = std::chrono::steady_clock::time_point;
 

@@ -11,7 +11,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class DownloadFolder : public EngineTest {
-protected:
+  protected:
     fs::path settings_file() const { return config_ / "Quillpost" / "download_config.json"; }
     std::string default_folder() const { return (home_ / "quorin").string(); }
 };

@@ -25,7 +25,7 @@ struct RecordedEvent {
 };
 
 class RecordingBackend final : public shell::AppBackend {
-public:
+  public:
     Result<void> emit(std::string_view event, std::string_view payload_json) override {
         std::lock_guard lock(mutex_);
         if (failing_) return fail("emit failed");
@@ -53,7 +53,7 @@ public:
         events_.clear();
     }
 
-private:
+  private:
     mutable std::mutex mutex_;
     bool failing_ = false;
     std::vector<RecordedEvent> events_;
@@ -61,7 +61,7 @@ private:
 
 // Waits take no time; each is recorded, and it moves the monotonic clock on.
 class ManualClock final : public Clock {
-public:
+  public:
     std::uint64_t unix_millis() override {
         std::lock_guard lock(mutex_);
         return millis_;
@@ -88,7 +88,7 @@ public:
         return waits_;
     }
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::uint64_t millis_ = 1'700'000'000'000;
     std::chrono::milliseconds offset_{0};
@@ -101,7 +101,7 @@ struct LogLine {
 };
 
 class EngineTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         namespace fs = std::filesystem;
         char pattern[] = "/tmp/quorin-engine-XXXXXX";

@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 constexpr const char* kRefusedUrl = "ftp://127.0.0.1/a.bin";
 
 class TaskControl : public EngineTest {
-protected:
+  protected:
     std::string add_task(DownloadStatus status, const std::string& url = kRefusedUrl) {
         auto id = create_download_task(app(), url, std::nullopt, downloads_.string());
         EXPECT_TRUE(id.ok());
@@ -130,11 +130,11 @@ TEST_F(TaskControl, PauseChangesOnlyADownloadingTask) {
 }
 
 TEST_F(TaskControl, ResumeAcceptsOnlyAPausedTask) {
-    for (auto status : {DownloadStatus::Pending, DownloadStatus::Downloading,
-                        DownloadStatus::Completed, DownloadStatus::Cancelled,
-                        DownloadStatus::Failed}) {
-        auto result = resume_download(app(), add_task(status, "http://h/" + std::string(
-                                                                  fmt_download_status(status))));
+    for (auto status :
+         {DownloadStatus::Pending, DownloadStatus::Downloading, DownloadStatus::Completed,
+          DownloadStatus::Cancelled, DownloadStatus::Failed}) {
+        auto result = resume_download(
+            app(), add_task(status, "http://h/" + std::string(fmt_download_status(status))));
         ASSERT_FALSE(result.ok());
         EXPECT_EQ(result.error(), "任务不是暂停状态，无法恢复");
     }

@@ -12,7 +12,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class TaskCreation : public EngineTest {
-protected:
+  protected:
     DownloadTask create(const std::string& url, std::optional<std::string> name = std::nullopt) {
         auto id = create_download_task(app(), url, name, downloads_.string());
         EXPECT_TRUE(id.ok()) << id.error();
@@ -59,7 +59,11 @@ TEST_F(TaskCreation, NamesAreOneSafeComponentInsideTheFolder) {
         {"http://h/5", std::string("/"), "download"},
         {"http://h/6", std::string("."), "download"},
         {"http://h/7", std::string(""), "download"},
-        {"http://h/8", std::string("a\nb\x01" "c", 5), "a_b_c"},
+        {"http://h/8",
+         std::string("a\nb\x01"
+                     "c",
+                     5),
+         "a_b_c"},
         {"http://h/9", std::string("nul\0.exe", 8), "nul_.exe"},
         {"http://h/10", std::string("安装包.msi"), "安装包.msi"},
     };
@@ -128,8 +132,8 @@ TEST_F(TaskCreation, TheSameUrlAgainMakesACopyOfTheTaskHoldingIt) {
 
     // Once only copies hold the URL, a new task is made again.
     ASSERT_TRUE(remove_download_task(app(), source.id).ok());
-    auto fresh = create_download_task(app(), "http://h/setup.exe", std::nullopt,
-                                      downloads_.string());
+    auto fresh =
+        create_download_task(app(), "http://h/setup.exe", std::nullopt, downloads_.string());
     EXPECT_EQ(fresh->rfind("download_", 0), 0u);
     EXPECT_EQ(fresh->find("_copy_"), std::string::npos);
     EXPECT_EQ(find_task(tasks(), *id)->original_id, source.id);
@@ -201,8 +205,8 @@ TEST_F(TaskCreation, OverlappingCreationsKeepOneTaskPerUrlAndDistinctCopies) {
     std::vector<std::string> ids;
     for (int i = 0; i < 8; ++i) {
         callers.emplace_back([&] {
-            auto id = create_download_task(app(), "http://h/race.bin", std::nullopt,
-                                           downloads_.string());
+            auto id =
+                create_download_task(app(), "http://h/race.bin", std::nullopt, downloads_.string());
             auto copies = create_copy_download(app(), source.id, 2);
             std::lock_guard lock(mutex);
             ids.push_back(*id);

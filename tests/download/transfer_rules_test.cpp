@@ -15,11 +15,11 @@ TEST(SpeedText, StepsOf1024WithOneDecimal) {
         std::uint64_t mean;
         const char* text;
     };
-    for (auto [mean, text] : {Case{0, "0.0 B/s"}, Case{512, "512.0 B/s"}, Case{1023, "1023.0 B/s"},
-                              Case{1024, "1.0 KB/s"}, Case{1536, "1.5 KB/s"},
-                              Case{1'048'575, "1024.0 KB/s"}, Case{1'048'576, "1.0 MB/s"},
-                              Case{1'073'741'824, "1.0 GB/s"},
-                              Case{5'000'000'000'000, "4656.6 GB/s"}}) {
+    for (auto [mean, text] :
+         {Case{0, "0.0 B/s"}, Case{512, "512.0 B/s"}, Case{1023, "1023.0 B/s"},
+          Case{1024, "1.0 KB/s"}, Case{1536, "1.5 KB/s"}, Case{1'048'575, "1024.0 KB/s"},
+          Case{1'048'576, "1.0 MB/s"}, Case{1'073'741'824, "1.0 GB/s"},
+          Case{5'000'000'000'000, "4656.6 GB/s"}}) {
         EXPECT_EQ(speed_text(mean), text) << mean;
     }
 }
@@ -33,7 +33,8 @@ TEST(SpeedMeter, UpdatesAt128KiBOr50msAndAveragesTheLastFiveSamples) {
     // Six samples of 1 s: 1 KiB/s five times after one of 128 KiB/s, which then drops out.
     std::uint64_t bytes = 1000 + 131'072;
     std::optional<std::string> text;
-    for (int i = 2; i <= 6; ++i) text = meter.update(start + std::chrono::seconds(i), bytes += 1024);
+    for (int i = 2; i <= 6; ++i)
+        text = meter.update(start + std::chrono::seconds(i), bytes += 1024);
     EXPECT_EQ(text, "1.0 KB/s");
     EXPECT_EQ(meter.update(start + 6s + 50ms, bytes), "819.0 B/s");  // (4 × 1024 + 0) / 5
 }

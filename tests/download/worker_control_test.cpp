@@ -23,7 +23,7 @@ constexpr std::uint64_t kSize = 4 * 1024 * 1024;
 constexpr std::uint64_t kSeed = 5;
 
 class WorkerControl : public EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         server_ = std::make_unique<test::TestServer>();
@@ -37,7 +37,8 @@ protected:
     }
 
     std::string start(const std::string& path = "/slow.bin") {
-        auto id = create_download_task(app(), server_->url(path), std::nullopt, downloads_.string());
+        auto id =
+            create_download_task(app(), server_->url(path), std::nullopt, downloads_.string());
         EXPECT_TRUE(id.ok());
         EXPECT_TRUE(start_download(app(), *id).ok());
         return *id;

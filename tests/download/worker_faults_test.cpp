@@ -22,7 +22,7 @@ constexpr std::uint64_t kSize = 3 * 1024 * 1024 + 17;
 constexpr std::uint64_t kSeed = 11;
 
 class WorkerFaults : public EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         server_ = std::make_unique<test::TestServer>();
@@ -76,7 +76,8 @@ protected:
         std::vector<std::string> story;
         for (const auto& event : backend_->events()) {
             std::string entry = event.name + ":" + event.payload["status"].get<std::string>();
-            if (!story.empty() && story.back() == entry && event.name == "download_progress") continue;
+            if (!story.empty() && story.back() == entry && event.name == "download_progress")
+                continue;
             story.push_back(entry);
         }
         return story;
@@ -171,7 +172,8 @@ INSTANTIATE_TEST_SUITE_P(
                "",
                DownloadStatus::Completed,
                {0, 1, 2, 3},
-               {"HEAD请求返回错误状态码: 405 Method Not Allowed", "HEAD请求未成功，将尝试直接使用GET请求",
+               {"HEAD请求返回错误状态码: 405 Method Not Allowed",
+                "HEAD请求未成功，将尝试直接使用GET请求",
                 "从GET请求获取文件大小: " + std::to_string(kSize) + " bytes"},
                {}},
         Ending{"HeadWithoutLength",
@@ -270,13 +272,14 @@ INSTANTIATE_TEST_SUITE_P(
                {},
                {},
                {}},
-        Ending{"ResumeFromAFileOfAnEarlierRun",
-               [](Route&) {},
-               test::pattern_bytes(kSeed, 0, 1024 * 1024),
-               DownloadStatus::Completed,
-               {},
-               {"使用断点续传，从字节 1048576 开始下载", "GET请求成功，状态码: 206 Partial Content"},
-               {}}),
+        Ending{
+            "ResumeFromAFileOfAnEarlierRun",
+            [](Route&) {},
+            test::pattern_bytes(kSeed, 0, 1024 * 1024),
+            DownloadStatus::Completed,
+            {},
+            {"使用断点续传，从字节 1048576 开始下载", "GET请求成功，状态码: 206 Partial Content"},
+            {}}),
     [](const ::testing::TestParamInfo<Ending>& info) { return std::string(info.param.name); });
 
 TEST_F(WorkerFaults, ABodyWithoutLengthThatEndsShortOfTheProbedSizeIsReadOn) {
@@ -329,9 +332,10 @@ TEST_F(WorkerFaults, MalformedUrlsEndTheWorkerBeforeAnyRequest) {
         const char* url;
         const char* error;
     };
-    for (auto [url, error] : {Case{"HTTP://127.0.0.1/a", "无效的URL格式，必须以http://或https://开头"},
-                              Case{"ftp://127.0.0.1/a", "无效的URL格式，必须以http://或https://开头"},
-                              Case{"http://", "URL解析失败: "}}) {
+    for (auto [url, error] :
+         {Case{"HTTP://127.0.0.1/a", "无效的URL格式，必须以http://或https://开头"},
+          Case{"ftp://127.0.0.1/a", "无效的URL格式，必须以http://或https://开头"},
+          Case{"http://", "URL解析失败: "}}) {
         auto id = create_download_task(app(), url, std::nullopt, downloads_.string());
         ASSERT_TRUE(start_download(app(), *id).ok());
         services_->transfers.wait_idle();

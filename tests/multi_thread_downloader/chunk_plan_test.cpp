@@ -23,7 +23,8 @@ class PlanChunks : public ::testing::TestWithParam<PlanCase> {};
 // Every plan covers the file exactly: ranges in order, touching, equal but the last.
 TEST_P(PlanChunks, CoversTheFileWithEqualRangesButTheLast) {
     const PlanCase& c = GetParam();
-    const MultiThreadConfig config{.max_connections = c.max_connections, .min_chunk_size = c.min_chunk_size};
+    const MultiThreadConfig config{.max_connections = c.max_connections,
+                                   .min_chunk_size = c.min_chunk_size};
     const std::vector<ChunkInfo> plan = plan_chunks(config, c.size);
 
     ASSERT_EQ(plan.size(), c.ranges);
@@ -48,18 +49,15 @@ INSTANTIATE_TEST_SUITE_P(
     Examples, PlanChunks,
     ::testing::Values(
         // the default settings (8 connections, 1 MiB)
-        PlanCase{8, 1048576, 524288, 524288, 1, 0},
-        PlanCase{8, 1048576, 1048575, 1048575, 1, 0},
+        PlanCase{8, 1048576, 524288, 524288, 1, 0}, PlanCase{8, 1048576, 1048575, 1048575, 1, 0},
         PlanCase{8, 1048576, 1048576, 1048576, 1, 0},
         PlanCase{8, 1048576, 5000000, 1048576, 5, 4194304},
         PlanCase{8, 1048576, 8388608, 1048576, 8, 7340032},
         PlanCase{8, 1048576, 8388615, 1048576, 9, 8388608},
         PlanCase{8, 1048576, 10485765, 1310720, 9, 10485760},
-        PlanCase{8, 1048576, 100000000, 12500000, 8, 87500000},
-        PlanCase{8, 1048576, 1, 1, 1, 0},
+        PlanCase{8, 1048576, 100000000, 12500000, 8, 87500000}, PlanCase{8, 1048576, 1, 1, 1, 0},
         // custom settings
-        PlanCase{1, 1048576, 5000000, 5000000, 1, 0},
-        PlanCase{32, 1024, 100000, 3125, 32, 96875},
+        PlanCase{1, 1048576, 5000000, 5000000, 1, 0}, PlanCase{32, 1024, 100000, 3125, 32, 96875},
         // sizes near the top of 64 bits: no range end may wrap
         PlanCase{8, 1048576, 18446744073709551615ull, 2305843009213693951ull, 9,
                  18446744073709551608ull}));

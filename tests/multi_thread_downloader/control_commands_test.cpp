@@ -17,12 +17,13 @@ constexpr std::uint64_t kSeed = 5;
 constexpr std::uint64_t kMiB = 1048576;
 
 std::string error_of(const testing::Emitted& event) {
-    const auto inner = nlohmann::json::parse(nlohmann::json::parse(event.payload).get<std::string>());
+    const auto inner =
+        nlohmann::json::parse(nlohmann::json::parse(event.payload).get<std::string>());
     return inner.at("error").get<std::string>();
 }
 
 class ControlCommands : public DownloadTest {
-protected:
+  protected:
     // 8 ranges of 1 MiB whose first requests crawl at 64 KiB/s (16 s a range), so that a
     // command always meets them in transfer; the requests after those (the HEAD and one GET
     // a range) are served at full speed.
@@ -120,7 +121,8 @@ TEST_F(ControlCommands, ASecondStartUnderTheSameIdTakesTheControls) {
     const std::string first = (folder / "first.bin").string();
     const std::string second = (folder / "second.bin").string();
     ASSERT_TRUE(start_multi_thread_download(app.handle, "same", server.url("/a.bin"), first).ok());
-    ASSERT_TRUE(start_multi_thread_download(app.handle, "same", crawling_file("/b.bin"), second).ok());
+    ASSERT_TRUE(
+        start_multi_thread_download(app.handle, "same", crawling_file("/b.bin"), second).ok());
 
     // Only the second download hears the cancel; the first runs to its end.
     ASSERT_TRUE(cancel_multi_thread_download(app.handle, "same").ok());

@@ -26,7 +26,7 @@ inline std::string file_sha256(const std::filesystem::path& path) {
 }
 
 class DownloadTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         folder = std::filesystem::temp_directory_path() /
                  ("mtd-test-" + std::to_string(std::random_device{}()));
@@ -45,21 +45,24 @@ protected:
         options.timeout_seconds = config.timeout_seconds;
         Result<HttpClient> client = HttpClient::create(std::move(options));
         EXPECT_TRUE(client.ok());
-        return MultiThreadDownloader{.client = client.value(), .config = config, .clock = std::move(clock)};
+        return MultiThreadDownloader{
+            .client = client.value(), .config = config, .clock = std::move(clock)};
     }
 
     // Runs the download operation on this thread with a channel nobody sends on.
     Result<void> download(const MultiThreadDownloader& downloader, const std::string& path,
                           const std::string& target) {
         auto [sender, receiver] = util::broadcast_channel<DownloadControl>(10);
-        return downloader.download(app.handle, "task", server.url(path), target, std::move(receiver));
+        return downloader.download(app.handle, "task", server.url(path), target,
+                                   std::move(receiver));
     }
 
     // GET ranges the server saw for `path`, in arrival order.
     std::vector<std::string> ranges_requested(const std::string& path) {
         std::vector<std::string> ranges;
         for (const test::Request& request : server.log().for_path(path))
-            if (request.method == "GET") ranges.push_back(request.headers.get("Range").value_or(""));
+            if (request.method == "GET")
+                ranges.push_back(request.headers.get("Range").value_or(""));
         return ranges;
     }
 

@@ -24,7 +24,8 @@ TEST_F(DownloadTest, StartFetchesEveryPlannedRangeByteExact) {
     server.route("/file.bin", test::Route::generated(size, kSeed));
     const std::string target = (folder / "deep" / "er" / "file.bin").string();
 
-    ASSERT_TRUE(start_multi_thread_download(app.handle, "job-1", server.url("/file.bin"), target).ok());
+    ASSERT_TRUE(
+        start_multi_thread_download(app.handle, "job-1", server.url("/file.bin"), target).ok());
     ASSERT_EQ(app.backend->wait_for_outcome(), kCompletedEvent);
     ASSERT_TRUE(app.wait_until_no_entry("job-1"));
 
@@ -57,7 +58,8 @@ test::RouteHandler failing_range(std::uint64_t size, std::string failing, int ti
     auto count = std::make_shared<std::atomic<int>>(0);
     return [=](const test::Request& request) {
         test::Route route = test::Route::generated(size, kSeed);
-        if (request.method == "GET" && request.headers.get("Range").value_or("").starts_with(failing) &&
+        if (request.method == "GET" &&
+            request.headers.get("Range").value_or("").starts_with(failing) &&
             (times < 0 || count->fetch_add(1) < times))
             broken(route);
         return route;
@@ -90,8 +92,8 @@ TEST_F(DownloadTest, ARangeCutOffMidwayResumesFromWhatWasWritten) {
 
 TEST_F(DownloadTest, ARangeThatFailsAFewTimesRecoversAfterGrowingWaits) {
     constexpr std::uint64_t size = 2 * 1048576;
-    server.route("/flaky.bin", failing_range(size, "bytes=1048576-", 3,
-                                             [](test::Route& r) { r.status = 503; }));
+    server.route("/flaky.bin",
+                 failing_range(size, "bytes=1048576-", 3, [](test::Route& r) { r.status = 503; }));
     auto clock = std::make_shared<test::ManualClock>(1s);
     const std::string target = (folder / "flaky.bin").string();
 
@@ -102,8 +104,8 @@ TEST_F(DownloadTest, ARangeThatFailsAFewTimesRecoversAfterGrowingWaits) {
 
 TEST_F(DownloadTest, ARangeThatFailsForGoodEndsTheJobWithTheErrorEvent) {
     constexpr std::uint64_t size = 4 * 1048576;
-    server.route("/broken.bin", failing_range(size, "bytes=2097152-", -1,
-                                              [](test::Route& r) { r.status = 500; }));
+    server.route("/broken.bin",
+                 failing_range(size, "bytes=2097152-", -1, [](test::Route& r) { r.status = 500; }));
     auto clock = std::make_shared<test::ManualClock>(1s);
     const std::string target = (folder / "broken.bin").string();
     auto [sender, receiver] = util::broadcast_channel<DownloadControl>(10);
@@ -118,13 +120,16 @@ TEST_F(DownloadTest, ARangeThatFailsForGoodEndsTheJobWithTheErrorEvent) {
 
     const auto errors = app.backend->named(kErrorEvent);
     ASSERT_EQ(errors.size(), 1u);
-    const auto inner = nlohmann::json::parse(nlohmann::json::parse(errors[0].payload).get<std::string>());
+    const auto inner =
+        nlohmann::json::parse(nlohmann::json::parse(errors[0].payload).get<std::string>());
     EXPECT_EQ(inner, (nlohmann::json{{"task_id", "job-x"}, {"error", "部分分块下载失败"}}));
     EXPECT_TRUE(app.backend->named(kCompletedEvent).empty());
     EXPECT_FALSE(app.has_entry("job-x"));
     const auto ranges = ranges_requested("/broken.bin");
-    EXPECT_EQ(std::count(ranges.begin(), ranges.end(), "bytes=2097152-3145727"), 6);  // 1 + 5 retries
-    EXPECT_EQ(clock->completed_sleeps(1s), (std::vector<util::Clock::duration>{1s, 2s, 3s, 4s, 5s}));
+    EXPECT_EQ(std::count(ranges.begin(), ranges.end(), "bytes=2097152-3145727"),
+              6);  // 1 + 5 retries
+    EXPECT_EQ(clock->completed_sleeps(1s),
+              (std::vector<util::Clock::duration>{1s, 2s, 3s, 4s, 5s}));
     // The ranges that did arrive are in place.
     EXPECT_EQ(read_file(target).substr(0, 1048576), test::pattern_bytes(kSeed, 0, 1048576));
 }
@@ -196,7 +201,8 @@ TEST_F(DownloadTest, ABodyLongerThanTheAnnouncedFileIsNotWrittenPastItsEnd) {
     };
     server.route("/grown.bin", grown);
     const std::string target = (folder / "grown.bin").string();
-    const Result<void> result = download(downloader_with({.max_retries = 0}, util::steady_clock()), "/grown.bin", target);
+    const Result<void> result =
+        download(downloader_with({.max_retries = 0}, util::steady_clock()), "/grown.bin", target);
     ASSERT_FALSE(result.ok());
     EXPECT_EQ(std::filesystem::file_size(target), 5000u);
 }
@@ -222,7 +228,8 @@ TEST_F(DownloadTest, AStalledBodyFailsTheAttemptAndTheRetryFinishesIt) {
     const std::string target = (folder / "stall.bin").string();
     auto clock = std::make_shared<test::ManualClock>(1s);
 
-    ASSERT_TRUE(download(downloader_with({.timeout_seconds = 1}, clock), "/stall.bin", target).ok());
+    ASSERT_TRUE(
+        download(downloader_with({.timeout_seconds = 1}, clock), "/stall.bin", target).ok());
     EXPECT_EQ(file_sha256(target), test::pattern_sha256(kSeed, size));
     EXPECT_EQ(clock->completed_sleeps(1s), std::vector<util::Clock::duration>{1s});
 }

@@ -14,7 +14,7 @@ constexpr std::uint64_t kSeed = 23;
 constexpr std::uint64_t kSize = 10485765;  // 9 ranges
 
 class Http2Download : public DownloadTest {
-protected:
+  protected:
     void SetUp() override {
         DownloadTest::SetUp();
         server.route("/file.bin", test::Route::generated(kSize, kSeed));
@@ -53,7 +53,9 @@ TEST_F(Http2Download, TheClientSpeaksHttp2WhereTheServerOffersIt) {
         ASSERT_TRUE(head.ok()) << c.name << ": " << head.error();
         EXPECT_EQ(head->status, 200) << c.name;
         EXPECT_EQ(head->http_version, c.version) << c.name;
-        EXPECT_EQ(head->find("content-length") ? *head->find("content-length") : "", std::to_string(kSize)) << c.name;
+        EXPECT_EQ(head->find("content-length") ? *head->find("content-length") : "",
+                  std::to_string(kSize))
+            << c.name;
     }
 }
 
@@ -73,7 +75,8 @@ TEST_F(Http2Download, FetchesEveryRangeByteExactOverH2AndH2c) {
         server.log().clear();
         const std::string target = (folder / (std::string(name) + ".bin")).string();
         auto [sender, receiver] = util::broadcast_channel<DownloadControl>(10);
-        const Result<void> result = downloader.download(app.handle, name, url, target, std::move(receiver));
+        const Result<void> result =
+            downloader.download(app.handle, name, url, target, std::move(receiver));
         ASSERT_TRUE(result.ok()) << name << ": " << result.error();
         EXPECT_EQ(file_sha256(target), test::pattern_sha256(kSeed, kSize)) << name;
         EXPECT_EQ(ranges_requested("/file.bin").size(), 9u) << name;

@@ -21,7 +21,7 @@ std::shared_ptr<ChunkList> list_of(std::vector<ChunkInfo> chunks) {
 }
 
 class ProgressReporter : public ::testing::Test {
-protected:
+  protected:
     // Runs one cycle: lets the reporter's 500 ms wait pass and waits for its event.
     std::string cycle_payload(std::size_t number) {
         EXPECT_TRUE(clock.wait_for_sleepers(1));
@@ -29,22 +29,42 @@ protected:
         EXPECT_TRUE(app.backend->wait_for(kProgressEvent, number));
         return app.backend->named(kProgressEvent).at(number - 1).payload;
     }
-    nlohmann::json cycle(std::size_t number) { return nlohmann::json::parse(cycle_payload(number)); }
+    nlohmann::json cycle(std::size_t number) {
+        return nlohmann::json::parse(cycle_payload(number));
+    }
 
     RecordingApp app;
     test::ManualClock clock;
 };
 
 TEST_F(ProgressReporter, ReportsEachCycleAndEndsAfterTheCycleThatFindsAllCompleted) {
-    auto list = list_of({{.index = 0, .start = 0, .end = 99, .downloaded = 0, .retry_count = 0, .status = ChunkStatus::Downloading},
-                         {.index = 1, .start = 100, .end = 199, .downloaded = 0, .retry_count = 0, .status = ChunkStatus::Pending}});
-    std::jthread reporter([&](std::stop_token stop) { progress_reporter(app.handle, "task", list, 200, clock, stop); });
+    auto list = list_of({{.index = 0,
+                          .start = 0,
+                          .end = 99,
+                          .downloaded = 0,
+                          .retry_count = 0,
+                          .status = ChunkStatus::Downloading},
+                         {.index = 1,
+                          .start = 100,
+                          .end = 199,
+                          .downloaded = 0,
+                          .retry_count = 0,
+                          .status = ChunkStatus::Pending}});
+    std::jthread reporter([&](std::stop_token stop) {
+        progress_reporter(app.handle, "task", list, 200, clock, stop);
+    });
 
-    EXPECT_EQ(cycle_payload(1), R"({"task_id":"task","total_size":200,"downloaded_size":0,"progress":0.0,)"
-                            R"("speed":"0.0 B/s","active_connections":1,"eta":null})");
+    EXPECT_EQ(cycle_payload(1),
+              R"({"task_id":"task","total_size":200,"downloaded_size":0,"progress":0.0,)"
+              R"("speed":"0.0 B/s","active_connections":1,"eta":null})");
     {
         std::lock_guard lock(list->mutex);
-        list->chunks[0] = {.index = 0, .start = 0, .end = 99, .downloaded = 100, .retry_count = 0, .status = ChunkStatus::Completed};
+        list->chunks[0] = {.index = 0,
+                           .start = 0,
+                           .end = 99,
+                           .downloaded = 100,
+                           .retry_count = 0,
+                           .status = ChunkStatus::Completed};
         list->chunks[1].status = ChunkStatus::Downloading;
     }
     const nlohmann::json second = cycle(2);
@@ -55,7 +75,12 @@ TEST_F(ProgressReporter, ReportsEachCycleAndEndsAfterTheCycleThatFindsAllComplet
     EXPECT_EQ(second["active_connections"], 1);
     {
         std::lock_guard lock(list->mutex);
-        list->chunks[1] = {.index = 1, .start = 100, .end = 199, .downloaded = 100, .retry_count = 0, .status = ChunkStatus::Completed};
+        list->chunks[1] = {.index = 1,
+                           .start = 100,
+                           .end = 199,
+                           .downloaded = 100,
+                           .retry_count = 0,
+                           .status = ChunkStatus::Completed};
     }
     const nlohmann::json last = cycle(3);
     EXPECT_EQ(last["progress"], 100.0);
@@ -64,7 +89,9 @@ TEST_F(ProgressReporter, ReportsEachCycleAndEndsAfterTheCycleThatFindsAllComplet
 }
 
 TEST_F(ProgressReporter, AnEmptyListGivesOneEventAndTheEnd) {
-    std::jthread reporter([&](std::stop_token stop) { progress_reporter(app.handle, "e", list_of({}), 10, clock, stop); });
+    std::jthread reporter([&](std::stop_token stop) {
+        progress_reporter(app.handle, "e", list_of({}), 10, clock, stop);
+    });
     const nlohmann::json only = cycle(1);
     EXPECT_EQ(only["downloaded_size"], 0);
     EXPECT_EQ(only["active_connections"], 0);
@@ -74,8 +101,14 @@ TEST_F(ProgressReporter, AnEmptyListGivesOneEventAndTheEnd) {
 }
 
 TEST_F(ProgressReporter, AStopAtTheWaitEndsItWithoutAnotherEvent) {
-    auto list = list_of({{.index = 0, .start = 0, .end = 9, .downloaded = 0, .retry_count = 0, .status = ChunkStatus::Downloading}});
-    std::jthread reporter([&](std::stop_token stop) { progress_reporter(app.handle, "s", list, 10, clock, stop); });
+    auto list = list_of({{.index = 0,
+                          .start = 0,
+                          .end = 9,
+                          .downloaded = 0,
+                          .retry_count = 0,
+                          .status = ChunkStatus::Downloading}});
+    std::jthread reporter(
+        [&](std::stop_token stop) { progress_reporter(app.handle, "s", list, 10, clock, stop); });
     (void)cycle(1);
     ASSERT_TRUE(clock.wait_for_sleepers(1));
     reporter.request_stop();

@@ -22,7 +22,7 @@ struct Emitted {
 };
 
 class RecordingBackend final : public shell::AppBackend {
-public:
+  public:
     Result<void> emit(std::string_view event, std::string_view payload) override {
         std::lock_guard lock(mutex_);
         emitted_.push_back({std::string(event), std::string(payload)});
@@ -57,15 +57,18 @@ public:
     std::string wait_for_outcome(std::chrono::milliseconds limit = std::chrono::seconds(60)) {
         std::unique_lock lock(mutex_);
         arrived_.wait_for(lock, limit, [&] {
-            return count_locked("multi_thread_download_completed") + count_locked("multi_thread_download_error") > 0;
+            return count_locked("multi_thread_download_completed") +
+                       count_locked("multi_thread_download_error") >
+                   0;
         });
         for (const Emitted& e : emitted_)
-            if (e.event == "multi_thread_download_completed" || e.event == "multi_thread_download_error")
+            if (e.event == "multi_thread_download_completed" ||
+                e.event == "multi_thread_download_error")
                 return e.event;
         return "none";
     }
 
-private:
+  private:
     std::size_t count_locked(const std::string& event) const {
         std::size_t n = 0;
         for (const Emitted& e : emitted_) n += e.event == event;
@@ -101,7 +104,7 @@ struct RecordingApp {
     std::shared_ptr<RecordingBackend> backend = std::make_shared<RecordingBackend>();
     shell::AppHandle handle;
 
-private:
+  private:
     static shell::AppHandle make_handle(const std::shared_ptr<RecordingBackend>& backend) {
         auto states = std::make_shared<shell::StateManager>();
         states->manage(std::make_shared<download::DownloadTaskMap>());

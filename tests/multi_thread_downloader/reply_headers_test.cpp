@@ -14,7 +14,7 @@ ResponseHead head_with(std::string name, std::string value) {
 
 TEST(SupportsRanges, WantsBytesInVisibleText) {
     const std::pair<const char*, bool> cases[] = {
-        {"bytes", true}, {"none", false}, {"Bytes", false}, {"x-bytes-y", true},
+        {"bytes", true},      {"none", false},   {"Bytes", false}, {"x-bytes-y", true},
         {"bytes\x01", false}, {"\tbytes", true}, {"", false},
     };
     for (const auto& [value, expected] : cases)
@@ -24,8 +24,15 @@ TEST(SupportsRanges, WantsBytesInVisibleText) {
 
 TEST(AnnouncedSize, IsAStrictUnsigned64BitNumber) {
     const std::pair<const char*, std::uint64_t> cases[] = {
-        {"5000000", 5000000}, {"+12", 12}, {"0", 0}, {"", 0}, {"-1", 0}, {"12 ", 0},
-        {"1e3", 0}, {"++1", 0}, {"18446744073709551615", 18446744073709551615ull},
+        {"5000000", 5000000},
+        {"+12", 12},
+        {"0", 0},
+        {"", 0},
+        {"-1", 0},
+        {"12 ", 0},
+        {"1e3", 0},
+        {"++1", 0},
+        {"18446744073709551615", 18446744073709551615ull},
         {"18446744073709551616", 0},
     };
     for (const auto& [value, expected] : cases)

@@ -29,7 +29,8 @@ TEST(CreateCustomMultiThreadDownloader, ChecksConnectionsFirstThenChunkSize) {
         {16, 1535, "自定义多线程下载器配置创建成功: 连接数=16, 分块大小=1KB", true},
     };
     for (const CustomCase& c : cases) {
-        const Result<std::string> result = create_custom_multi_thread_downloader(c.max_connections, c.min_chunk_size);
+        const Result<std::string> result =
+            create_custom_multi_thread_downloader(c.max_connections, c.min_chunk_size);
         ASSERT_EQ(result.ok(), c.ok) << c.max_connections << "/" << c.min_chunk_size;
         EXPECT_EQ(c.ok ? result.value() : result.error(), c.answer);
     }
@@ -38,7 +39,9 @@ TEST(CreateCustomMultiThreadDownloader, ChecksConnectionsFirstThenChunkSize) {
 TEST(GetMultiThreadDownloaderInfo, IsTheFixedTextWhateverWasCustomised) {
     ASSERT_TRUE(create_custom_multi_thread_downloader(16, 4096).ok());
     const std::string info = get_multi_thread_downloader_info();
-    EXPECT_EQ(info, R"({"max_connections": 8, "min_chunk_size": 1048576, "max_retries": 5, "timeout_seconds": 30})");
+    EXPECT_EQ(
+        info,
+        R"({"max_connections": 8, "min_chunk_size": 1048576, "max_retries": 5, "timeout_seconds": 30})");
     EXPECT_TRUE(nlohmann::json::accept(info));
 
     Result<MultiThreadDownloader> downloader = default_downloader();

@@ -13,13 +13,11 @@ namespace {
 
 using config::EmbeddedFile;
 
-std::string text_of(const std::vector<std::uint8_t>& bytes) {
-    return {bytes.begin(), bytes.end()};
-}
+std::string text_of(const std::vector<std::uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
 
 // A page like the real one, with keys that exercise the fall-backs.
 class AssetServing : public ::testing::Test {
-protected:
+  protected:
     AssetServing()
         : index_(test::brotli_compress("<!doctype html><title>entry</title>")),
           script_(test::brotli_compress(std::string(20000, 'j'))),
@@ -53,8 +51,8 @@ protected:
         return shell::serve_asset(table_, path);
     }
 
-    std::vector<std::uint8_t> index_, script_, style_, svg_, about_, docs_, blank_,
-        broken_html_, data_, logo_, corrupt_;
+    std::vector<std::uint8_t> index_, script_, style_, svg_, about_, docs_, blank_, broken_html_,
+        data_, logo_, corrupt_;
     std::array<EmbeddedFile, 12> files_;
     config::EmbeddedAssetData data_table_;
     config::EmbeddedAssetTable table_;

@@ -19,7 +19,7 @@ bool program_handler(const shell::AppHandle&, shell::InvokeCall& call) {
 }
 
 class BridgeRouting : public ::testing::Test {
-protected:
+  protected:
     BridgeRouting() : host(program_handler) {
         for (auto& service : shell::core_services({"名", "0.1.0", "com.example"}, host.events)) {
             EXPECT_TRUE(host.bridge.add_service(service).ok());
@@ -47,8 +47,7 @@ TEST_F(BridgeRouting, AnswersWithTheRoutingTexts) {
         {"plugin:app|identifier", true, "\"com.example\""},
         {"plugin:app|shell_version", true, "\"0.1.0\""},
         {"plugin:fs|scope-app-index", false, "Command plugin:fs|scope-app-index not found"},
-        {"plugin:fs|scope-app-recursive", false,
-         "Command plugin:fs|scope-app-recursive not found"},
+        {"plugin:fs|scope-app-recursive", false, "Command plugin:fs|scope-app-recursive not found"},
         {"plugin:menu|new", false, "Command plugin:menu|new is not supported"},
         {"plugin:tray|set_tooltip", false, "Command plugin:tray|set_tooltip is not supported"},
         {"plugin:http|fetch_send", false, "Command plugin:http|fetch_send not found"},
@@ -71,8 +70,8 @@ TEST_F(BridgeRouting, ServiceNamesAreRegisteredOnce) {
 }
 
 TEST_F(BridgeRouting, FileSystemRefusesEveryPath) {
-    for (const char* command : {"exists", "mkdir", "read_dir", "read_file", "read_text_file",
-                                "read_text_file_lines"}) {
+    for (const char* command :
+         {"exists", "mkdir", "read_dir", "read_file", "read_text_file", "read_text_file_lines"}) {
         test::Answer answer =
             host.call(std::string("plugin:fs|") + command, {{"path", "/etc/passwd"}});
         EXPECT_FALSE(answer.ok) << command;

@@ -28,9 +28,9 @@ TEST(CapabilitySet, GrantsTheDefaultSetsOfEveryServiceAndNothingElse) {
         EXPECT_EQ(grants[0].scope_id.has_value(), key.starts_with("plugin:http|")) << key;
     }
     std::map<std::string, int> expected = {
-        {"app", 4},  {"dialog", 5},    {"event", 4},     {"fs", 9},    {"http", 4},
-        {"image", 5}, {"menu", 22},    {"opener", 2},    {"os", 7},    {"path", 8},
-        {"resources", 1}, {"tray", 11}, {"webview", 4}, {"window", 26}};
+        {"app", 4},       {"dialog", 5}, {"event", 4},   {"fs", 9},     {"http", 4},
+        {"image", 5},     {"menu", 22},  {"opener", 2},  {"os", 7},     {"path", 8},
+        {"resources", 1}, {"tray", 11},  {"webview", 4}, {"window", 26}};
     EXPECT_EQ(per_service, expected);
 
     EXPECT_EQ(tables.allowed.at("plugin:http|fetch")[0].scope_id, 1u);
@@ -49,8 +49,8 @@ TEST(CapabilitySet, ScopesAdmitAnyHttpUrlAndTheOpenerSchemes) {
     ASSERT_EQ(tables.global_scopes.size(), 2u);
     EXPECT_EQ(tables.global_scopes.at("fs"), shell::ScopeSet{});
     shell::ScopeSet opener;
-    opener.allow = {{{"url", "mailto:*"}}, {{"url", "tel:*"}}, {{"url", "http://*"}},
-                    {{"url", "https://*"}}};
+    opener.allow = {
+        {{"url", "mailto:*"}}, {{"url", "tel:*"}}, {{"url", "http://*"}}, {{"url", "https://*"}}};
     EXPECT_EQ(tables.global_scopes.at("opener"), opener);
 }
 
@@ -155,8 +155,7 @@ TEST(Glob, MatchesWholeLabels) {
         {"?", "窗", true},
     };
     for (const GlobCase& c : cases) {
-        EXPECT_EQ(shell::glob_match(c.pattern, c.text), c.matches)
-            << c.pattern << " vs " << c.text;
+        EXPECT_EQ(shell::glob_match(c.pattern, c.text), c.matches) << c.pattern << " vs " << c.text;
     }
 }
 

@@ -58,10 +58,10 @@ TEST(SemanticVersion, ParsesStrictly) {
         bool valid;
     };
     const Case cases[] = {
-        {"0.1.0", true},        {"10.20.30", true},   {"1.0.0-alpha.1", true},
+        {"0.1.0", true},         {"10.20.30", true},     {"1.0.0-alpha.1", true},
         {"1.0.0+build.5", true}, {"1.0.0-rc.1+b", true}, {"01.1.0", false},
-        {"1.1", false},          {"1.1.0.0", false},  {"1.0.0-", false},
-        {"1.0.0-01", false},     {"v1.0.0", false},   {"", false},
+        {"1.1", false},          {"1.1.0.0", false},     {"1.0.0-", false},
+        {"1.0.0-01", false},     {"v1.0.0", false},      {"", false},
         {"1.0.0 ", false},
     };
     for (const Case& c : cases) {

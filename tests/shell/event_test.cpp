@@ -7,13 +7,13 @@ namespace quorin {
 namespace {
 
 class Events : public ::testing::Test {
-protected:
+  protected:
     Events() { EXPECT_TRUE(host.bridge.add_service(shell::make_event_service(host.events)).ok()); }
 
     std::uint64_t listen(const std::string& event, std::uint64_t handler,
                          nlohmann::json target = {{"kind", "Any"}}) {
-        test::Answer answer = host.call("plugin:event|listen",
-                                        {{"event", event}, {"target", target}, {"handler", handler}});
+        test::Answer answer = host.call(
+            "plugin:event|listen", {{"event", event}, {"target", target}, {"handler", handler}});
         EXPECT_TRUE(answer.ok) << answer.text;
         return answer.ok ? answer.json().get<std::uint64_t>() : 0;
     }
@@ -33,9 +33,9 @@ TEST_F(Events, ProgramEmissionsReachEveryListenerOfTheEvent) {
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_EQ(calls[0].webview, "main");
     EXPECT_EQ(calls[0].handler, 7u);
-    EXPECT_EQ(calls[0].payload,
-              (nlohmann::json{{"event", "download_progress"}, {"id", first},
-                              {"payload", {{"progress", 12.5}}}}));
+    EXPECT_EQ(calls[0].payload, (nlohmann::json{{"event", "download_progress"},
+                                                {"id", first},
+                                                {"payload", {{"progress", 12.5}}}}));
     EXPECT_EQ(calls[1].handler, 8u);
     EXPECT_EQ(calls[1].payload["id"], second);
 }
@@ -43,12 +43,13 @@ TEST_F(Events, ProgramEmissionsReachEveryListenerOfTheEvent) {
 TEST_F(Events, UnlistenStopsDeliveryToThatListenerOnly) {
     std::uint64_t first = listen("download_failed", 1);
     listen("download_failed", 2);
-    EXPECT_EQ(host.call("plugin:event|unlisten", {{"event", "download_failed"}, {"eventId", first}})
-                  .text,
-              "null");
+    EXPECT_EQ(
+        host.call("plugin:event|unlisten", {{"event", "download_failed"}, {"eventId", first}}).text,
+        "null");
     // An unknown id, or the id under another event, is no error and removes nothing.
     EXPECT_TRUE(host.call("plugin:event|unlisten", {{"event", "other"}, {"eventId", 2}}).ok);
-    EXPECT_TRUE(host.call("plugin:event|unlisten", {{"event", "download_failed"}, {"eventId", 999}}).ok);
+    EXPECT_TRUE(
+        host.call("plugin:event|unlisten", {{"event", "download_failed"}, {"eventId", 999}}).ok);
 
     ASSERT_TRUE(host.backend->emit("download_failed", "{}").ok());
     std::vector<test::PageCall> calls = host.sink->taken();
@@ -58,7 +59,8 @@ TEST_F(Events, UnlistenStopsDeliveryToThatListenerOnly) {
 
 TEST_F(Events, PageEmissionsAndTargets) {
     listen("ping", 3);
-    EXPECT_EQ(host.call("plugin:event|emit", {{"event", "ping"}, {"payload", {1, 2}}}).text, "null");
+    EXPECT_EQ(host.call("plugin:event|emit", {{"event", "ping"}, {"payload", {1, 2}}}).text,
+              "null");
     EXPECT_EQ(host.call("plugin:event|emit_to",
                         {{"target", {{"kind", "WebviewWindow"}, {"label", "elsewhere"}}},
                          {"event", "ping"}})
@@ -80,16 +82,21 @@ TEST_F(Events, BadArgumentsAreRefusedClearly) {
         const char* text;
     };
     const Case cases[] = {
-        {"listen", {{"target", {{"kind", "Any"}}}, {"handler", 1}},
+        {"listen",
+         {{"target", {{"kind", "Any"}}}, {"handler", 1}},
          "invalid args `event` for command `listen`: command listen missing required key event"},
-        {"listen", {{"event", "a b"}, {"handler", 1}},
+        {"listen",
+         {{"event", "a b"}, {"handler", 1}},
          "invalid args `event` for command `listen`: event names may only hold letters, digits, "
          "'-', '/', ':' and '_'"},
-        {"listen", {{"event", "a"}, {"target", {{"kind", "Nowhere"}}}, {"handler", 1}},
+        {"listen",
+         {{"event", "a"}, {"target", {{"kind", "Nowhere"}}}, {"handler", 1}},
          "invalid args `target` for command `listen`: unknown event target kind Nowhere"},
-        {"listen", {{"event", "a"}, {"handler", "1"}},
+        {"listen",
+         {{"event", "a"}, {"handler", "1"}},
          "invalid args `handler` for command `listen`: invalid type: string \"1\", expected u64"},
-        {"unlisten", {{"event", "a"}},
+        {"unlisten",
+         {{"event", "a"}},
          "invalid args `eventId` for command `unlisten`: command unlisten missing required key "
          "eventId"},
     };

@@ -25,7 +25,7 @@ std::string unbase64(const std::string& text) {
 }
 
 class HttpService : public ::testing::Test {
-protected:
+  protected:
     HttpService() { EXPECT_TRUE(host.bridge.add_service(shell::make_http_service()).ok()); }
 
     Answer fetch(nlohmann::json config) {

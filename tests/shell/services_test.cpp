@@ -46,7 +46,7 @@ TEST(UrlPattern, MatchesSchemeHostPortAndPath) {
 }
 
 class Opening : public ::testing::Test {
-protected:
+  protected:
     Opening() {
         auto record = [this](std::string kind) {
             return [this, kind](const std::string& target) -> Result<void> {
@@ -89,9 +89,9 @@ TEST_F(Opening, OpensOnlyUrlsOfTheOpenerScope) {
             EXPECT_EQ(answer.text, std::string("Not allowed to open url ") + c.url);
         }
     }
-    EXPECT_EQ(taken(), (std::vector<std::string>{
-                           "url mailto:support@example.com", "url tel:+86-10-1234",
-                           "url https://example.com/a", "url http://127.0.0.1:8080/"}));
+    EXPECT_EQ(taken(), (std::vector<std::string>{"url mailto:support@example.com",
+                                                 "url tel:+86-10-1234", "url https://example.com/a",
+                                                 "url http://127.0.0.1:8080/"}));
 }
 
 TEST_F(Opening, RevealsItemsAndReportsTheSystemsRefusal) {
@@ -103,9 +103,10 @@ TEST_F(Opening, RevealsItemsAndReportsTheSystemsRefusal) {
 }
 
 class DialogCalls : public ::testing::Test {
-protected:
+  protected:
     DialogCalls() {
-        EXPECT_TRUE(host.bridge.add_service(shell::make_dialog_service({"应用", "1.0.0", "id"})).ok());
+        EXPECT_TRUE(
+            host.bridge.add_service(shell::make_dialog_service({"应用", "1.0.0", "id"})).ok());
     }
     test::ShellHost host;
 };

@@ -29,7 +29,7 @@ struct PageCall {
 };
 
 class RecordingPageSink : public shell::PageSink {
-public:
+  public:
     void dispatch_callback(std::string_view webview, std::uint64_t handler,
                            std::string payload_json) override {
         std::lock_guard lock(mutex);
@@ -45,8 +45,9 @@ public:
 
 // Answers dialogs with scripted choices and reports window facts of one window "main".
 class RecordingBackend : public shell::AppBackend {
-public:
-    explicit RecordingBackend(std::shared_ptr<shell::EventHub> events) : events_(std::move(events)) {}
+  public:
+    explicit RecordingBackend(std::shared_ptr<shell::EventHub> events)
+        : events_(std::move(events)) {}
 
     Result<void> emit(std::string_view event, std::string_view payload) override {
         return events_->emit(event, payload);
@@ -85,7 +86,7 @@ public:
     std::optional<std::vector<std::string>> picked;
     shell::WindowFacts facts;
 
-private:
+  private:
     std::shared_ptr<shell::EventHub> events_;
 };
 
@@ -101,7 +102,7 @@ inline shell::InvokeOrigin local_main() {
 }
 
 class ShellHost {
-public:
+  public:
     explicit ShellHost(shell::InvokeHandler handler = {})
         : sink(std::make_shared<RecordingPageSink>()),
           events(std::make_shared<shell::EventHub>(sink)),

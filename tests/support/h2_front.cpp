@@ -39,17 +39,21 @@ bool accepts_connections(std::uint16_t port) {
     address.sin_family = AF_INET;
     address.sin_port = htons(port);
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    const bool connected = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    const bool connected =
+        ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
     ::close(fd);
     return connected;
 }
 
-bool run(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()) == 0; }
+bool run(const std::string& command) {
+    return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
+}
 
 }  // namespace
 
 H2Front::H2Front(std::uint16_t backend_port) {
-    folder_ = std::filesystem::temp_directory_path() / ("h2-front-" + std::to_string(std::random_device{}()));
+    folder_ = std::filesystem::temp_directory_path() /
+              ("h2-front-" + std::to_string(std::random_device{}()));
     std::filesystem::create_directories(folder_);
     if (make_certificates()) start(backend_port);
 }
@@ -77,7 +81,8 @@ bool H2Front::make_certificates() {
         run("openssl req" + ec + " -keyout " + dir + "/server.key -out " + dir +
             "/server.csr -subj /CN=localhost") &&
         run("openssl x509 -req -in " + dir + "/server.csr -CA " + dir + "/ca.pem -CAkey " + dir +
-            "/ca.key -CAcreateserial -days 1 -extfile " + dir + "/server.ext -out " + dir + "/server.pem");
+            "/ca.key -CAcreateserial -days 1 -extfile " + dir + "/server.ext -out " + dir +
+            "/server.pem");
     if (!made) error_ = "openssl could not make the test certificates";
     return made;
 }
@@ -131,6 +136,8 @@ std::string H2Front::tls_url(const std::string& path) const {
 
 std::string H2Front::h2c_origin() const { return "127.0.0.1:" + std::to_string(h2c_port_); }
 
-std::string H2Front::h2c_url(const std::string& path) const { return "http://" + h2c_origin() + path; }
+std::string H2Front::h2c_url(const std::string& path) const {
+    return "http://" + h2c_origin() + path;
+}
 
 }  // namespace quorin::test

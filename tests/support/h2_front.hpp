@@ -12,7 +12,7 @@
 namespace quorin::test {
 
 class H2Front {
-public:
+  public:
     explicit H2Front(std::uint16_t backend_port);
     ~H2Front();
     H2Front(const H2Front&) = delete;
@@ -27,7 +27,7 @@ public:
     // The certificate of the test authority, for the client's trust.
     std::string ca_file() const { return (folder_ / "ca.pem").string(); }
 
-private:
+  private:
     bool make_certificates();
     bool start(std::uint16_t backend_port);
 

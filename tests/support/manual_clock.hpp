@@ -16,7 +16,7 @@
 namespace quorin::test {
 
 class ManualClock final : public util::Clock {
-public:
+  public:
     explicit ManualClock(std::optional<duration> pass_at_once = std::nullopt)
         : pass_at_once_(pass_at_once) {}
 
@@ -62,11 +62,12 @@ public:
     std::vector<duration> completed_sleeps(duration at_least = duration::zero()) const {
         std::lock_guard lock(mutex_);
         std::vector<duration> spans;
-        std::ranges::copy_if(slept_, std::back_inserter(spans), [&](duration d) { return d >= at_least; });
+        std::ranges::copy_if(slept_, std::back_inserter(spans),
+                             [&](duration d) { return d >= at_least; });
         return spans;
     }
 
-private:
+  private:
     const std::optional<duration> pass_at_once_;
     mutable std::mutex mutex_;
     std::condition_variable_any changed_;
