@@ -1,7 +1,12 @@
-# quorin_library(NAME DIR [DEPS...]): one static library of every .cpp in src/DIR (not its subfolders).
-# A folder without sources yet gives a header-only (INTERFACE) library.
-function(quorin_library name dir)
-    file(GLOB sources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/src/${dir}/*.cpp")
+# quorin_library(NAME DIRS [DEPS...]): one static library of every .cpp in src/DIR for each DIR of
+# the ;-list DIRS (not their subfolders). Folders without sources give a header-only (INTERFACE)
+# library.
+function(quorin_library name dirs)
+    set(sources "")
+    foreach(dir IN LISTS dirs)
+        file(GLOB dir_sources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/src/${dir}/*.cpp")
+        list(APPEND sources ${dir_sources})
+    endforeach()
     if(sources)
         add_library(${name} STATIC ${sources})
         target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")

@@ -1,6 +1,6 @@
 #include "app/close_confirmation.hpp"
 
-#include "shell/dialogs.hpp"
+#include "shell/services/dialogs.hpp"
 
 namespace quorin::app {
 

@@ -10,7 +10,7 @@
 #include <variant>
 #include <vector>
 
-#include "shell/invoke.hpp"
+#include "shell/bridge/invoke.hpp"
 #include "util/result.hpp"
 
 namespace quorin::commands {

@@ -1,7 +1,7 @@
 #pragma once
 // The command dispatcher: the program's own command names, matched exactly.
 #include "shell/app_handle.hpp"
-#include "shell/invoke.hpp"
+#include "shell/bridge/invoke.hpp"
 
 namespace quorin::commands {
 

@@ -10,9 +10,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "shell/access_authority.hpp"
 #include "shell/app_info.hpp"
-#include "shell/asset_provider.hpp"
+#include "shell/assets/asset_provider.hpp"
+#include "shell/bridge/access_authority.hpp"
 #include "util/result.hpp"
 
 namespace quorin::config {

@@ -1,7 +1,7 @@
 #pragma once
 // The one capability of the program, "main-capability", in resolved form: the platform
 // services' default permission sets for the window "main" and our own embedded content.
-#include "shell/access_authority.hpp"
+#include "shell/bridge/access_authority.hpp"
 
 namespace quorin::config {
 

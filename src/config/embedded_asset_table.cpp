@@ -1,6 +1,6 @@
 #include "config/embedded_asset_table.hpp"
 
-#include "shell/brotli_decode.hpp"
+#include "shell/assets/brotli_decode.hpp"
 
 namespace quorin::config {
 

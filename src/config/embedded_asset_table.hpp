@@ -1,7 +1,7 @@
 #pragma once
 // The compiled-in page files as an asset provider: exact-key lookup, Brotli on every fetch.
 #include "config/embedded_assets.hpp"
-#include "shell/asset_provider.hpp"
+#include "shell/assets/asset_provider.hpp"
 
 namespace quorin::config {
 

@@ -9,8 +9,8 @@
 #include <asio/thread_pool.hpp>
 
 #include "shell/app_info.hpp"
-#include "shell/bridge.hpp"
-#include "shell/platform_service.hpp"
+#include "shell/bridge/bridge.hpp"
+#include "shell/services/platform_service.hpp"
 #include "shell/state_manager.hpp"
 #include "shell/window_event.hpp"
 

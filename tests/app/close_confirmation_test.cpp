@@ -8,7 +8,7 @@
 #include <asio/thread_pool.hpp>
 
 #include "app/close_confirmation.hpp"
-#include "shell/dialogs.hpp"
+#include "shell/services/dialogs.hpp"
 #include "support/headless_host.hpp"
 
 namespace {

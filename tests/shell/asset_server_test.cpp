@@ -4,8 +4,8 @@
 #include <string>
 
 #include "config/embedded_asset_table.hpp"
-#include "shell/asset_server.hpp"
-#include "shell/brotli_decode.hpp"
+#include "shell/assets/asset_server.hpp"
+#include "shell/assets/brotli_decode.hpp"
 #include "support/brotli_fixture.hpp"
 
 namespace quorin {

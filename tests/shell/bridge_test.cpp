@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "shell/services.hpp"
+#include "shell/services/services.hpp"
 #include "shell_fixture.hpp"
 
 namespace quorin {

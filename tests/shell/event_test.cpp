@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "shell/services.hpp"
+#include "shell/services/services.hpp"
 #include "shell_fixture.hpp"
 
 namespace quorin {

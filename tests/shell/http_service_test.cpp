@@ -2,7 +2,7 @@
 
 #include <openssl/evp.h>
 
-#include "shell/http_service.hpp"
+#include "shell/services/http_service.hpp"
 #include "shell_fixture.hpp"
 #include "support/byte_pattern.hpp"
 #include "support/test_server.hpp"

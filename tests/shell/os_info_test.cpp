@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "shell/os_info.hpp"
+#include "shell/services/os_info.hpp"
 
 namespace quorin {
 namespace {

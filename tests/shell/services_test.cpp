@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "shell/dialogs.hpp"
-#include "shell/opener.hpp"
-#include "shell/url_pattern.hpp"
+#include "shell/bridge/url_pattern.hpp"
+#include "shell/services/dialogs.hpp"
+#include "shell/services/opener.hpp"
 #include "shell_fixture.hpp"
 
 namespace quorin {

@@ -16,9 +16,9 @@
 #include "config/capability_set.hpp"
 #include "shell/app_backend.hpp"
 #include "shell/app_handle.hpp"
-#include "shell/bridge.hpp"
-#include "shell/event_hub.hpp"
+#include "shell/bridge/bridge.hpp"
 #include "shell/page_sink.hpp"
+#include "shell/services/event_hub.hpp"
 
 namespace quorin::test {
 

@@ -9,7 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "shell/app_handle.hpp"
-#include "shell/invoke.hpp"
+#include "shell/bridge/invoke.hpp"
 #include "support/headless_host.hpp"
 
 namespace quorin::testing {

@@ -9,10 +9,10 @@
 #include "app/tray_setup.hpp"
 #include "commands/dispatcher.hpp"
 #include "shell/builder.hpp"
-#include "shell/dialogs.hpp"
 #include "shell/gtk/application.hpp"
-#include "shell/opener.hpp"
-#include "shell/services.hpp"
+#include "shell/services/dialogs.hpp"
+#include "shell/services/opener.hpp"
+#include "shell/services/services.hpp"
 
 namespace quorin::app {
 

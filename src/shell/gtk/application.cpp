@@ -12,7 +12,7 @@
 #include "shell/gtk/gtk_host.hpp"
 #include "shell/gtk/main_window.hpp"
 #include "shell/gtk/web_view.hpp"
-#include "shell/services.hpp"
+#include "shell/services/services.hpp"
 
 namespace quorin::shell::gtk {
 

@@ -8,11 +8,11 @@
 #include <string>
 
 #include "shell/app_backend.hpp"
-#include "shell/event_hub.hpp"
 #include "shell/gtk/dialogs.hpp"
 #include "shell/gtk/main_loop.hpp"
 #include "shell/gtk/tray_indicator.hpp"
 #include "shell/page_sink.hpp"
+#include "shell/services/event_hub.hpp"
 
 typedef struct _GtkWindow GtkWindow;
 typedef struct _WebKitWebView WebKitWebView;

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "shell/asset_server.hpp"
+#include "shell/assets/asset_server.hpp"
 
 namespace quorin::shell::gtk {
 

@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "shell/asset_server.hpp"
+#include "shell/assets/asset_server.hpp"
 #include "shell/gtk/page_scripts.hpp"
 
 namespace quorin::shell::gtk {

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "shell/asset_provider.hpp"
-#include "shell/invoke.hpp"
+#include "shell/assets/asset_provider.hpp"
+#include "shell/bridge/invoke.hpp"
 
 typedef struct _WebKitWebView WebKitWebView;
 typedef struct _WebKitWebContext WebKitWebContext;
