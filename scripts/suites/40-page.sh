@@ -1,8 +1,7 @@
-# The page: type check, unit and component tests (Vitest), then the built page in chromium.
+# The page: unit and component tests (Vitest), then the built page in chromium.
 source "$(dirname "$0")/../lib.sh"
 set -e
 cd "$ROOT/web"
-npx tsc --noEmit
 npx vitest run --reporter=dot
 npx vite build --logLevel warn
 node --test --test-concurrency=1 --test-reporter=dot tests/

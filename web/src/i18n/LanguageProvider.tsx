@@ -20,8 +20,9 @@ export function LanguageProvider({ children }: { children: ReactNode }) {
     void i18n.changeLanguage(language);
     setCurrentLanguage(language);
     if (!stored) writeStoredText(LANGUAGE_STORAGE_KEY, language);
-    // The start-up choice runs once per mount; later switches go through changeLanguage.
-  }, []);
+    // The start-up choice runs once per mount (the translator instance never changes); later
+    // switches go through changeLanguage.
+  }, [i18n]);
 
   const changeLanguage = useCallback(
     (code: string) => {
