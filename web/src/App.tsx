@@ -11,12 +11,11 @@ import { ContentRouter } from './shell/navigation/ContentRouter';
 import { useAppearance } from './shell/navigation/useAppearance';
 import { useDownloadManagerDiagnostics } from './shell/navigation/useDownloadManagerDiagnostics';
 import { useDownloadProgressCallbacks } from './shell/navigation/useDownloadProgressCallbacks';
-import { useDownloadRemoval } from './shell/navigation/useDownloadRemoval';
 import { useNavigation } from './shell/navigation/useNavigation';
 import { NotificationContainer } from './shell/notifications/NotificationContainer';
 import { DownloadProgressPlaceholder as DownloadProgress } from './shell/placeholders/DownloadProgressPlaceholder';
 import { useCatalogViewsPlaceholder } from './shell/placeholders/useCatalogViewsPlaceholder';
-import { useDownloadStatesPlaceholder } from './shell/placeholders/useDownloadStatesPlaceholder';
+import { useDownloadControllerPlaceholder } from './shell/placeholders/useDownloadControllerPlaceholder';
 import { Sidebar } from './shell/sidebar/Sidebar';
 import { initWebKitCompatibility } from './shell/webkit/webkitCompat';
 
@@ -34,8 +33,7 @@ export function App() {
     setSelectedApp: navigation.setSelectedApp,
   });
   clearSearch.current = () => catalog.setSearchTerm('');
-  const downloads = useDownloadStatesPlaceholder();
-  const handleDownloadRemoved = useDownloadRemoval(downloads.downloadStates, downloads.setDownloadStates);
+  const { controller: downloads } = useDownloadControllerPlaceholder();
   const progressCallbacks = useDownloadProgressCallbacks(downloads.checkInstallStatus);
   const downloadManagerRef = useRef<unknown>(null);
   useDownloadManagerDiagnostics(navigation.isDownloadManagerVisible, downloadManagerRef);
@@ -103,7 +101,7 @@ export function App() {
             catalog={catalog}
             selectedApp={navigation.selectedApp}
             onCategoryChange={handleCategoryChange}
-            onDownloadRemoved={handleDownloadRemoved}
+            downloads={downloads}
             downloadManagerRef={downloadManagerRef}
           />
         </ContentArea>

@@ -1,6 +1,6 @@
 import { Suspense, type ReactNode, type RefObject } from 'react';
 import { useTranslation } from 'react-i18next';
-import type { CatalogApp, CatalogViews } from '../../shared/appContracts';
+import type { CatalogApp, CatalogViews, DownloadController } from '../../shared/appContracts';
 import { EmptyState } from '../layout/EmptyState';
 import { LoadingPlaceholder, PageFade } from '../layout/PageLayout.styles';
 import { MessageCenterPagePlaceholder as MessageCenterPage } from '../placeholders/MessageCenterPagePlaceholder';
@@ -16,7 +16,7 @@ interface ContentRouterProps {
   catalog: CatalogViews;
   selectedApp: CatalogApp | null;
   onCategoryChange: (id: string) => void;
-  onDownloadRemoved: (appKey: string) => void;
+  downloads: DownloadController;
   downloadManagerRef: RefObject<unknown>;
 }
 
@@ -59,7 +59,7 @@ export function ContentRouter(props: ContentRouterProps) {
           <Waiting text="加载下载管理器...">
             <DownloadManagerPage
               theme={theme}
-              onDownloadRemoved={props.onDownloadRemoved}
+              onDownloadRemoved={props.downloads.handleDownloadRemoved}
               downloadManagerRef={props.downloadManagerRef}
             />
           </Waiting>
@@ -69,7 +69,16 @@ export function ContentRouter(props: ContentRouterProps) {
       case 'detail':
         return (
           <Waiting text="加载应用详情...">
-            <AppDetailPage app={props.selectedApp!} theme={theme} onBack={catalog.handleBackToList} />
+            <AppDetailPage
+              app={props.selectedApp!}
+              theme={theme}
+              onBack={catalog.handleBackToList}
+              onDownload={props.downloads.handleDownload}
+              getDownloadState={props.downloads.getDownloadState}
+              handleDownloadControl={props.downloads.handleDownloadControl}
+              getDownloadButtonText={props.downloads.getDownloadButtonText}
+              formatFileSize={props.downloads.formatFileSize}
+            />
           </Waiting>
         );
       case 'loading':
