@@ -111,12 +111,24 @@ export const OpacityControl = styled.div`
   max-width: 300px;
 `;
 
+// Three texts: at the left end, in the middle and at the right end, whatever their widths.
 export const SliderLabels = styled.div<{ $theme: string }>`
   display: flex;
-  justify-content: space-between;
   margin-bottom: 8px;
   font-size: 12px;
   color: ${({ $theme }) => pick($theme, '#999', '#666')};
+
+  & > * {
+    flex: 1;
+  }
+
+  & > :nth-child(2) {
+    text-align: center;
+  }
+
+  & > :last-child {
+    text-align: right;
+  }
 `;
 
 export const SliderTrack = styled.input<{ $theme: string }>`
