@@ -8,7 +8,7 @@ import { join } from 'node:path';
 import { describe, it } from 'node:test';
 import { promisify } from 'node:util';
 
-import { By } from 'selenium-webdriver';
+import { By, Key } from 'selenium-webdriver';
 
 import { Program, buildDir, newHome, sleep, waitFor } from '../support/program.js';
 
@@ -114,6 +114,21 @@ describe('settings page and message centre in the program', () => {
       await script(program, "document.querySelector('[data-testid=\"settings-background\"]').scrollIntoView()");
       await sleep(600); // the veil's and the tiles' transitions
       await screenshotOfWindow(program, join(buildDir, 'settings.png'));
+
+      // The opacity slider by keyboard: committed once it rests, and the veil follows.
+      const slider = await byTestId(program, 'opacity-slider');
+      await slider.sendKeys(Key.ARROW_LEFT, Key.ARROW_LEFT, Key.ARROW_LEFT, Key.ARROW_LEFT);
+      await waitFor(() => script(program, "return localStorage.getItem('backgroundOpacity') === '0.6'"), {
+        what: 'the stored opacity',
+      });
+      await waitFor(
+        () =>
+          script(
+            program,
+            "return getComputedStyle(document.querySelector('[data-app-container]'), '::before').backgroundColor === 'rgba(245, 245, 247, 0.6)'",
+          ),
+        { what: 'the veil at the new opacity' },
+      );
 
       await byTestId(program, 'choose-download-directory').click();
       await pickFolderInNativeChooser(program, folder);
