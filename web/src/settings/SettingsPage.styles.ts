@@ -27,16 +27,6 @@ export const SettingsContainer = styled.div`
   transition: color 0.3s;
 `;
 
-/** Shown for a frame on WebKit engines, until the page's container has been laid out. */
-export const SettingsWaiting = styled.div`
-  display: flex;
-  align-items: center;
-  justify-content: center;
-  min-height: 200px;
-  color: var(--app-text-color);
-  opacity: 0.7;
-`;
-
 export const SettingsSection = styled.section<{ $hidden?: boolean }>`
   background: var(--section-bg-color);
   border-radius: 16px;

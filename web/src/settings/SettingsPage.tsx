@@ -1,5 +1,6 @@
 import { memo, useLayoutEffect } from 'react';
 import type { SettingsPageProps } from '../shared/appContracts';
+import { LoadingPlaceholder } from '../shell/layout/PageLayout.styles';
 import { AppearanceSection } from './components/AppearanceSection';
 import { BackgroundSection } from './components/BackgroundSection';
 import { DownloadSection } from './components/DownloadSection';
@@ -10,7 +11,7 @@ import { useDownloadDirectory } from './hooks/useDownloadDirectory';
 import { useSystemInfo } from './hooks/useSystemInfo';
 import { useWebKitSettingsFixes } from './hooks/useWebKitSettingsFixes';
 import { applySettingsVariables } from './settingsVariables';
-import { SettingsContainer, SettingsWaiting } from './SettingsPage.styles';
+import { SettingsContainer } from './SettingsPage.styles';
 
 const doNothing = () => {};
 
@@ -36,7 +37,8 @@ function SettingsPage({
   const downloadDirectory = useDownloadDirectory();
   const { laidOut, containerRef } = useWebKitSettingsFixes();
 
-  if (!laidOut) return <SettingsWaiting data-settings-container="true">加载设置...</SettingsWaiting>;
+  // On WebKit engines, for a frame: the shell's own waiting text, until the container is laid out.
+  if (!laidOut) return <LoadingPlaceholder data-settings-container="true">加载设置...</LoadingPlaceholder>;
   return (
     <SettingsContainer ref={containerRef} data-settings-container="true" data-testid="settings-page">
       <AppearanceSection
