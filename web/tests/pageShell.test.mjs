@@ -47,9 +47,12 @@ async function start(page) {
 
 const sidebarItem = (page, label) => page.locator('[data-sidebar] [data-selected]', { hasText: label });
 
+// What the settings page reads from the core when it opens.
+const SETTINGS_ANSWERS = { 'plugin:os|locale': 'zh-CN', get_download_directory: '/home/user/quorin' };
+
 async function openSettings(page, label) {
   await sidebarItem(page, label).click();
-  await page.getByTestId('temporary-page').waitFor();
+  await page.getByTestId('settings-page').waitFor();
 }
 
 describe('start-up', () => {
@@ -104,14 +107,14 @@ describe('start-up', () => {
           throw new DOMException('full', 'QuotaExceededError');
         };
       });
-    await withPage({ languages: ['zh-CN'], before: fill }, async (page) => {
+    await withPage({ languages: ['zh-CN'], answers: SETTINGS_ANSWERS, before: fill }, async (page) => {
       const warnings = [];
       page.on('console', (m) => m.type() === 'warning' && m.text().includes('本地存储写入失败') && warnings.push(m.text()));
       await start(page);
       await openSettings(page, '设置');
       await page.getByTestId('theme-dark').click();
       await page.waitForFunction(() => document.documentElement.style.getPropertyValue('--app-bg-color') === '#1d1d1f');
-      await page.getByTestId('language-en-US').click();
+      await page.getByTestId('language-select').selectOption('en-US');
       await title(page).filter({ hasText: 'Settings' }).waitFor();
       await page.evaluate(() => window.showError('磁盘已满'));
       await page.getByTestId('toast').waitFor();
@@ -122,13 +125,13 @@ describe('start-up', () => {
 
 describe('language', () => {
   it('switches every translated text at once and keeps the choice across a reload', async () => {
-    await withPage({ languages: ['en-US'] }, async (page) => {
+    await withPage({ languages: ['en-US'], answers: SETTINGS_ANSWERS }, async (page) => {
       await start(page);
       assert.equal(await title(page).textContent(), 'All Apps');
       assert.equal(await page.getByTitle('Expand menu').count(), 1);
       await openSettings(page, 'Settings');
       assert.equal(await title(page).textContent(), 'Settings');
-      await page.getByTestId('language-zh-CN').click();
+      await page.getByTestId('language-select').selectOption('zh-CN');
       assert.equal(await title(page).textContent(), '设置');
       assert.equal(await page.getByTitle('展开菜单').count(), 1);
       assert.equal(await stored(page, 'language'), 'zh-CN');
@@ -141,7 +144,7 @@ describe('language', () => {
 
 describe('appearance', () => {
   it('applies theme, background and opacity as root variables and restores them', async () => {
-    await withPage({ languages: ['zh-CN'] }, async (page) => {
+    await withPage({ languages: ['zh-CN'], answers: SETTINGS_ANSWERS }, async (page) => {
       await start(page);
       await openSettings(page, '设置');
       await page.getByTestId('theme-dark').click();
@@ -152,7 +155,7 @@ describe('appearance', () => {
       await page.waitForFunction(() => (localStorage.getItem('backgroundImage') ?? '').startsWith('data:image/svg+xml'));
       const container = page.locator('[data-app-container]');
       assert.match(await container.evaluate((el) => el.style.backgroundImage), /^url\("data:image\/svg\+xml/);
-      await page.getByTestId('opacity-0.3').click();
+      await page.getByTestId('opacity-slider').fill('0.3');
       await page.waitForFunction(() => localStorage.getItem('backgroundOpacity') === '0.3');
       const veil = () => container.evaluate((el) => getComputedStyle(el, '::before').backgroundColor);
       await page.waitForFunction(

@@ -3,6 +3,8 @@
 import assert from 'node:assert/strict';
 import { describe, it } from 'node:test';
 
+import { By } from 'selenium-webdriver';
+
 import { Program, newHome, waitFor } from '../support/program.js';
 
 async function pageShown(program) {
@@ -55,10 +57,10 @@ describe('the page frame in the program', () => {
     await withProgram({ home }, async (program) => {
       // The settings item is the last of the sidebar; the language choice is on its page.
       await program.driver.executeScript("[...document.querySelectorAll('[data-sidebar] [data-selected]')].pop().click()");
-      await waitFor(() => program.driver.executeScript("return !!document.querySelector('[data-testid=\"language-en-US\"]')"), {
+      await waitFor(() => program.driver.executeScript("return !!document.querySelector('[data-testid=\"language-select\"]')"), {
         what: 'the settings page',
       });
-      await program.driver.executeScript("document.querySelector('[data-testid=\"language-en-US\"]').click()");
+      await program.driver.findElement(By.css('[data-testid="language-select"] option[value="en-US"]')).click();
       await waitFor(async () => (await heading(program)) === 'Settings', { what: 'the English heading' });
     });
     await withProgram({ home }, async (program) => {

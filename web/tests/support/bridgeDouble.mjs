@@ -1,7 +1,19 @@
+// The OS facts the core places before the page's scripts, as on this machine's kind of system.
+export const OS_FACTS = {
+  platform: 'linux',
+  version: '12',
+  os_type: 'Linux',
+  family: 'unix',
+  arch: 'x86_64',
+  exe_extension: '',
+  eol: '\n',
+};
+
 // A stand-in for the core's bridge, placed before the page's scripts. It answers only the calls
 // a test told it about and records every other call, which the test then fails on.
-export function bridgeDoubleScript(answers = {}) {
+export function bridgeDoubleScript(answers = {}, os = OS_FACTS) {
   return `(() => {
+    window.__QUORIN_OS__ = ${JSON.stringify(os)};
     const answers = ${JSON.stringify(answers)};
     const calls = [];
     const unexpected = [];

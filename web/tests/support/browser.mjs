@@ -36,11 +36,11 @@ export async function launchBrowser() {
 }
 
 /**
- * A page in `context` with the bridge double and, optionally, a browser language. Requests to
- * anything but the loopback server are refused, so nothing leaves the machine. Console errors
- * are collected in `page.consoleErrors`.
+ * A page in `context` with the bridge double (and the OS facts `os`, by default this machine's
+ * kind) and, optionally, a browser language. Requests to anything but the loopback server are
+ * refused, so nothing leaves the machine. Console errors are collected in `page.consoleErrors`.
  */
-export async function openPage(context, { baseUrl, answers = {}, languages, before } = {}) {
+export async function openPage(context, { baseUrl, answers = {}, os, languages, before } = {}) {
   const page = await context.newPage();
   page.consoleErrors = [];
   page.on('console', (message) => {
@@ -58,7 +58,7 @@ export async function openPage(context, { baseUrl, answers = {}, languages, befo
       Object.defineProperty(navigator, 'language', { get: () => list[0] });
     }, languages);
   }
-  await page.addInitScript(bridgeDoubleScript(answers));
+  await page.addInitScript(bridgeDoubleScript(answers, os));
   if (before) await before(page);
   return page;
 }

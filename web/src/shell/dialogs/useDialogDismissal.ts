@@ -1,4 +1,5 @@
 import { useEffect } from 'react';
+import { lockPageScrolling } from './scrollLock';
 
 /** While a dialog is open: Escape anywhere cancels it and the page does not scroll. */
 export function useDialogDismissal(isOpen: boolean, onCancel: () => void): void {
@@ -8,11 +9,8 @@ export function useDialogDismissal(isOpen: boolean, onCancel: () => void): void 
       if (event.key === 'Escape') onCancel();
     };
     document.addEventListener('keydown', onKeyDown);
-    const previousOverflow = document.body.style.overflow;
-    document.body.style.overflow = 'hidden';
-    return () => {
-      document.removeEventListener('keydown', onKeyDown);
-      document.body.style.overflow = previousOverflow;
-    };
+    return () => document.removeEventListener('keydown', onKeyDown);
   }, [isOpen, onCancel]);
+
+  useEffect(() => (isOpen ? lockPageScrolling() : undefined), [isOpen]);
 }

@@ -1,4 +1,5 @@
 import type { CSSProperties, ReactNode } from 'react';
+import { cssUrl } from '../../shared/backgroundAddress';
 import { AppContainerRoot } from './AppContainer.styles';
 
 interface AppContainerProps {
@@ -6,12 +7,6 @@ interface AppContainerProps {
   backgroundImage: string;
   backgroundOpacity: number;
   children: ReactNode;
-}
-
-// A URL as a CSS string: quotes and backslashes escaped, line breaks dropped, so that no address
-// can end the value early.
-function cssUrl(url: string): string {
-  return `url("${url.replace(/[\\"]/g, '\\$&').replace(/[\n\r\f]/g, '')}")`;
 }
 
 /** The outermost box: theme colours, the background image and the veil over it. */

@@ -3,7 +3,7 @@ import { useTranslation } from 'react-i18next';
 import type { CatalogApp, CatalogViews, DownloadController } from '../../shared/appContracts';
 import { EmptyState } from '../layout/EmptyState';
 import { LoadingPlaceholder, PageFade } from '../layout/PageLayout.styles';
-import { MessageCenterPagePlaceholder as MessageCenterPage } from '../placeholders/MessageCenterPagePlaceholder';
+import { MessageCenterPage } from '../../messages/MessageCenterPage';
 import type { Appearance } from './useAppearance';
 import type { Route } from './chooseRoute';
 import { AppDetailPage, DownloadManagerPage, SettingsPage, SourceManagerPage } from './lazyPages';

@@ -1,24 +1,21 @@
 // The stored appearance settings. Each reads back its default when what is stored is missing
 // or unusable, so a damaged value never keeps the page from starting.
+import { isBackgroundAddress } from '../../shared/backgroundAddress';
+import { readStoredOpacity } from '../../shared/backgroundOpacity';
 import { readStoredText } from '../../shared/storage';
-
-export const DEFAULT_OPACITY = 0.8;
 
 export function readTheme(): string {
   return readStoredText('theme') === 'dark' ? 'dark' : 'light';
 }
 
+/** The stored background when it is an address a picture may come from; otherwise none. */
 export function readBackgroundImage(): string {
-  return readStoredText('backgroundImage') ?? '';
+  const stored = readStoredText('backgroundImage') ?? '';
+  return isBackgroundAddress(stored) ? stored : '';
 }
 
 /** The stored opacity when it is a number in (0, 1]; otherwise 0.8. */
-export function readBackgroundOpacity(): number {
-  const text = readStoredText('backgroundOpacity');
-  if (!text) return DEFAULT_OPACITY;
-  const value = Number(text);
-  return Number.isFinite(value) && value > 0 && value <= 1 ? value : DEFAULT_OPACITY;
-}
+export const readBackgroundOpacity = readStoredOpacity;
 
 export function readViewMode(): string {
   return readStoredText('viewMode') || 'grid';

@@ -1,7 +1,7 @@
-// The pages loaded on first use. Temporary stand-ins until their parts are built.
+// The pages loaded on first use. Temporary stand-ins where their parts are not built yet.
 import { lazyPage } from './lazyPage';
 
-export const SettingsPage = lazyPage(() => import('../placeholders/SettingsPagePlaceholder'));
+export const SettingsPage = lazyPage(() => import('../../settings/SettingsPage'));
 export const SourceManagerPage = lazyPage(() => import('../placeholders/SourceManagerPagePlaceholder'));
 export const DownloadManagerPage = lazyPage(() => import('../placeholders/DownloadManagerPagePlaceholder'));
 export const AppDetailPage = lazyPage(() => import('../placeholders/AppDetailPagePlaceholder'));

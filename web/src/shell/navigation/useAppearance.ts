@@ -27,7 +27,11 @@ export function useAppearance(): Appearance {
   const [viewMode, setViewMode] = useState(readViewMode);
   const current = useRef({ theme, backgroundImage, backgroundOpacity });
   current.current = { theme, backgroundImage, backgroundOpacity };
-  const themeWrite = useRef<number | undefined>(undefined);
+  // The theme last asked for: its state follows a frame later, so two changes within one frame
+  // are compared with each other, not with the state.
+  const requestedTheme = useRef(theme);
+  const themeFrame = useRef<number | undefined>(undefined);
+  const pendingThemeWrite = useRef<{ timer: number; theme: string } | undefined>(undefined);
 
   // Warm-up, once: colours at once, then the current background and the presets.
   useEffect(() => {
@@ -38,7 +42,14 @@ export function useAppearance(): Appearance {
     );
     return () => {
       cancelAnimationFrame(frame);
-      window.clearTimeout(themeWrite.current);
+      if (themeFrame.current !== undefined) cancelAnimationFrame(themeFrame.current);
+      // A theme chosen just before the page went is still stored.
+      const pending = pendingThemeWrite.current;
+      if (pending) {
+        window.clearTimeout(pending.timer);
+        pendingThemeWrite.current = undefined;
+        writeStoredText('theme', pending.theme);
+      }
     };
   }, []);
 
@@ -58,11 +69,20 @@ export function useAppearance(): Appearance {
   }, [viewMode]);
 
   const handleThemeChange = useCallback((next: string) => {
-    if (next === current.current.theme) return;
+    if (next === requestedTheme.current) return;
+    requestedTheme.current = next;
     applyThemeVariables(next);
-    requestAnimationFrame(() => setTheme(next));
-    window.clearTimeout(themeWrite.current);
-    themeWrite.current = window.setTimeout(() => writeStoredText('theme', next), THEME_WRITE_DELAY_MS);
+    if (themeFrame.current !== undefined) cancelAnimationFrame(themeFrame.current);
+    themeFrame.current = requestAnimationFrame(() => {
+      themeFrame.current = undefined;
+      setTheme(next);
+    });
+    window.clearTimeout(pendingThemeWrite.current?.timer);
+    const timer = window.setTimeout(() => {
+      pendingThemeWrite.current = undefined;
+      writeStoredText('theme', next);
+    }, THEME_WRITE_DELAY_MS);
+    pendingThemeWrite.current = { timer, theme: next };
   }, []);
 
   const handleBackgroundChange = useCallback((url: string, opacity?: number) => {

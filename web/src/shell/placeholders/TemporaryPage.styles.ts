@@ -9,24 +9,3 @@ export const TemporaryPanel = styled.section`
   flex-direction: column;
   gap: 16px;
 `;
-
-export const ControlRow = styled.div`
-  display: flex;
-  flex-wrap: wrap;
-  align-items: center;
-  gap: 8px;
-
-  button {
-    padding: 6px 14px;
-    border-radius: 6px;
-    border: 1px solid currentColor;
-    background: transparent;
-    color: inherit;
-  }
-
-  button[aria-pressed='true'] {
-    background: #007aff;
-    border-color: #007aff;
-    color: #fff;
-  }
-`;

@@ -108,3 +108,33 @@ describe('PromptDialog', () => {
     expect(await answer).toBeNull();
   });
 });
+
+describe('scrolling behind dialogs', () => {
+  it('stays locked until the last of several stacked dialogs closes, then is as before', async () => {
+    document.body.style.overflow = 'auto';
+    render(
+      <>
+        <ConfirmDialogContainer />
+        <PromptDialogContainer />
+      </>,
+    );
+    let first!: Promise<boolean>;
+    let second!: Promise<boolean>;
+    let third!: Promise<string | null>;
+    act(() => {
+      first = confirmDialogManager.show({ message: 'one' });
+      second = confirmDialogManager.show({ message: 'two' });
+      third = promptDialogManager.show({ message: 'three' });
+    });
+    expect(document.body.style.overflow).toBe('hidden');
+    act(() => confirmDialogManager.dialogs[0].onCancel());
+    expect(await first).toBe(false);
+    expect(document.body.style.overflow).toBe('hidden');
+    act(() => promptDialogManager.dialogs[0].onCancel());
+    expect(await third).toBeNull();
+    expect(document.body.style.overflow).toBe('hidden');
+    act(() => confirmDialogManager.dialogs[0].onConfirm());
+    expect(await second).toBe(true);
+    expect(document.body.style.overflow).toBe('auto');
+  });
+});

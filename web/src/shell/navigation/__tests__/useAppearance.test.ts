@@ -55,6 +55,17 @@ describe('stored appearance', () => {
     expect(result.current.backgroundOpacity).toBe(opacity);
   });
 
+  it.each([
+    { stored: 'https://127.0.0.1/a.png', image: 'https://127.0.0.1/a.png' },
+    { stored: 'data:image/png;base64,AAAA', image: 'data:image/png;base64,AAAA' },
+    { stored: 'javascript:alert(1)', image: '' },
+    { stored: 'file:///etc/passwd', image: '' },
+  ])('stored background "$stored" reads as "$image"', ({ stored, image }) => {
+    localStorage.setItem('backgroundImage', stored);
+    const { result } = renderHook(() => useAppearance());
+    expect(result.current.backgroundImage).toBe(image);
+  });
+
   it('removes the root variables when taken down', () => {
     const { unmount } = renderHook(() => useAppearance());
     unmount();
@@ -73,6 +84,29 @@ describe('handleThemeChange', () => {
     expect(result.current.theme).toBe('dark');
     expect(localStorage.getItem('theme')).toBeNull();
     act(() => vi.advanceTimersByTime(40));
+    expect(localStorage.getItem('theme')).toBe('dark');
+  });
+
+  it.each([
+    { choices: ['dark', 'light'], last: 'light' },
+    { choices: ['dark', 'light', 'dark'], last: 'dark' },
+  ])('ends on the last of $choices chosen within one frame', ({ choices, last }) => {
+    const { result } = renderHook(() => useAppearance());
+    act(() => {
+      for (const choice of choices) result.current.handleThemeChange(choice);
+    });
+    act(() => vi.advanceTimersByTime(100));
+    expect(result.current.theme).toBe(last);
+    expect(root('--app-bg-color')).toBe(last === 'dark' ? '#1d1d1f' : '#f5f5f7');
+    expect(localStorage.getItem('theme')).toBe(last);
+  });
+
+  it('stores a theme chosen just before it is taken down', () => {
+    const { result, unmount } = renderHook(() => useAppearance());
+    act(() => result.current.handleThemeChange('dark'));
+    unmount();
+    expect(localStorage.getItem('theme')).toBe('dark');
+    act(() => vi.advanceTimersByTime(100));
     expect(localStorage.getItem('theme')).toBe('dark');
   });
 

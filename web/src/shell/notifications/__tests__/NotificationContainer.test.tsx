@@ -52,6 +52,25 @@ describe('page notification functions', () => {
     expect(toasts()[0].textContent).toContain(`${icon}${title}`);
   });
 
+  it.each([
+    { given: new Error('磁盘已满'), text: '磁盘已满' },
+    { given: { code: 7 }, text: '{"code":7}' },
+    { given: 404, text: '404' },
+  ])('shows a title or message of $given as its text', ({ given, text }) => {
+    render(<NotificationContainer />);
+    act(() => {
+      window.showError!(given as never);
+      window.showInfo!('body', given as never);
+    });
+    const [error, info] = toasts();
+    expect(error.textContent).toBe(`✕错误✕${text}`);
+    expect(info.textContent).toBe(`ℹ${text}✕body`);
+    expect(messageStore.getMessages().map(({ title, content }) => [title, content])).toEqual([
+      [text, 'body'],
+      ['操作失败', text],
+    ]);
+  });
+
   it('shows the toast when the message store fails', () => {
     vi.spyOn(messageStore, 'createMessageFromNotification').mockImplementation(() => {
       throw new Error('store broke');
@@ -69,9 +88,13 @@ describe('countdown', () => {
     { duration: undefined, exitAfter: 5000 },
     { duration: 0, exitAfter: 5000 },
     { duration: 3000, exitAfter: 3000 },
+    { duration: -1, exitAfter: 5000 },
+    { duration: Number.NaN, exitAfter: 5000 },
+    { duration: Number.POSITIVE_INFINITY, exitAfter: 5000 },
+    { duration: '3000', exitAfter: 5000 },
   ])('duration $duration leaves after $exitAfter ms and the exit', ({ duration, exitAfter }) => {
     render(<NotificationContainer />);
-    act(() => void window.showInfo!('tick', undefined, { duration }));
+    act(() => void window.showInfo!('tick', undefined, { duration: duration as number }));
     act(() => vi.advanceTimersByTime(exitAfter / 2));
     expect(barWidth(toasts()[0])).toBeCloseTo(50, 5);
     act(() => vi.advanceTimersByTime(exitAfter / 2 + 299));
