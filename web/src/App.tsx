@@ -1,5 +1,6 @@
 import { useCallback, useEffect, useMemo, useRef } from 'react';
 import { useTranslation } from 'react-i18next';
+import { SourceManagerEntry, TitleRow } from './catalogue/sources/SourceManagerEntry';
 import { useLanguage } from './i18n/useLanguage';
 import { ConfirmDialogContainer } from './shell/dialogs/ConfirmDialogContainer';
 import { PromptDialogContainer } from './shell/dialogs/PromptDialogContainer';
@@ -20,6 +21,7 @@ import { Sidebar } from './shell/sidebar/Sidebar';
 import { initWebKitCompatibility } from './shell/webkit/webkitCompat';
 
 const COMPATIBILITY_SELECTORS = ['[data-sidebar="true"]', '#root', 'body', '[data-app-container="true"]'];
+const CATALOGUE_CATEGORIES = ['dev-tools', 'software', 'tooldown'];
 
 /** The page's root: the navigation shell around the catalogue views and the download controller. */
 export function App() {
@@ -92,7 +94,12 @@ export function App() {
           onViewModeChange={handleViewModeChange}
         />
         <ContentArea>
-          <h2>{titleKey ? t(titleKey) : ''}</h2>
+          <TitleRow>
+            <h2>{titleKey ? t(titleKey) : ''}</h2>
+            {CATALOGUE_CATEGORIES.includes(currentCategory) && !navigation.selectedApp && (
+              <SourceManagerEntry onOpen={() => handleCategoryChange('sources')} />
+            )}
+          </TitleRow>
           <ContentRouter
             route={route}
             appearance={appearance}

@@ -99,6 +99,9 @@ export const enUS = {
     parseError: 'Failed to parse JSON file',
     readError: 'Failed to read file',
     processError: 'Failed to process file',
+    partialSuccess: 'Some sources were added',
+    allFailed: 'No source could be added',
+    fileTooLarge: 'Source file is too large; keep it under 10 MB',
   },
   downloadManager: {
     title: 'Download Manager',

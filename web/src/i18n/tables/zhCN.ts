@@ -104,6 +104,9 @@ export const zhCN = {
     parseError: '解析JSON文件失败',
     readError: '读取文件失败',
     processError: '处理文件失败',
+    partialSuccess: '部分软件源添加成功',
+    allFailed: '所有软件源处理失败',
+    fileTooLarge: '软件源文件过大，请确保小于10MB',
     processing: '正在处理文件，请稍候...',
     connectionFailed: '连接失败',
     networkError: '网络连接错误',
@@ -113,8 +116,6 @@ export const zhCN = {
     serverError: '服务器错误',
     connectionTips: '连接提示：请检查网络连接、防火墙设置或软件源URL是否正确',
     multipleSuccess: '成功添加多个软件源',
-    partialSuccess: '部分软件源添加成功',
-    allFailed: '所有软件源处理失败',
   },
   downloadManager: {
     title: '下载管理器',

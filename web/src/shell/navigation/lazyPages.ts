@@ -2,6 +2,6 @@
 import { lazyPage } from './lazyPage';
 
 export const SettingsPage = lazyPage(() => import('../../settings/SettingsPage'));
-export const SourceManagerPage = lazyPage(() => import('../placeholders/SourceManagerPagePlaceholder'));
+export const SourceManagerPage = lazyPage(() => import('../../catalogue/sources/SourceManagerPage'));
 export const DownloadManagerPage = lazyPage(() => import('../placeholders/DownloadManagerPagePlaceholder'));
 export const AppDetailPage = lazyPage(() => import('../placeholders/AppDetailPagePlaceholder'));

@@ -1,0 +1,31 @@
+import { useTranslation } from 'react-i18next';
+import type { AppSource } from '../../shared/catalogSources';
+import { AddressLine, ButtonRow, CardHeader, CardTitle, DangerButton, PlainButton, SourceCardBox } from './SourceManagerPage.styles';
+
+interface SourceCardProps {
+  theme: string;
+  source: AppSource;
+  onToggle: (id: number) => void;
+  onDelete: (id: number) => void;
+}
+
+export function SourceCard({ theme, source, onToggle, onDelete }: SourceCardProps) {
+  const { t } = useTranslation();
+  return (
+    <SourceCardBox $theme={theme} data-testid="source-card" data-enabled={source.enabled}>
+      <CardHeader>
+        <CardTitle>
+          {source.name}
+          {source.isLocalBlob && `(${t('sourceManager.local')})`}
+        </CardTitle>
+        <ButtonRow>
+          <PlainButton $theme={theme} onClick={() => onToggle(source.id)}>
+            {source.enabled ? t('sourceManager.disable') : t('sourceManager.enable')}
+          </PlainButton>
+          <DangerButton onClick={() => onDelete(source.id)}>{t('common.delete')}</DangerButton>
+        </ButtonRow>
+      </CardHeader>
+      <AddressLine $theme={theme}>📄 {source.url}</AddressLine>
+    </SourceCardBox>
+  );
+}
