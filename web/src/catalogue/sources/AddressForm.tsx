@@ -50,6 +50,12 @@ export function AddressForm(props: AddressFormProps) {
           value={props.url}
           placeholder={t('sourceManager.enterUrl')}
           onChange={(event) => props.onUrlChange(event.target.value)}
+          onInvalid={(event) => {
+            // Blanks only count as an empty address, which the page answers itself.
+            if (event.currentTarget.value.trim() !== '') return;
+            event.preventDefault();
+            props.onSubmit(event);
+          }}
         />
         <FieldHint $theme={theme}>{t('sourceManager.githubSupport')}</FieldHint>
         {progress.progress > 0 && (

@@ -14,7 +14,7 @@ export function SourceCard({ theme, source, onToggle, onDelete }: SourceCardProp
   return (
     <SourceCardBox $theme={theme} data-testid="source-card" data-enabled={source.enabled}>
       <CardHeader>
-        <CardTitle>
+        <CardTitle data-testid="source-name">
           {source.name}
           {source.isLocalBlob && `(${t('sourceManager.local')})`}
         </CardTitle>
@@ -25,7 +25,7 @@ export function SourceCard({ theme, source, onToggle, onDelete }: SourceCardProp
           <DangerButton onClick={() => onDelete(source.id)}>{t('common.delete')}</DangerButton>
         </ButtonRow>
       </CardHeader>
-      <AddressLine $theme={theme}>📄 {source.url}</AddressLine>
+      <AddressLine $theme={theme} data-testid="source-address-line">📄 {source.url}</AddressLine>
     </SourceCardBox>
   );
 }
