@@ -20,7 +20,9 @@ function fakeImages() {
   return { made, createImage, loading };
 }
 
-beforeEach(() => vi.useFakeTimers());
+beforeEach(() => {
+  vi.useFakeTimers();
+});
 afterEach(() => vi.useRealTimers());
 
 describe('checkImage', () => {

@@ -4,7 +4,9 @@ import { readSourceFiles } from '../readSourceFiles';
 
 const file = (name: string, text: string) => new File([text], name, { type: 'application/json' });
 
-beforeEach(() => vi.spyOn(console, 'error').mockImplementation(() => {}));
+beforeEach(() => {
+  vi.spyOn(console, 'error').mockImplementation(() => {});
+});
 afterEach(() => vi.restoreAllMocks());
 
 describe('readSourceFiles', () => {
