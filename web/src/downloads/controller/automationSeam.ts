@@ -2,11 +2,13 @@
 // window, so a test can drive a download before any view of its own exists. A normal start of
 // the program never sets navigator.webdriver.
 import type { DownloadController } from '../../shared/appContracts';
+import type { DownloadService } from '../fallback/downloadService';
 import type { DownloadStateStore } from '../state/DownloadStateStore';
 
 export interface DownloadsSeam {
   controller: DownloadController;
   store: DownloadStateStore;
+  downloadService: DownloadService;
 }
 
 declare global {

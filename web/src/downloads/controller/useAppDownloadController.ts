@@ -39,7 +39,7 @@ export function useAppDownloadController({ openDropdownId, setOpenDropdownId }: 
 
   useEffect(() => {
     const stop = running.start();
-    const hide = exposeForAutomation({ controller: running.controller, store: running.store });
+    const hide = exposeForAutomation({ controller: running.controller, store: running.store, downloadService });
     return () => {
       hide();
       stop();

@@ -6,7 +6,7 @@
 // MAX_BODY_BYTES, announced by content-length or counted while it arrives, fails the download.
 import { fetch } from '../../platform/http';
 import { formatSize, formatSpeed } from '../format/sizeText';
-import { handToWebView } from './handOver';
+import { createHandOver } from './handOver';
 import { requestedName, responseFileName } from './responseFileName';
 
 export const MAX_BODY_BYTES = 256 * 1024 * 1024;
@@ -39,6 +39,7 @@ export const tooLarge = (limit: number) => `文件超过页面下载的大小上
 
 /** A downloader; `maxBodyBytes` is the size past which a body is refused. */
 export function createDownloadService(maxBodyBytes = MAX_BODY_BYTES) {
+  const handToWebView = createHandOver();
   const listeners: { [K in FallbackEventKind]: Listener<K>[] } = {
     onStart: [],
     onComplete: [],

@@ -1,7 +1,13 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { installFakeBridge, type FakeBridge } from '../../../platform/__tests__/fakeBridge';
 import { createDownloadService, tooLarge, type FallbackEventKind } from '../downloadService';
-import { PAGE_DOWNLOAD_FAILED, PAGE_DOWNLOAD_SAVED, RELEASE_WITHOUT_WORD_MS } from '../handOver';
+import {
+  PAGE_DOWNLOAD_FAILED,
+  PAGE_DOWNLOAD_SAVED,
+  PAGE_DOWNLOAD_STARTED,
+  RELEASE_WITHOUT_WORD_MS,
+  TAKEN_WITHOUT_WORD_MS,
+} from '../handOver';
 import { requestedName, responseFileName } from '../responseFileName';
 
 const URL_BASE = 'http://127.0.0.1:9';
@@ -146,6 +152,10 @@ describe('a page download', () => {
       clientConfig: { method: 'GET', headers: [['accept', '*/*'], ['user-agent', 'Quillpost/1.0']] },
     });
     expect(handed).toMatchObject({ href: `blob:${URL_BASE}/body-1`, name: 'tool.zip', revoked: [] });
+    // Complete once the web view has taken the file.
+    expect(events.map(([kind]) => kind)).toEqual(['onStart']);
+    emit(bridge, PAGE_DOWNLOAD_STARTED, { url: handed.href });
+    await settle();
     expect(events.map(([kind]) => kind)).toEqual(['onStart', 'onComplete']);
     expect(events[1][1]).toEqual({
       id,
@@ -163,7 +173,30 @@ describe('a page download', () => {
     expect(handed.revoked).toEqual([handed.href]);
     expect(console.log).toHaveBeenCalledWith('常规下载文件已保存到:', '/home/u/quorin/tool.zip');
     await settle();
-    expect(bridge.calls.filter(({ cmd }) => cmd === 'plugin:event|unlisten')).toHaveLength(2);
+    expect(bridge.calls.filter(({ cmd }) => cmd === 'plugin:event|unlisten')).toHaveLength(3);
+  });
+
+  it('hands one file at a time: the next link waits until the web view took the last', async () => {
+    const bridge = serve({ pieces: [] });
+    const clicked: string[] = [];
+    URL.createObjectURL = () => `blob:${URL_BASE}/body-${clicked.length + 1}`;
+    URL.revokeObjectURL = () => {};
+    vi.spyOn(HTMLAnchorElement.prototype, 'click').mockImplementation(function (this: HTMLAnchorElement) {
+      clicked.push(this.download);
+    });
+    const service = createDownloadService();
+    service.downloadFile(`${URL_BASE}/a.zip`, 'a.zip');
+    service.downloadFile(`${URL_BASE}/b.zip`, 'b.zip');
+    service.downloadFile(`${URL_BASE}/c.zip`, 'c.zip');
+    await settle();
+    expect(clicked).toEqual(['a.zip']);
+    emit(bridge, PAGE_DOWNLOAD_STARTED, { url: `blob:${URL_BASE}/body-1` });
+    await settle();
+    expect(clicked).toEqual(['a.zip', 'b.zip']);
+    // Without word from the web view the next one goes after a while all the same.
+    await vi.advanceTimersByTimeAsync(TAKEN_WITHOUT_WORD_MS);
+    await settle();
+    expect(clicked).toEqual(['a.zip', 'b.zip', 'c.zip']);
   });
 
   it('releases the body when the program could not save it, or after a long wait without word', async () => {
@@ -205,7 +238,7 @@ describe('a page download', () => {
     const quickService = createDownloadService();
     const quick = record(quickService);
     quickService.downloadFile(`${URL_BASE}/small.zip`, 'small.zip');
-    await vi.advanceTimersByTimeAsync(1000);
+    await vi.advanceTimersByTimeAsync(1000 + TAKEN_WITHOUT_WORD_MS);
     await settle();
     expect(quick.map(([kind]) => kind)).toEqual(['onStart', 'onComplete']);
   });
@@ -251,6 +284,7 @@ describe('a page download', () => {
     const events = record(service);
     const first = service.downloadFile(`${URL_BASE}/a.zip`, 'a.zip');
     expect(service.downloadFile(`${URL_BASE}/b.zip`, 'b.zip')).toBe(first);
+    await vi.advanceTimersByTimeAsync(2 * TAKEN_WITHOUT_WORD_MS);
     await settle();
     expect(console.error).toHaveBeenCalledWith('Error in event listener for onStart:', expect.any(Error));
     expect(events.filter(([kind]) => kind === 'onComplete')).toHaveLength(2);
