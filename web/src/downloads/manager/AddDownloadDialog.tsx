@@ -11,6 +11,12 @@ export interface NewDownloadForm {
 
 export const EMPTY_FORM: NewDownloadForm = { url: '', fileName: '', downloadPath: '' };
 
+const FIELDS: { label: string; type: string; key: keyof NewDownloadForm; placeholder: string }[] = [
+  { label: '下载链接', type: 'url', key: 'url', placeholder: '请输入下载链接' },
+  { label: '文件名', type: 'text', key: 'fileName', placeholder: '请输入文件名' },
+  { label: '下载路径 (可选)', type: 'text', key: 'downloadPath', placeholder: '留空使用默认下载目录' },
+];
+
 interface AddDownloadDialogProps {
   dark: boolean;
   form: NewDownloadForm;
@@ -24,42 +30,25 @@ export function AddDownloadDialog({ dark, form, onChange, onCancel, onCreate }: 
     <Overlay data-testid="add-download-dialog">
       <Box $dark={dark} role="dialog" aria-modal="true" aria-label="添加新下载">
         <DialogTitle $dark={dark}>添加新下载</DialogTitle>
-        <Field $dark={dark}>
-          <span>下载链接</span>
-          <input
-            type="url"
-            placeholder="请输入下载链接"
-            value={form.url}
-            onChange={(event) => {
-              const url = event.target.value;
-              onChange((current) => ({ ...current, url, fileName: current.fileName || fileNameFromUrl(url) }));
-            }}
-          />
-        </Field>
-        <Field $dark={dark}>
-          <span>文件名</span>
-          <input
-            type="text"
-            placeholder="请输入文件名"
-            value={form.fileName}
-            onChange={(event) => {
-              const fileName = event.target.value;
-              onChange((current) => ({ ...current, fileName }));
-            }}
-          />
-        </Field>
-        <Field $dark={dark}>
-          <span>下载路径 (可选)</span>
-          <input
-            type="text"
-            placeholder="留空使用默认下载目录"
-            value={form.downloadPath}
-            onChange={(event) => {
-              const downloadPath = event.target.value;
-              onChange((current) => ({ ...current, downloadPath }));
-            }}
-          />
-        </Field>
+        {FIELDS.map(({ label, type, key, placeholder }) => (
+          <Field key={key} $dark={dark}>
+            <span>{label}</span>
+            <input
+              type={type}
+              placeholder={placeholder}
+              value={form[key]}
+              onChange={(event) => {
+                const text = event.target.value;
+                // A URL fills the file name while that is empty.
+                onChange((current) =>
+                  key === 'url'
+                    ? { ...current, url: text, fileName: current.fileName || fileNameFromUrl(text) }
+                    : { ...current, [key]: text },
+                );
+              }}
+            />
+          </Field>
+        ))}
         <Buttons>
           <CancelButton type="button" onClick={onCancel}>
             取消

@@ -1,6 +1,6 @@
 // A controller on a fresh store, against the strict bridge double: each test names the core's
 // answers, and any other call rejects.
-import { vi } from 'vitest';
+import { afterEach, beforeEach, vi } from 'vitest';
 import type { AppActionStates, DownloadStates } from '../../../shared/appContracts';
 import type { DownloadTask } from '../../../platform/coreCommands';
 import { installFakeBridge, type FakeBridge } from '../../../platform/__tests__/fakeBridge';
@@ -92,4 +92,19 @@ export function harness(
 /** Lets every answer and every follow-up step in flight settle (the clock stands still). */
 export async function settle(): Promise<void> {
   for (let i = 0; i < 5; i++) await vi.advanceTimersByTimeAsync(0);
+}
+
+/** For a test file: a clock the tests drive, fresh local storage and a quiet console. */
+export function withControllerClock(): void {
+  beforeEach(() => {
+    vi.useFakeTimers({
+      toFake: ['setTimeout', 'clearTimeout', 'setInterval', 'clearInterval', 'requestAnimationFrame', 'Date'],
+    });
+    localStorage.clear();
+    for (const method of ['log', 'warn', 'error'] as const) vi.spyOn(console, method).mockImplementation(() => {});
+  });
+  afterEach(() => {
+    vi.useRealTimers();
+    vi.restoreAllMocks();
+  });
 }

@@ -1,6 +1,6 @@
 // The per-app state machine: from a state, one press or control call, the core's answers →
 // the next state, the commands sent and the toasts shown.
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { describe, expect, it } from 'vitest';
 import type {
   AppActionState,
   AppActionStates,
@@ -10,7 +10,7 @@ import type {
   DownloadStates,
 } from '../../../shared/appContracts';
 import { BOTH_URLS_FAILED } from '../startDownload';
-import { harness, rejects, settle, task, type Answer } from './controllerHarness';
+import { harness, rejects, settle, task, withControllerClock, type Answer } from './controllerHarness';
 
 const URL_A = 'http://127.0.0.1:9/files/My%20App.exe?channel=beta';
 const URL_B = 'http://127.0.0.1:9/mirror/app.exe';
@@ -314,15 +314,7 @@ const ROWS: Row[] = [
   },
 ];
 
-beforeEach(() => {
-  vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout', 'setInterval', 'clearInterval', 'requestAnimationFrame', 'Date'] });
-  localStorage.clear();
-  for (const method of ['log', 'warn', 'error'] as const) vi.spyOn(console, method).mockImplementation(() => {});
-});
-afterEach(() => {
-  vi.useRealTimers();
-  vi.restoreAllMocks();
-});
+withControllerClock();
 
 describe('state machine', () => {
   it.each(ROWS)('$name', async (row) => {

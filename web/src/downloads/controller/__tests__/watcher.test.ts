@@ -1,24 +1,16 @@
 // Following the core over time: polling while downloading, the start guard, recovery of states
 // remembered from an earlier run, and the bounded install re-check.
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { describe, expect, it, vi } from 'vitest';
 import type { AppDownloadState, CatalogApp, DownloadStates } from '../../../shared/appContracts';
 import type { DownloadTask } from '../../../platform/coreCommands';
 import { loadAppActionStates, loadDownloadStates } from '../../state/storedStates';
 import { MAX_INSTALL_CHECKS } from '../completedAction';
-import { harness, rejects, settle, task, type Answer } from './controllerHarness';
+import { harness, rejects, settle, task, withControllerClock, type Answer } from './controllerHarness';
 
 const FILE = '/downloads/app.exe';
 const DOWNLOADING: AppDownloadState = { status: 'downloading', progress: 10, taskId: 'download_1' };
 
-beforeEach(() => {
-  vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout', 'setInterval', 'clearInterval', 'requestAnimationFrame', 'Date'] });
-  localStorage.clear();
-  for (const method of ['log', 'warn', 'error'] as const) vi.spyOn(console, method).mockImplementation(() => {});
-});
-afterEach(() => {
-  vi.useRealTimers();
-  vi.restoreAllMocks();
-});
+withControllerClock();
 
 const sent = (h: ReturnType<typeof harness>, cmd: string) => h.takeCommands().filter(([name]) => name === cmd).length;
 
