@@ -3,6 +3,8 @@
 // managed values and its three handlers.
 #include <functional>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -17,6 +19,10 @@
 namespace quorin::shell {
 
 using SetupStep = std::function<Result<void>(const AppHandle&)>;
+// Where a file that a page hands to the web view's own download handling is saved: called on the
+// main loop with the name the page suggested; answers a full path where no file exists yet, or
+// the reason the file is refused. Without one, every such download is refused.
+using PageDownloadTarget = std::function<Result<std::string>(std::string_view suggested_name)>;
 // Makes a service when the application is built, from the product identity of the context.
 using ServiceFactory = std::function<std::shared_ptr<PlatformService>(const AppInfo&)>;
 
@@ -27,6 +33,7 @@ struct Builder {
     SetupStep setup;  // called once, when the loop is ready and the windows exist
     WindowEventHandler window_event_handler;
     InvokeHandler invoke_handler;
+    PageDownloadTarget page_download_target;
 
     Builder& plugin(ServiceFactory factory) {
         services.push_back(std::move(factory));
@@ -50,6 +57,10 @@ struct Builder {
     }
     Builder& on_invoke(InvokeHandler handler) {
         invoke_handler = std::move(handler);
+        return *this;
+    }
+    Builder& on_page_download(PageDownloadTarget target) {
+        page_download_target = std::move(target);
         return *this;
     }
 };

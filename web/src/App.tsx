@@ -1,6 +1,8 @@
 import { useCallback, useEffect, useMemo, useRef } from 'react';
 import { useTranslation } from 'react-i18next';
 import { SourceManagerEntry, TitleRow } from './catalogue/sources/SourceManagerEntry';
+import { useAppDownloadController } from './downloads/controller/useAppDownloadController';
+import { DownloadProgress } from './downloads/progress/DownloadProgress';
 import { useLanguage } from './i18n/useLanguage';
 import { ConfirmDialogContainer } from './shell/dialogs/ConfirmDialogContainer';
 import { PromptDialogContainer } from './shell/dialogs/PromptDialogContainer';
@@ -14,9 +16,7 @@ import { useDownloadManagerDiagnostics } from './shell/navigation/useDownloadMan
 import { useDownloadProgressCallbacks } from './shell/navigation/useDownloadProgressCallbacks';
 import { useNavigation } from './shell/navigation/useNavigation';
 import { NotificationContainer } from './shell/notifications/NotificationContainer';
-import { DownloadProgressPlaceholder as DownloadProgress } from './shell/placeholders/DownloadProgressPlaceholder';
 import { useCatalogViewsPlaceholder } from './shell/placeholders/useCatalogViewsPlaceholder';
-import { useDownloadControllerPlaceholder } from './shell/placeholders/useDownloadControllerPlaceholder';
 import { Sidebar } from './shell/sidebar/Sidebar';
 import { initWebKitCompatibility } from './shell/webkit/webkitCompat';
 
@@ -35,7 +35,7 @@ export function App() {
     setSelectedApp: navigation.setSelectedApp,
   });
   clearSearch.current = () => catalog.setSearchTerm('');
-  const { controller: downloads } = useDownloadControllerPlaceholder();
+  const { controller: downloads } = useAppDownloadController(navigation);
   const progressCallbacks = useDownloadProgressCallbacks(downloads.checkInstallStatus);
   const downloadManagerRef = useRef<unknown>(null);
   useDownloadManagerDiagnostics(navigation.isDownloadManagerVisible, downloadManagerRef);

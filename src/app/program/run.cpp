@@ -6,6 +6,7 @@
 #include "app/close_confirmation.hpp"
 #include "app/context_thread.hpp"
 #include "app/core_state.hpp"
+#include "app/page_download_target.hpp"
 #include "app/tray_setup.hpp"
 #include "commands/dispatcher.hpp"
 #include "shell/builder.hpp"
@@ -36,6 +37,10 @@ void run(const StartOptions& options) {
         .plugin(shell::make_opener_service(shell::desktop_opener()))
         .plugin([](const shell::AppInfo& info) { return shell::make_dialog_service(info); });
 
+    // The page's own downloads go to the download folder, beside the engine's files.
+    builder.on_page_download([tasks = registries.tasks](std::string_view suggested_name) {
+        return page_download_target(*tasks, suggested_name);
+    });
     manage_registries(*builder.state, std::move(registries));
 
     builder.setup_step(setup_tray)

@@ -11,6 +11,7 @@
 #include "platform/known_folders.hpp"
 #include "shell/gtk/gtk_host.hpp"
 #include "shell/gtk/main_window.hpp"
+#include "shell/gtk/page_downloads.hpp"
 #include "shell/gtk/web_view.hpp"
 #include "shell/services/services.hpp"
 
@@ -140,6 +141,11 @@ Result<void> build(Running& running) {
 
     running.web_context =
         create_web_context({data_dir, running.context.assets, running.options.automation});
+    handle_page_downloads(running.web_context,
+                          {running.builder.page_download_target,
+                           [&running](std::string_view event, const std::string& payload) {
+                               (void)running.events->emit(event, payload);
+                           }});
     return {};
 }
 

@@ -141,7 +141,11 @@ export interface DownloadController {
   getAppActionState: (key: string) => AppActionState;
   /** The download button's label for the key's status, in the page's language. */
   getDownloadButtonText: (key: string) => string;
-  /** "0 B", or one decimal and B/KB/MB/GB; never fails on a value that is not a number. */
+  /**
+   * "0 B", or one decimal and B/KB/MB/GB; never fails on a value that is not a number. Given an
+   * app's speed (the core's text, "1.5 MB/s") it answers it without its "/s" ("1.5 MB"), so a
+   * line that appends "/s" shows the core's text.
+   */
   formatFileSize: (bytes: unknown) => string;
   /** Starts, or acts on, the download of an app or a chosen build (its `id` is the key). */
   handleDownload: (app: CatalogApp) => Promise<void>;

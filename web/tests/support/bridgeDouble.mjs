@@ -10,7 +10,9 @@ export const OS_FACTS = {
 };
 
 // A stand-in for the core's bridge, placed before the page's scripts. It answers only the calls
-// a test told it about and records every other call, which the test then fails on.
+// a test told it about and records every other call, which the test then fails on. An answer
+// {"__reject": text} rejects with the text, as the core does; a test may change the answers
+// while the page runs through window.__bridgeAnswers.
 export function bridgeDoubleScript(answers = {}, os = OS_FACTS) {
   return `(() => {
     window.__QUORIN_OS__ = ${JSON.stringify(os)};
@@ -20,6 +22,7 @@ export function bridgeDoubleScript(answers = {}, os = OS_FACTS) {
     const callbacks = new Map();
     let nextCallback = 1;
     window.__bridgeCalls = calls;
+    window.__bridgeAnswers = answers;
     window.__unexpectedBridgeCalls = unexpected;
     window.__QUORIN_BRIDGE__ = {
       invoke(cmd, args) {
@@ -28,7 +31,9 @@ export function bridgeDoubleScript(answers = {}, os = OS_FACTS) {
           unexpected.push({ cmd, args });
           return Promise.reject('unexpected bridge call: ' + cmd);
         }
-        return Promise.resolve(answers[cmd]);
+        const answer = answers[cmd];
+        if (answer && typeof answer === 'object' && '__reject' in answer) return Promise.reject(answer.__reject);
+        return Promise.resolve(answer);
       },
       registerCallback(fn) {
         const id = nextCallback++;

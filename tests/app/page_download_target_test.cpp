@@ -1,0 +1,108 @@
+// Where the web view saves a file the page hands over: in the download folder, under one safe
+// name, never over a file or a path the engine holds.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "app/page_download_target.hpp"
+#include "download/commands.hpp"
+#include "download/registries.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class PageDownloadTarget : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        root_ = fs::temp_directory_path() /
+                ("quorin-page-download-" + std::to_string(::getpid()) + "-" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root_);
+        fs::create_directories(root_ / "config");
+        ::setenv("HOME", root_.c_str(), 1);
+        ::setenv("XDG_CONFIG_HOME", (root_ / "config").c_str(), 1);
+        folder_ = root_ / "下载 目录";
+        fs::create_directories(folder_);
+        ASSERT_TRUE(quorin::download::set_download_directory(folder_.string()).ok());
+    }
+    void TearDown() override { fs::remove_all(root_); }
+
+    void touch(const std::string& name) { std::ofstream(folder_ / name) << "earlier"; }
+    std::string in_folder(const std::string& name) const { return (folder_ / name).string(); }
+    std::string target(const std::string& suggested) {
+        auto result = quorin::app::page_download_target(tasks_, suggested);
+        EXPECT_TRUE(result.ok()) << result.error();
+        return result.ok() ? *result : std::string();
+    }
+
+    fs::path root_;
+    fs::path folder_;
+    quorin::download::DownloadTaskMap tasks_;
+};
+
+TEST_F(PageDownloadTarget, KeepsTheNameAsOneSafeComponentInTheDownloadFolder) {
+    struct Case {
+        const char* suggested;
+        const char* saved_as;
+    };
+    const Case cases[] = {
+        {"工具 v2.zip", "工具 v2.zip"},
+        {"../../.bashrc", ".bashrc"},
+        {"/etc/passwd", "passwd"},
+        {"..\\..\\evil.exe", "evil.exe"},
+        {"C:setup.exe", "setup.exe"},
+        {"tab\tand\nnewline.txt", "tab_and_newline.txt"},
+        {"", "download"},
+        {"..", "download"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(target(c.suggested), in_folder(c.saved_as)) << c.suggested;
+    }
+    // Nothing was written anywhere: choosing a name creates no file.
+    EXPECT_TRUE(fs::is_empty(folder_));
+}
+
+TEST_F(PageDownloadTarget, NumbersTheNameLikeTheEngineInsteadOfOverwriting) {
+    touch("setup.exe");
+    touch("setup (1).exe");
+    EXPECT_EQ(target("setup.exe"), in_folder("setup (2).exe"));
+
+    // A link that points elsewhere is no free name either, dangling or not.
+    fs::create_symlink(root_ / "nowhere", folder_ / "notes.txt");
+    EXPECT_EQ(target("notes.txt"), in_folder("notes (1).txt"));
+
+    // A path an engine task will write to is taken before its file exists.
+    quorin::download::DownloadTask task;
+    task.id = "download_1";
+    task.file_path = in_folder("tool.zip");
+    tasks_.map.emplace(task.id, task);
+    EXPECT_EQ(target("tool.zip"), in_folder("tool (1).zip"));
+}
+
+TEST_F(PageDownloadTarget, CreatesAMissingFolderAndRefusesOneItCannotMake) {
+    fs::remove_all(folder_);
+    EXPECT_EQ(target("a.zip"), in_folder("a.zip"));
+    EXPECT_TRUE(fs::is_directory(folder_));
+
+    // A file where the folder should be: the download is refused, the file left alone.
+    fs::path blocked = root_ / "blocked";
+    std::ofstream(blocked) << "a file";
+    ASSERT_TRUE(fs::is_regular_file(blocked));
+    ASSERT_TRUE(quorin::download::set_download_directory(root_.string()).ok());
+    std::ofstream(root_ / "config" / "Quillpost" / "download_config.json")
+        << "{\"download_directory\": \"" << (blocked / "sub").string() << "\"}";
+    auto result = quorin::app::page_download_target(tasks_, "a.zip");
+    ASSERT_FALSE(result.ok());
+    EXPECT_NE(result.error().find("无法创建下载目录"), std::string::npos) << result.error();
+    std::ifstream kept(blocked);
+    std::string content((std::istreambuf_iterator<char>(kept)), {});
+    EXPECT_EQ(content, "a file");
+}
+
+}  // namespace
