@@ -1,8 +1,10 @@
 // The desktop's list of tray items (status-notifier-watcher) for tests, and the program's tray
 // item as a tray host sees it over D-Bus: its properties, its pointer requests and its menu,
 // whose entries are "clicked" the way a host does it.
-import { execFile, spawn } from 'node:child_process';
+import { execFile, execFileSync, spawn } from 'node:child_process';
 import { once } from 'node:events';
+import { writeFileSync } from 'node:fs';
+import { join } from 'node:path';
 import { promisify } from 'node:util';
 
 import { waitFor } from './program.js';
@@ -30,6 +32,29 @@ async function registeredItems() {
   } catch {
     return []; // no watcher (yet)
   }
+}
+
+// A session bus of its own (in `dir`) that lets every program in but none take a bus name,
+// a tray item's included. Returns { address, stop }.
+export function busRefusingNames(dir) {
+  const config = join(dir, 'refusing-bus.conf');
+  writeFileSync(config, `<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:dir=${dir}</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <deny own="*"/>
+  </policy>
+</busconfig>
+`);
+  const [address, pid] = execFileSync('dbus-daemon',
+    ['--config-file', config, '--fork', '--print-address=1', '--print-pid=1'],
+    { encoding: 'utf8' }).trim().split('\n');
+  return { address, stop: () => process.kill(Number(pid)) };
 }
 
 // Keys through the X server, to whatever holds the keyboard (an open menu does).

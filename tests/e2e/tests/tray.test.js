@@ -30,6 +30,13 @@ async function becomes(program, visible) {
   });
 }
 
+// After a run of clicks whose steps may pass through the other state: gives the program time
+// to carry out all of them, then waits for the state they end in.
+async function endsUp(program, visible) {
+  await sleep(1500);
+  await becomes(program, visible);
+}
+
 describe('with a watcher', () => {
   let watcher;
   let program;
@@ -77,9 +84,7 @@ describe('with a watcher', () => {
     await item.request('Activate');
     await sleep(700);
     await item.request('Activate');
-    await becomes(program, true);
-    await sleep(500);
-    assert.ok(await mapped(program));
+    await endsUp(program, true);
   });
 
   it('changes nothing on SecondaryActivate and Scroll', async () => {
@@ -164,7 +169,9 @@ describe('under a real tray host (gtk-sni-tray-standalone)', () => {
   let program;
   before(async () => {
     watcher = await Watcher.start();
-    program = await Program.launch();
+    // The long double-click time holds for the bar too: a loaded machine does not split a
+    // double click in two.
+    program = await Program.launch({ home: homeWithDoubleClickTime(doubleClickMs) });
     bar = await TrayBar.start(program.env);
     await TrayItem.registered();
     await sleep(1000); // the bar draws the icon once it has read it
@@ -178,14 +185,11 @@ describe('under a real tray host (gtk-sni-tray-standalone)', () => {
   it('toggles the window on a left click and shows it on a double click', async () => {
     await bar.clickIcon(1);
     await becomes(program, false);
-    await sleep(800);
+    await sleep(doubleClickMs + 300);
     await bar.clickIcon(1, { repeat: 2 });
-    await becomes(program, true);
-    await sleep(800);
-    assert.ok(await mapped(program));
+    await endsUp(program, true);
     await bar.clickIcon(1, { repeat: 2 }); // from a visible window too
-    await sleep(800);
-    assert.ok(await mapped(program));
+    await endsUp(program, true);
   });
 
   it('changes nothing on a middle click or the wheel', async () => {

@@ -13,6 +13,9 @@ constexpr const char* kItemInterface = "org.kde.StatusNotifierItem";
 constexpr const char* kItemPath = "/StatusNotifierItem";
 constexpr const char* kWatcherName = "org.kde.StatusNotifierWatcher";
 constexpr const char* kWatcherPath = "/StatusNotifierWatcher";
+// RequestName: the flag and the answer that say the name is ours alone.
+constexpr guint32 kDoNotQueue = 4;
+constexpr guint32 kPrimaryOwner = 1;
 constexpr unsigned kRegistrationAttempts = 20;
 constexpr unsigned kRegistrationRetryMs = 250;
 
@@ -84,7 +87,12 @@ StatusNotifierItem::~StatusNotifierItem() {
     g_cancellable_cancel(cancellable_);
     g_object_unref(cancellable_);
     if (watch_id_) g_bus_unwatch_name(watch_id_);
-    if (name_id_) g_bus_unown_name(name_id_);
+    if (owns_name_) {
+        g_dbus_connection_call(connection_, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+                               "org.freedesktop.DBus", "ReleaseName",
+                               g_variant_new("(s)", bus_name_.c_str()), nullptr,
+                               G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr, nullptr);
+    }
     if (object_id_) g_dbus_connection_unregister_object(connection_, object_id_);
     if (connection_) g_object_unref(connection_);
 }
@@ -110,18 +118,22 @@ Result<void> StatusNotifierItem::start(GDBusConnection* connection) {
         g_error_free(error);
         return fail(message);
     }
-    // The watcher is looked for once the name is ours: it reads the item under that name.
-    name_id_ = g_bus_own_name_on_connection(
-        connection_, bus_name_.c_str(), G_BUS_NAME_OWNER_FLAGS_DO_NOT_QUEUE,
-        [](GDBusConnection*, const char*, gpointer data) {
-            static_cast<StatusNotifierItem*>(data)->on_name_acquired();
-        },
-        nullptr, this, nullptr);
-    return {};
-}
-
-void StatusNotifierItem::on_name_acquired() {
-    if (watch_id_) return;
+    // Asked for at once rather than in the background: a bus that refuses the item its name
+    // leaves no icon to show, which the caller hears of. The watcher reads the item under it.
+    GVariant* reply = g_dbus_connection_call_sync(
+        connection_, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+        "RequestName", g_variant_new("(su)", bus_name_.c_str(), kDoNotQueue), G_VARIANT_TYPE("(u)"),
+        G_DBUS_CALL_FLAGS_NONE, -1, nullptr, &error);
+    if (!reply) {
+        std::string message = "cannot take the bus name " + bus_name_ + ": " + error->message;
+        g_error_free(error);
+        return fail(message);
+    }
+    guint32 answer = 0;
+    g_variant_get(reply, "(u)", &answer);
+    g_variant_unref(reply);
+    if (answer != kPrimaryOwner) return fail("the bus name " + bus_name_ + " is taken");
+    owns_name_ = true;
     watch_id_ = g_bus_watch_name_on_connection(
         connection_, kWatcherName, G_BUS_NAME_WATCHER_FLAGS_NONE,
         [](GDBusConnection*, const char*, const char*, gpointer data) {
@@ -131,6 +143,7 @@ void StatusNotifierItem::on_name_acquired() {
             static_cast<StatusNotifierItem*>(data)->on_watcher(false);
         },
         this, nullptr);
+    return {};
 }
 
 void StatusNotifierItem::on_watcher(bool present) {

@@ -41,11 +41,11 @@ class StatusNotifierItem {
     StatusNotifierItem& operator=(const StatusNotifierItem&) = delete;
 
     // Exports the item on `connection`, takes its bus name and looks out for the watcher.
-    // Fails only when the object cannot be exported; no watcher is no failure.
+    // Fails when the object cannot be exported or the bus refuses the name; no watcher is no
+    // failure.
     Result<void> start(GDBusConnection* connection);
 
   private:
-    void on_name_acquired();
     void on_watcher(bool present);
     void register_with_watcher();
     void on_registration(bool accepted);
@@ -60,7 +60,8 @@ class StatusNotifierItem {
     std::string bus_name_;
     GCancellable* cancellable_;  // ends the registration under way when the item goes
     GDBusConnection* connection_ = nullptr;
-    unsigned object_id_ = 0, name_id_ = 0, watch_id_ = 0, retry_source_ = 0;
+    unsigned object_id_ = 0, watch_id_ = 0, retry_source_ = 0;
+    bool owns_name_ = false;
     unsigned watcher_turn_ = 0;  // counts the watcher's comings and goings; late answers go
     unsigned attempts_ = 0;      // registrations asked of this watcher
     bool registered_ = false;
