@@ -66,8 +66,9 @@ export class Watcher {
   static async start() {
     const watcher = new Watcher(spawn('status-notifier-watcher', [], { stdio: 'ignore' }));
     await waitFor(
-      () => gdbus('org.freedesktop.DBus', '/org/freedesktop/DBus', 'org.freedesktop.DBus.NameHasOwner',
-        'org.kde.StatusNotifierWatcher').then((text) => text.includes('true')),
+      () => gdbus('org.freedesktop.DBus', '/org/freedesktop/DBus',
+        'org.freedesktop.DBus.NameHasOwner', 'org.kde.StatusNotifierWatcher')
+        .then((text) => text.includes('true')),
       { what: 'the watcher' },
     );
     return watcher;
@@ -170,10 +171,8 @@ export class TrayBar {
 
   static async start(env) {
     const bar = new TrayBar(
-      spawn('gtk-sni-tray-standalone', ['--bottom', '--beginning', '--size', String(TrayBar.size)], {
-        env,
-        stdio: 'ignore',
-      }),
+      spawn('gtk-sni-tray-standalone',
+        ['--bottom', '--beginning', '--size', String(TrayBar.size)], { env, stdio: 'ignore' }),
       env,
     );
     await waitFor(

@@ -16,7 +16,8 @@ const doubleClickMs = 1200;
 function homeWithDoubleClickTime(ms) {
   const home = newHome();
   mkdirSync(join(home, '.config/gtk-3.0'));
-  writeFileSync(join(home, '.config/gtk-3.0/settings.ini'), `[Settings]\ngtk-double-click-time=${ms}\n`);
+  writeFileSync(join(home, '.config/gtk-3.0/settings.ini'),
+    `[Settings]\ngtk-double-click-time=${ms}\n`);
   return home;
 }
 
@@ -56,7 +57,8 @@ describe('with a watcher', () => {
     assert.equal(await item.property('Title'), `(<'${title}'>,)`);
     assert.equal(await item.property('Status'), "(<'Active'>,)");
     assert.equal(await item.property('ItemIsMenu'), '(<false>,)');
-    assert.match(await item.property('ToolTip'), new RegExp(`^\\(<\\('', @a\\(iiay\\) \\[\\], '${title}', ''\\)>,\\)$`));
+    // (icon name, icon pixels, title, text): the title alone.
+    assert.equal(await item.property('ToolTip'), `(<('', @a(iiay) [], '${title}', '')>,)`);
     const [, width, height, bytes] = (await item.property('IconPixmap'))
       .match(/^\(<\[\((\d+), (\d+), \[byte ([^\]]*)\]\)\]>,\)$/);
     assert.ok(Number(width) > 0 && Number(height) > 0);
