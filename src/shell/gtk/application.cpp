@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <system_error>
 
 #include "platform/known_folders.hpp"
 #include "shell/gtk/gtk_host.hpp"
@@ -29,7 +28,7 @@ struct Running {
     HostOptions options;
     MainLoop loop;
     Dialogs dialogs{loop};
-    std::shared_ptr<TrayIndicator> tray;
+    std::shared_ptr<StatusNotifierTray> tray;
     std::shared_ptr<GtkHost> host;
     std::shared_ptr<asio::thread_pool> runtime;
     std::optional<AppHandle> app;
@@ -38,7 +37,6 @@ struct Running {
     WebKitWebContext* web_context = nullptr;
     GdkPixbuf* icon = nullptr;
     std::string page_scripts;
-    std::filesystem::path tray_icon_dir;
 };
 
 void create_window(Running& running, const config::WindowConfig& config) {
@@ -94,19 +92,13 @@ gboolean on_ready(gpointer data) {
     return G_SOURCE_REMOVE;
 }
 
-std::string tray_icon_dir(const std::string& identifier) {
-    return std::string(g_get_user_runtime_dir()) + "/" + identifier + "-" +
-           std::to_string(getpid());
-}
-
 Result<void> build(Running& running) {
     if (!gtk_init_check(nullptr, nullptr)) return fail("cannot open the display");
     auto local = platform::local_data_dir();
     if (!local) return fail("no local application-data folder (HOME is not set)");
     const auto data_dir = *local / running.context.config.identifier;
 
-    running.tray_icon_dir = tray_icon_dir(running.context.config.identifier);
-    running.tray = std::make_shared<TrayIndicator>(running.tray_icon_dir);
+    running.tray = std::make_shared<StatusNotifierTray>();
     running.host = std::make_shared<GtkHost>(running.loop, running.dialogs, *running.tray);
     if (!running.builder.runtime) return fail("no command pool was given");
     running.runtime = running.builder.runtime;
@@ -165,8 +157,6 @@ Result<int> run_application(Builder builder, config::ApplicationContext context,
     running->dialogs.close_all();
     running->host->destroy_windows();
     for (int turn = 0; turn < 1000 && gtk_events_pending(); ++turn) gtk_main_iteration_do(FALSE);
-    std::error_code ignored;
-    std::filesystem::remove_all(running->tray_icon_dir, ignored);
     return code;
 }
 

@@ -3,6 +3,7 @@
 #include <webkit2/webkit2.h>
 
 #include <future>
+#include <vector>
 
 #include "shell/gtk/web_view.hpp"
 
@@ -49,6 +50,28 @@ WindowFacts read_facts(GtkWindow* window) {
 }
 
 }  // namespace
+
+GtkHost::GtkHost(MainLoop& loop, Dialogs& dialogs, StatusNotifierTray& tray)
+    : loop_(loop), dialogs_(dialogs), tray_(tray) {
+    tray_.set_connection_listener([this](bool connected) {
+        if (!connected) restore_hidden_windows();
+    });
+}
+
+void GtkHost::restore_hidden_windows() {
+    std::vector<GtkWindow*> hidden;
+    {
+        std::lock_guard lock(mutex_);
+        for (auto& [label, window] : windows_) {
+            if (!window.visible->load()) hidden.push_back(window.window);
+        }
+    }
+    // Minimised, as a hide without a tray host leaves them: reachable, but not in the way.
+    for (GtkWindow* window : hidden) {
+        gtk_window_iconify(window);
+        gtk_widget_show(GTK_WIDGET(window));
+    }
+}
 
 void GtkHost::add_window(const std::string& label, GtkWindow* window, WebKitWebView* view) {
     auto visible = std::make_shared<std::atomic<bool>>(gtk_widget_get_visible(GTK_WIDGET(window)));

@@ -10,7 +10,7 @@
 #include "shell/app_backend.hpp"
 #include "shell/gtk/dialogs.hpp"
 #include "shell/gtk/main_loop.hpp"
-#include "shell/gtk/tray_indicator.hpp"
+#include "shell/gtk/tray/status_notifier_tray.hpp"
 #include "shell/page_sink.hpp"
 #include "shell/services/event_hub.hpp"
 
@@ -21,8 +21,7 @@ namespace quorin::shell::gtk {
 
 class GtkHost final : public AppBackend, public PageSink {
   public:
-    GtkHost(MainLoop& loop, Dialogs& dialogs, TrayIndicator& tray)
-        : loop_(loop), dialogs_(dialogs), tray_(tray) {}
+    GtkHost(MainLoop& loop, Dialogs& dialogs, StatusNotifierTray& tray);
 
     void set_events(std::shared_ptr<EventHub> events) { events_ = std::move(events); }
 
@@ -53,12 +52,14 @@ class GtkHost final : public AppBackend, public PageSink {
         WebKitWebView* view;
         std::shared_ptr<std::atomic<bool>> visible;
     };
+    // The tray host went away: a hidden window could not be brought back any more.
+    void restore_hidden_windows();
     // Runs `action` on the window `label` on the main loop, if it still exists then.
     Result<void> on_window(std::string_view label, std::function<void(Window&)> action);
 
     MainLoop& loop_;
     Dialogs& dialogs_;
-    TrayIndicator& tray_;
+    StatusNotifierTray& tray_;
     std::shared_ptr<EventHub> events_;
     mutable std::mutex mutex_;  // guards the map; the GTK objects are used on the main loop
     std::map<std::string, Window, std::less<>> windows_;

@@ -1,11 +1,11 @@
 // Start-up failures end the program with exit code 101 and a line on stderr.
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
-import { writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { describe, it } from 'node:test';
 
 import { buildDir, newHome } from '../support/program.js';
+import { busRefusingNames } from '../support/tray.js';
 
 function start(changes) {
   const home = newHome();
@@ -22,12 +22,19 @@ describe('start-up failures', () => {
   });
 
   it('when the setup step cannot make the tray icon', () => {
-    const result = start((home) => {
-      const blocked = join(home, 'not-a-folder');
-      writeFileSync(blocked, '');
-      return { XDG_RUNTIME_DIR: blocked };
-    });
-    assert.equal(result.status, 101);
-    assert.match(result.stderr, /^Failed to setup app: cannot create .*not-a-folder/m);
+    let bus;
+    try {
+      const result = start((home) => {
+        bus = busRefusingNames(home);
+        return { DBUS_SESSION_BUS_ADDRESS: bus.address };
+      });
+      assert.equal(result.status, 101);
+      assert.match(
+        result.stderr,
+        /^Failed to setup app: cannot take the bus name org\.kde\.StatusNotifierItem-\d+-1: /m,
+      );
+    } finally {
+      bus?.stop();
+    }
   });
 });
