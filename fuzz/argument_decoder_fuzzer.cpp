@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "commands/argument_decoder.hpp"
+#include "fuzz_checks.hpp"
 #include "util/float_text.hpp"
 #include "util/json_text.hpp"
 #include "util/value_description.hpp"
@@ -20,6 +21,7 @@ namespace {
 
 using quorin::commands::ArgumentKind;
 using quorin::commands::ArgumentSpec;
+using quorin::fuzz::require;
 
 constexpr ArgumentSpec kSpecs[] = {
     {"url", ArgumentKind::Text},
@@ -28,10 +30,6 @@ constexpr ArgumentSpec kSpecs[] = {
     {"minChunkSize", ArgumentKind::U64},
     {"maxConnections", ArgumentKind::Usize},
 };
-
-void require(bool condition) {
-    if (!condition) std::abort();
-}
 
 void check_texts(const nlohmann::json& value) {
     (void)quorin::util::describe_json_value(value);

@@ -1,25 +1,18 @@
 // Bodies and Content-Type values come from any server: decoding must never fail, crash or hand
 // back anything but well-formed UTF-8, whatever the bytes and the declared charset.
-#include <unicode/ustring.h>
-
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 
+#include "fuzz_checks.hpp"
 #include "util/content_type.hpp"
 #include "util/encoding.hpp"
 #include "util/text_decoding.hpp"
 
 namespace {
 
-void require_utf8(const std::string& text) {
-    UErrorCode status = U_ZERO_ERROR;
-    int32_t length = 0;
-    u_strFromUTF8(nullptr, 0, &length, text.data(), static_cast<int32_t>(text.size()), &status);
-    if (status != U_BUFFER_OVERFLOW_ERROR && U_FAILURE(status)) std::abort();
-}
+void require_utf8(const std::string& text) { quorin::fuzz::require(quorin::fuzz::is_utf8(text)); }
 
 }  // namespace
 

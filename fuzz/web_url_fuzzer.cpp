@@ -2,9 +2,9 @@
 // and what it writes back must parse again to the same address.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string_view>
 
+#include "fuzz_checks.hpp"
 #include "util/web_url.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -18,6 +18,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto url = quorin::util::parse_web_url(reference, base ? &*base : nullptr);
     if (!url || !url->special) return 0;
     auto again = quorin::util::parse_web_url(url->href());
-    if (!again || again->href() != url->href()) std::abort();
+    quorin::fuzz::require(again && again->href() == url->href());
     return 0;
 }

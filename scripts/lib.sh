@@ -60,3 +60,14 @@ build_all() {
     log "building"
     build_tree "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 }
+
+# The libFuzzer build (clang, ASan + UBSan) of every fuzz/*_fuzzer.cpp, into build/fuzz.
+FUZZ_BUILD_DIR="$BUILD_DIR/fuzz"
+build_fuzzers() {
+    if [ ! -f "$FUZZ_BUILD_DIR/build.ninja" ]; then
+        cmake -S "$ROOT" -B "$FUZZ_BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+            -DQUORIN_FUZZ=ON -DQUORIN_WITH_GUI=OFF -DCMAKE_C_COMPILER=clang-14 \
+            -DCMAKE_CXX_COMPILER=clang++-14 >/dev/null
+    fi
+    cmake --build "$FUZZ_BUILD_DIR" --target fuzzers
+}

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "download/commands.hpp"
+#include "download/download_settings_file.hpp"
 #include "platform/known_folders.hpp"
 
 namespace quorin::download {
@@ -35,18 +36,6 @@ std::optional<std::string> read_whole_file(const fs::path& file) {
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad()) return std::nullopt;
     return text;
-}
-
-// The stored folder, when the file holds exactly one JSON object with a string member
-// `download_directory`.
-std::optional<std::string> stored_folder(const std::string& text) {
-    // The JSON reader would skip a byte-order mark; the settings file has none.
-    if (text.starts_with("\xEF\xBB\xBF")) return std::nullopt;
-    auto value = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (!value.is_object()) return std::nullopt;
-    auto member = value.find("download_directory");
-    if (member == value.end() || !member->is_string()) return std::nullopt;
-    return member->get<std::string>();
 }
 
 std::string default_folder() {
@@ -91,6 +80,24 @@ Result<void> replace_file(const fs::path& target, const std::string& content) {
 
 }  // namespace
 
+std::optional<std::string> stored_download_folder(std::string_view text) {
+    // The JSON reader would skip a byte-order mark; the settings file has none.
+    if (text.starts_with("\xEF\xBB\xBF")) return std::nullopt;
+    auto value = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+    if (!value.is_object()) return std::nullopt;
+    auto member = value.find("download_directory");
+    if (member == value.end() || !member->is_string()) return std::nullopt;
+    return member->get<std::string>();
+}
+
+Result<std::string> download_settings_text(std::string_view folder) {
+    try {
+        return "{\n  \"download_directory\": " + nlohmann::json(folder).dump() + "\n}";
+    } catch (const nlohmann::json::exception& e) {
+        return fail(e.what());
+    }
+}
+
 Result<std::string> get_download_directory() {
     auto folder = settings_folder();
     if (!folder) return fail("无法获取配置目录");
@@ -99,7 +106,7 @@ Result<std::string> get_download_directory() {
     if (!fs::exists(fs::status(file, error)) || error) return default_folder();
     auto text = read_whole_file(file);
     if (!text) return default_folder();
-    auto stored = stored_folder(*text);
+    auto stored = stored_download_folder(*text);
     if (!stored) return default_folder();
     return *stored;
 }
@@ -113,13 +120,9 @@ Result<void> set_download_directory(const std::string& path) {
     if (!folder) return fail("无法获取配置目录");
     fs::create_directories(*folder, error);
     if (error) return fail("创建配置目录失败: " + error.message());
-    std::string content;
-    try {
-        content = "{\n  \"download_directory\": " + nlohmann::json(path).dump() + "\n}";
-    } catch (const nlohmann::json::exception& e) {
-        return fail(std::string("保存配置失败: ") + e.what());
-    }
-    auto result = replace_file(*folder / kSettingsFile, content);
+    auto content = download_settings_text(path);
+    if (!content) return fail("保存配置失败: " + content.error());
+    auto result = replace_file(*folder / kSettingsFile, *content);
     if (!result) return fail("保存配置失败: " + result.error());
     return {};
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "util/ascii.hpp"
@@ -14,6 +15,7 @@
 namespace quorin::util::detail {
 namespace {
 
+using util::ascii_iequals;
 using util::ascii_lowercase;
 
 struct IdnaCloser {
@@ -142,12 +144,70 @@ Result<std::string> parse_ipv6(std::string_view inside) {
     return out + "]";
 }
 
-Result<std::string> domain_to_ascii(const std::string& domain) {
-    bool ascii = std::all_of(domain.begin(), domain.end(),
-                             [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    if (ascii && domain.find("xn--") == std::string::npos) {
-        return ascii_lowercase(domain);
+bool is_ascii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// Unicode 15.1 maps U+1E9E (capital sharp s) to U+00DF, as UTS #46 does today; ICU 72 still
+// carries the older mapping to "ss", which would name another host.
+std::string map_capital_sharp_s(std::string_view domain) {
+    static constexpr std::string_view kCapitalSharpS = "\xE1\xBA\x9E";
+    std::string mapped;
+    std::size_t start = 0;
+    for (auto found = domain.find(kCapitalSharpS); found != std::string_view::npos;
+         found = domain.find(kCapitalSharpS, start)) {
+        mapped.append(domain.substr(start, found - start)).append("\xC3\x9F");
+        start = found + kCapitalSharpS.size();
     }
+    return mapped.append(domain.substr(start));
+}
+
+// uidna_nameToASCII_UTF8 or uidna_nameToUnicodeUTF8 into a buffer as long as it needs; empty
+// on failure.
+using NameConversion = int32_t (*)(const UIDNA*, const char*, int32_t, char*, int32_t, UIDNAInfo*,
+                                   UErrorCode*);
+
+std::string convert_name(NameConversion convert, const UIDNA* idna, std::string_view name,
+                         UIDNAInfo& info, UErrorCode& status) {
+    std::string out(name.size() * 2 + 16, '\0');
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        status = U_ZERO_ERROR;
+        info = UIDNA_INFO_INITIALIZER;
+        int32_t length = convert(idna, name.data(), static_cast<int32_t>(name.size()), out.data(),
+                                 static_cast<int32_t>(out.size()), &info, &status);
+        if (status != U_BUFFER_OVERFLOW_ERROR) {
+            out.resize(U_SUCCESS(status) ? static_cast<std::size_t>(length) : 0);
+            return out;
+        }
+        out.resize(static_cast<std::size_t>(length));
+    }
+    return {};
+}
+
+// UTS #46 without CheckHyphens still refuses a label that begins with "xn--" once decoded
+// ("xn--xn---epa" is "xn--é"); ICU 72 reports such a label only as hyphens in places 3 and 4,
+// which the URL Standard ignores, so the decoded labels are looked at here.
+bool has_decoded_ace_prefix(const UIDNA* idna, std::string_view ascii) {
+    UIDNAInfo info = UIDNA_INFO_INITIALIZER;
+    UErrorCode status = U_ZERO_ERROR;
+    std::string unicode = convert_name(uidna_nameToUnicodeUTF8, idna, ascii, info, status);
+    if (U_FAILURE(status)) return true;
+    std::string_view rest = unicode;
+    while (true) {
+        if (ascii_iequals(rest.substr(0, 4), "xn--")) return true;
+        auto dot = rest.find('.');
+        if (dot == std::string_view::npos) return false;
+        rest.remove_prefix(dot + 1);
+    }
+}
+
+// The URL Standard's domain to ASCII when not strict: an ASCII domain is only lower-cased,
+// whatever UTS #46 would say of its "xn--" labels (sites use such names); any other goes
+// through UTS #46 ToASCII with CheckHyphens, UseSTD3ASCIIRules, Transitional_Processing and
+// VerifyDnsLength off and CheckBidi and CheckJoiners on.
+Result<std::string> domain_to_ascii(std::string_view domain) {
+    if (is_ascii(domain)) return ascii_lowercase(domain);
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<UIDNA, IdnaCloser> idna(
         uidna_openUTS46(UIDNA_CHECK_BIDI | UIDNA_CHECK_CONTEXTJ | UIDNA_NONTRANSITIONAL_TO_ASCII |
@@ -155,17 +215,17 @@ Result<std::string> domain_to_ascii(const std::string& domain) {
                         &status));
     if (U_FAILURE(status)) return fail("international domain names are not available");
     UIDNAInfo info = UIDNA_INFO_INITIALIZER;
-    char out[1024];
-    int32_t length =
-        uidna_nameToASCII_UTF8(idna.get(), domain.data(), static_cast<int32_t>(domain.size()), out,
-                               sizeof out, &info, &status);
-    // The URL Standard does not check hyphen placement or DNS lengths.
+    std::string ascii =
+        convert_name(uidna_nameToASCII_UTF8, idna.get(), map_capital_sharp_s(domain), info, status);
+    // Hyphen placement and DNS lengths are not checked by the URL Standard.
     const uint32_t ignored = UIDNA_ERROR_LEADING_HYPHEN | UIDNA_ERROR_TRAILING_HYPHEN |
                              UIDNA_ERROR_HYPHEN_3_4 | UIDNA_ERROR_EMPTY_LABEL |
                              UIDNA_ERROR_LABEL_TOO_LONG | UIDNA_ERROR_DOMAIN_NAME_TOO_LONG;
     if (U_FAILURE(status) || (info.errors & ~ignored) != 0)
         return fail("invalid international domain name");
-    return std::string(out, static_cast<std::size_t>(length));
+    if ((info.errors & UIDNA_ERROR_HYPHEN_3_4) != 0 && has_decoded_ace_prefix(idna.get(), ascii))
+        return fail("invalid international domain name");
+    return ascii;
 }
 
 }  // namespace

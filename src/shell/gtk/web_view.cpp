@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "shell/assets/asset_server.hpp"
+#include "shell/bridge/page_call.hpp"
 #include "shell/gtk/page_scripts.hpp"
 
 namespace quorin::shell::gtk {
@@ -89,20 +90,8 @@ struct PendingReply {
     WebKitScriptMessageReply* const reply;
 };
 
-// The answer's JSON text goes to the page as it is; a text that is not JSON (a fault of the
-// command) becomes an error answer instead of an undefined value.
-std::string answer_json(const InvokeResponder::Answer& answer) {
-    if (answer.ok && nlohmann::json::accept(answer.text)) {
-        return R"({"ok":true,"value":)" + answer.text + "}";
-    }
-    const std::string error = answer.ok ? "the core's answer is not JSON" : answer.text;
-    return R"({"ok":false,"error":)" +
-           nlohmann::json(error).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) +
-           "}";
-}
-
 void return_answer(PendingReply& pending, const InvokeResponder::Answer& answer) {
-    JSCValue* value = jsc_value_new_from_json(answer_context(), answer_json(answer).c_str());
+    JSCValue* value = jsc_value_new_from_json(answer_context(), page_answer_json(answer).c_str());
     webkit_script_message_reply_return_value(pending.reply, value);
     g_object_unref(value);
 }
@@ -118,10 +107,10 @@ gboolean on_page_call(WebKitUserContentManager*, JSCValue* message, WebKitScript
     auto pending = std::make_shared<PendingReply>(reply);
 
     char* json_text = jsc_value_to_json(message, 0);
-    nlohmann::json parsed = nlohmann::json::parse(json_text ? json_text : "", nullptr, false);
+    Result<PageCall> page_call = parse_page_call(json_text ? json_text : "");
     g_free(json_text);
-    if (!parsed.is_object() || !parsed.contains("cmd") || !parsed["cmd"].is_string()) {
-        return_answer(*pending, {false, "a page call needs a command name"});
+    if (!page_call) {
+        return_answer(*pending, {false, page_call.error()});
         return TRUE;
     }
 
@@ -136,9 +125,8 @@ gboolean on_page_call(WebKitUserContentManager*, JSCValue* message, WebKitScript
     const char* page_url = view_state.view ? webkit_web_view_get_uri(view_state.view) : nullptr;
     origin.url = page_url ? page_url : "";
     origin.local = is_embedded_page_url(origin.url);
-    InvokeCall call{parsed["cmd"].get<std::string>(),
-                    parsed.contains("args") ? std::move(parsed["args"]) : nlohmann::json::object(),
-                    std::move(responder), std::move(origin)};
+    InvokeCall call{std::move(page_call->command), std::move(page_call->args), std::move(responder),
+                    std::move(origin)};
     view_state.settings.on_invoke(std::move(call));
     return TRUE;
 }
