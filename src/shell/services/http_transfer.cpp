@@ -124,12 +124,13 @@ void HttpTransfer::collect(std::unique_lock<std::mutex>&, std::vector<Pending>& 
     if (read_waiter_ && head_published_) {
         if (!unread_.empty()) {
             std::size_t take = std::min(unread_.size(), kPieceLimit);
-            nlohmann::json piece = {{"data", base64(std::string_view(unread_).substr(0, take))},
-                                    {"done", false}};
+            // Written by hand: base64 needs no escaping, and a JSON writer's escaping pass over
+            // each megabyte would cost more than the network.
+            std::string piece = R"({"data":")" + base64(std::string_view(unread_).substr(0, take)) +
+                                R"(","done":false})";
             unread_.erase(0, take);
             drained_.notify_all();
-            out.push_back(
-                {std::exchange(read_waiter_, std::nullopt), {true, util::json_dump(piece)}});
+            out.push_back({std::exchange(read_waiter_, std::nullopt), {true, std::move(piece)}});
         } else if (body_done_) {
             finished_ = true;
             out.push_back(
