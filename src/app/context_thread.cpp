@@ -3,6 +3,7 @@
 #include <pthread.h>  // the standard thread has no way to set its stack size
 
 #include <cstring>
+#include <exception>
 #include <optional>
 
 namespace quorin::app {
@@ -15,7 +16,15 @@ struct Job {
 
 void* build_context(void* data) {
     pthread_setname_np(pthread_self(), "context-create");
-    static_cast<Job*>(data)->result.emplace(config::generate_context());
+    auto& job = *static_cast<Job*>(data);
+    // What escapes a thread's function would end the process without the start-up's line.
+    try {
+        job.result.emplace(config::generate_context());
+    } catch (const std::exception& error) {
+        job.result.emplace(fail(error.what()));
+    } catch (...) {
+        job.result.emplace(fail("unknown exception"));
+    }
     return nullptr;
 }
 

@@ -48,9 +48,13 @@ Result<std::string> answer(Result<std::vector<std::string>> result) {
 
 const std::array kCommands =
     {
-        CommandEntry{
-            "fetch_remote_json", kUrl,
-            [](const AppHandle&, const Args& a) { return answer(fetch_remote_json(a.text(0))); }},
+        CommandEntry{"fetch_remote_json", kUrl, nullptr,
+                     [](const AppHandle&, const Args& a, CommandDone done) {
+                         start_fetch_remote_json(a.text(0), {},
+                                                 [done = std::move(done)](auto result) {
+                                                     done(answer(std::move(result)));
+                                                 });
+                     }},
         CommandEntry{"create_download_task", kCreateTask,
                      [](const AppHandle& app, const Args& a) {
                          return answer(download::create_download_task(

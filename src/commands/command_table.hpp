@@ -1,6 +1,7 @@
 #pragma once
 // The program's asynchronous commands: name, argument keys in decoding order, and the body
 // that turns decoded arguments into the answer's JSON text or an error text.
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -14,10 +15,17 @@ namespace quorin::commands {
 using CommandBody = Result<std::string> (*)(const shell::AppHandle& app,
                                             const DecodedArguments& arguments);
 
+// A body that waits for the outside world (the network) without holding its pool thread: it
+// starts the work and returns; the work answers through `done`, once, on any thread.
+using CommandDone = std::function<void(Result<std::string>)>;
+using DeferredCommandBody = void (*)(const shell::AppHandle& app, const DecodedArguments& arguments,
+                                     CommandDone done);
+
 struct CommandEntry {
     std::string_view name;
     std::span<const ArgumentSpec> arguments;
-    CommandBody body;
+    CommandBody body;  // null for a deferred command
+    DeferredCommandBody deferred = nullptr;
 };
 
 // Every command but greet, which the dispatcher answers itself.

@@ -30,11 +30,17 @@ void run_command(const CommandEntry& entry, const shell::AppHandle& app, shell::
             call.responder.reject(arguments.error());
             return;
         }
-        auto result = entry.body(app, *arguments);
-        if (result) {
-            call.responder.resolve(std::move(result).value());
+        auto respond = [responder = call.responder](Result<std::string> result) mutable {
+            if (result) {
+                responder.resolve(std::move(result).value());
+            } else {
+                responder.reject(result.error());
+            }
+        };
+        if (entry.deferred != nullptr) {
+            entry.deferred(app, *arguments, std::move(respond));
         } else {
-            call.responder.reject(result.error());
+            respond(entry.body(app, *arguments));
         }
     } catch (const std::exception& error) {
         call.responder.reject(error.what());

@@ -4,10 +4,10 @@
 #include <variant>
 
 #include "download/file_names.hpp"
-#include "download/http_status_text.hpp"
 #include "download/reply_fit.hpp"
 #include "download/url_host.hpp"
 #include "download/worker_run.hpp"
+#include "net/http_status.hpp"
 
 namespace quorin::download {
 
@@ -46,7 +46,7 @@ bool refused_for_good(int status) { return status == 401 || status == 403 || sta
 // The error text of a success reply that does not continue the file at `offset`.
 std::string mismatch_text(const ReplyHead& head, std::uint64_t offset) {
     std::string text = "服务器返回的数据与续传位置 " + std::to_string(offset) +
-                       " 不符: " + http_status_text(head.status);
+                       " 不符: " + net::status_text(head.status);
     if (head.content_range) text += " (Content-Range: " + *head.content_range + ")";
     return text;
 }
@@ -69,7 +69,7 @@ std::optional<std::uint64_t> probe_size(WorkerRun& run, bool& succeeded) {
             }
             run.wait(head_retry_wait(sent.error.kind));
         } else if (int status = sent.reply->head().status; status < 200 || status > 299) {
-            run.log("HEAD请求返回错误状态码: " + http_status_text(status));
+            run.log("HEAD请求返回错误状态码: " + net::status_text(status));
             std::uint64_t before = attempts--;
             if (attempts == 0) break;
             run.wait(seconds(5 - before));
@@ -116,14 +116,14 @@ Result<RequestOutcome> request_body(WorkerRun& run, std::uint64_t offset) {
         switch (fit_reply(head, offset)) {
             case ReplyFit::Append:
             case ReplyFit::StartOver: {
-                run.log("GET请求成功，状态码: " + http_status_text(head.status));
+                run.log("GET请求成功，状态码: " + net::status_text(head.status));
                 std::uint64_t start = fit_reply(head, offset) == ReplyFit::Append ? offset : 0;
                 return RequestOutcome{AcceptedReply{std::move(sent.reply), start}};
             }
             case ReplyFit::AlreadyComplete:
                 return RequestOutcome{finish_already_complete(run, offset)};
             case ReplyFit::Unsuccessful:
-                last_error = "服务器返回错误状态码: " + http_status_text(head.status);
+                last_error = "服务器返回错误状态码: " + net::status_text(head.status);
                 run.log(last_error);
                 if (refused_for_good(head.status)) return fail("下载失败: " + last_error);
                 break;

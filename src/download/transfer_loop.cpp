@@ -2,12 +2,12 @@
 // control messages, ride out read errors by waiting and reconnecting, and finish.
 #include <algorithm>
 
-#include "download/http_status_text.hpp"
 #include "download/owned_file.hpp"
 #include "download/reply_fit.hpp"
 #include "download/speed_meter.hpp"
 #include "download/task_events.hpp"
 #include "download/worker_run.hpp"
+#include "net/http_status.hpp"
 #include "util/installer_file.hpp"
 
 namespace quorin::download {
@@ -190,11 +190,11 @@ Result<std::optional<WorkerOutcome>> Transfer::reconnect() {
                     return std::optional<WorkerOutcome>{};
                 }
                 case ReplyFit::Unsuccessful:
-                    failure = "服务器返回错误状态码: " + http_status_text(head.status);
+                    failure = "服务器返回错误状态码: " + net::status_text(head.status);
                     break;
                 case ReplyFit::Mismatch:
                     failure = "服务器返回的数据与续传位置 " + std::to_string(downloaded_) +
-                              " 不符: " + http_status_text(head.status);
+                              " 不符: " + net::status_text(head.status);
                     break;
             }
         }

@@ -2,6 +2,8 @@
 
 #include <thread>
 
+#include "util/guarded.hpp"
+
 namespace quorin::download {
 
 void TransferThreads::spawn(std::function<void()> job) {
@@ -10,7 +12,7 @@ void TransferThreads::spawn(std::function<void()> job) {
         ++running_;
     }
     std::thread([this, job = std::move(job)] {
-        job();
+        util::run_guarded("download transfer", job);
         std::lock_guard lock(mutex_);
         --running_;
         changed_.notify_all();

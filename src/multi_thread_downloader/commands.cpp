@@ -5,6 +5,7 @@
 #include "download/registries.hpp"
 #include "multi_thread_downloader/download_job.hpp"
 #include "multi_thread_downloader/downloader.hpp"
+#include "util/guarded.hpp"
 #include "util/log_line.hpp"
 
 namespace quorin::multi_thread_downloader {
@@ -40,9 +41,13 @@ Result<void> start_multi_thread_download(const shell::AppHandle& app, const std:
         registry->map.insert_or_assign(task_id, std::move(sender));
     }
     // The transfer gets threads of its own: it must not hold a command-pool thread.
-    std::thread(multi_thread_download_job, app, task_id, url, file_path,
-                std::move(downloader.value()), std::move(receiver))
-        .detach();
+    std::thread([app, task_id, url, file_path, downloader = std::move(downloader.value()),
+                 receiver = std::move(receiver)]() mutable {
+        util::run_guarded("multi-thread download", [&] {
+            multi_thread_download_job(app, task_id, url, file_path, std::move(downloader),
+                                      std::move(receiver));
+        });
+    }).detach();
     return {};
 }
 

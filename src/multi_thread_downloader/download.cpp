@@ -15,6 +15,7 @@
 #include "multi_thread_downloader/progress_reporter.hpp"
 #include "multi_thread_downloader/ranged_file.hpp"
 #include "multi_thread_downloader/reply_headers.hpp"
+#include "util/guarded.hpp"
 #include "util/log_line.hpp"
 
 namespace quorin::multi_thread_downloader {
@@ -60,6 +61,8 @@ Result<WorkerEnd> guarded_worker(ChunkWorkerInput input) {
         return chunk_worker(std::move(input));
     } catch (const std::exception& error) {
         return fail(std::string("chunk worker failed: ") + error.what());
+    } catch (...) {
+        return fail("chunk worker failed: unknown exception");
     }
 }
 
@@ -68,8 +71,10 @@ RoundOutcome run_round(const Target& target, const MultiThreadDownloader& downlo
                        const std::shared_ptr<ChunkList>& chunks, std::uint64_t pending,
                        const ControlReceiver& control) {
     std::jthread reporter([&](std::stop_token stop) {
-        progress_reporter(target.app, target.task_id, chunks, target.total_size, *downloader.clock,
-                          stop);
+        util::run_guarded("multi-thread progress", [&] {
+            progress_reporter(target.app, target.task_id, chunks, target.total_size,
+                              *downloader.clock, stop);
+        });
     });
     const std::uint64_t workers =
         target.ranges ? std::clamp<std::uint64_t>(

@@ -1,9 +1,9 @@
 #pragma once
-// The downloader's HTTP client, libcurl behind it. A client is a cheap handle: copies share
-// one set of options, DNS cache and TLS session cache. Requests go through sessions; a
-// session keeps its connections open between requests, so a worker that fetches range after
-// range reuses its connection. (libcurl cannot share live connections between threads, so
-// each thread's session keeps its own.)
+// The downloader's HTTP client, on the core's network layer. A client is a cheap handle:
+// copies share one set of options, DNS cache and TLS session cache. Requests go through
+// sessions; a session keeps its connections open between requests, so a worker that fetches
+// range after range reuses its connection. (libcurl cannot share live connections between
+// threads, so each thread's session keeps a pool of its own.)
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "net/http_status.hpp"
+#include "net/response_head.hpp"
 #include "util/result.hpp"
 
 namespace quorin::multi_thread_downloader {
@@ -30,14 +32,8 @@ struct HttpClientOptions {
     std::string ca_file;  // extra trust anchors (test servers); empty: the system's roots
 };
 
-struct ResponseHead {
-    long status = 0;
-    std::vector<std::pair<std::string, std::string>> headers;  // names in lower case
-    std::string http_version;                                  // "1.1", "2"
-
-    // The value of the first header of that (lower-case) name.
-    const std::string* find(std::string_view name) const;
-};
+// Headers in the order received; find() ignores the case of names.
+using ResponseHead = net::ResponseHead;
 
 // How a streamed GET ended when the transfer itself did not fail.
 enum class StreamEnd { Completed, Refused, Stopped };
@@ -89,6 +85,6 @@ class HttpSession {
 };
 
 // "404 Not Found"; "<unknown status code>" stands in for the phrase of an unknown code.
-std::string status_text(long status);
+using net::status_text;
 
 }  // namespace quorin::multi_thread_downloader

@@ -1,12 +1,15 @@
 #pragma once
 // Threads that a service starts for work that waits (a dialog, a transfer), so that neither
-// the main loop nor the command pool waits. All are joined when the owner goes away.
+// the main loop nor the command pool waits. All are joined when the owner goes away. What a
+// thread's work throws is reported on standard error; it never ends the program.
 #include <atomic>
 #include <functional>
 #include <list>
 #include <memory>
 #include <mutex>
 #include <thread>
+
+#include "util/guarded.hpp"
 
 namespace quorin::shell {
 
@@ -22,7 +25,7 @@ class OwnedThreads {
         reap_finished();
         auto done = std::make_shared<std::atomic<bool>>(false);
         threads_.push_back({std::thread([work = std::move(work), done] {
-                                work();
+                                util::run_guarded("thread", work);
                                 done->store(true);
                             }),
                             done});

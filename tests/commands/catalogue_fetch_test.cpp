@@ -1,10 +1,14 @@
 #include "commands/catalogue_fetch.hpp"
 
 #include <cstdlib>
+#include <future>
 #include <thread>
 
 #include <gtest/gtest.h>
 
+#include "commands/dispatcher.hpp"
+#include "support/headless_host.hpp"
+#include "support/manual_clock.hpp"
 #include "support/test_server.hpp"
 
 namespace quorin::commands {
@@ -15,9 +19,6 @@ using test::Route;
 using test::TestServer;
 
 const std::string kFffd = "\xEF\xBF\xBD";
-
-// A short limit, so that the time-out cases take a second rather than the command's 15.
-const CatalogueFetchOptions kShortLimit{1000ms};
 
 class CatalogueFetch : public ::testing::Test {
   protected:
@@ -194,30 +195,82 @@ TEST_F(CatalogueFetch, BrokenBodiesFailTheRead) {
     }
 }
 
-TEST_F(CatalogueFetch, TheTimeLimitCoversHeadAndBody) {
+// The limit runs on a clock the test moves: the call still waits a millisecond before the
+// limit and fails at it, whether the head, the body or a redirect's target is what stalls.
+TEST_F(CatalogueFetch, TheLimitIsFifteenSecondsForHeadBodyAndRedirects) {
     Route no_head = Route::text("[]");
     no_head.faults.stall_before_head = true;
     server.route("/no-head", no_head);
     Route stalled_body = Route::generated(5000);
     stalled_body.faults.stall_after = 100;
     server.route("/stalled-body", stalled_body);
-
-    auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(error_of(fetch("/no-head", kShortLimit)),
-              "请求失败: error sending request for url (" + server.url("/no-head") + ")");
-    EXPECT_EQ(error_of(fetch("/stalled-body", kShortLimit)),
-              "读取响应失败: request or response body error for url (" +
-                  server.url("/stalled-body") + ")");
-    EXPECT_GE(std::chrono::steady_clock::now() - start, 1900ms);  // both waited out the limit
-}
-
-TEST_F(CatalogueFetch, TheLimitRunsAcrossRedirects) {
     server.route("/first", Route::redirect("/slow"));
     Route slow = Route::generated(5000);
     slow.faults.bytes_per_second = 2000;  // 2.5 s in all, longer than the limit
     server.route("/slow", slow);
-    EXPECT_EQ(error_of(fetch("/first", kShortLimit)),
-              "读取响应失败: request or response body error for url (" + server.url("/slow") + ")");
+
+    struct Case {
+        std::string path;
+        std::size_t requests;  // to wait for before time moves
+        std::string error;
+    };
+    const Case cases[] = {
+        {"/no-head", 1, "请求失败: error sending request for url (" + server.url("/no-head") + ")"},
+        {"/stalled-body", 1,
+         "读取响应失败: request or response body error for url (" + server.url("/stalled-body") +
+             ")"},
+        {"/first", 2,
+         "读取响应失败: request or response body error for url (" + server.url("/slow") + ")"},
+    };
+    for (const Case& c : cases) {
+        server.log().clear();
+        auto clock = std::make_shared<test::ManualClock>();
+        auto done = std::async(std::launch::async, [&] {
+            return fetch_remote_json(server.url(c.path), {.clock = clock});
+        });
+        ASSERT_TRUE(server.log().wait_for_count(c.requests, 10s)) << c.path;
+        clock->advance(kCatalogueFetchTimeLimit - 1ms);
+        // Meanwhile what the server sends has arrived; the call still waits.
+        EXPECT_EQ(done.wait_for(500ms), std::future_status::timeout) << c.path;
+        clock->advance(1ms);
+        ASSERT_EQ(done.wait_for(10s), std::future_status::ready) << c.path;
+        EXPECT_EQ(error_of(done.get()), c.error);
+    }
+}
+
+TEST_F(CatalogueFetch, RefusesABodyPastItsLimit) {
+    Route announced = Route::generated(1000);
+    announced.length = test::Length::Declared;
+    announced.declared_length = kCatalogueBodyLimit + 1;
+    server.route("/announced", announced);
+    EXPECT_EQ(error_of(fetch("/announced")),
+              "读取响应失败: response body larger than 64 MiB for url (" +
+                  server.url("/announced") + ")");
+
+    struct Case {
+        std::uint64_t size;
+        test::Length length;
+        bool refused;
+    };
+    const Case cases[] = {
+        {1000, test::Length::Exact, false},  {1000, test::Length::Absent, false},
+        {1001, test::Length::Exact, true},   {1001, test::Length::Absent, true},
+        {1001, test::Length::Chunked, true},
+    };
+    for (const Case& c : cases) {
+        Route route = Route::generated(c.size);
+        route.length = c.length;
+        server.route("/doc", route);
+        auto result = fetch("/doc", {.time_limit = 5000ms, .body_limit = 1000});
+        if (c.refused) {
+            EXPECT_EQ(error_of(result),
+                      "读取响应失败: response body larger than 1000 bytes for url (" +
+                          server.url("/doc") + ")")
+                << c.size;
+        } else {
+            EXPECT_TRUE(result) << c.size << ": " << result.error();
+        }
+    }
 }
 
 TEST_F(CatalogueFetch, GoesThroughTheProxyOfTheEnvironment) {
@@ -251,16 +304,40 @@ TEST_F(CatalogueFetch, ConcurrentCallsDoNotWaitForEachOther) {
     slow.join();
 }
 
-TEST_F(CatalogueFetch, TheCommandAllowsFifteenSeconds) {
-    Route stalled_body = Route::generated(5000);
-    stalled_body.faults.stall_after = 100;
-    server.route("/stalled", stalled_body);
-    auto start = std::chrono::steady_clock::now();
-    auto result = fetch_remote_json(server.url("/stalled"));
-    EXPECT_GE(std::chrono::steady_clock::now() - start,
-              14500ms);  // curl counts in whole milliseconds
-    EXPECT_EQ(error_of(result), "读取响应失败: request or response body error for url (" +
-                                    server.url("/stalled") + ")");
+// The command waits for the network on a thread of its own: a pool of one thread still
+// answers other commands while a fetch stalls.
+TEST(CatalogueFetchCommand, DoesNotHoldACommandThreadWhileItWaits) {
+    TestServer server;
+    Route stalled = Route::generated(5000);
+    stalled.faults.stall_after = 100;
+    server.route("/stalled", stalled);
+    shell::AppHandle app(std::make_shared<testing::HeadlessHost>(),
+                         std::make_shared<shell::StateManager>(),
+                         std::make_shared<asio::thread_pool>(1));
+    auto call = [&](std::string command, nlohmann::json arguments) {
+        auto answer = std::make_shared<std::promise<shell::InvokeResponder::Answer>>();
+        shell::InvokeCall invoke{std::move(command),
+                                 std::move(arguments),
+                                 shell::InvokeResponder([answer](auto a) { answer->set_value(a); }),
+                                 {}};
+        EXPECT_TRUE(invoke_handler(app, invoke));
+        return answer->get_future();
+    };
+
+    auto fetching = call("fetch_remote_json", {{"url", server.url("/stalled")}});
+    ASSERT_TRUE(server.log().wait_for_count(1, 10s));
+    auto quick = call("file_exists", {{"path", "/"}});
+    ASSERT_EQ(quick.wait_for(10s), std::future_status::ready);
+    EXPECT_EQ(quick.get().text, "true");
+    EXPECT_EQ(fetching.wait_for(0s), std::future_status::timeout);
+
+    server.stop();  // ends the stalled exchange
+    ASSERT_EQ(fetching.wait_for(10s), std::future_status::ready);
+    const auto answer = fetching.get();
+    EXPECT_FALSE(answer.ok);
+    EXPECT_NE(answer.text.find("for url (" + server.url("/stalled") + ")"), std::string::npos)
+        << answer.text;
+    app.runtime().join();
 }
 
 }  // namespace

@@ -183,6 +183,51 @@ TEST_F(HttpService, CancelStopsTheTransferAndRejectsTheWaitingRead) {
     EXPECT_EQ(host.call("plugin:http|fetch_cancel", {{"rid", rid}}).text, "null");
 }
 
+TEST_F(HttpService, HeadersThatAreNotUtf8ReachThePageWithReplacementCharacters) {
+    // A Latin-1 file name, as older servers write it: 0xE9 is no UTF-8 sequence.
+    Route route = Route::text("MZ");
+    route.headers.add("Content-Disposition", "attachment; filename=\"caf\xE9.exe\"");
+    route.headers.add("X-Cut", "\xE4\xB8");  // a UTF-8 sequence cut short
+    server.route("/latin1", route);
+    std::uint64_t rid = start({{"url", server.url("/latin1")}});
+    Answer head = send(rid);
+    ASSERT_TRUE(head.ok) << head.text;
+    nlohmann::json headers = head.json()["headers"];
+    auto value_of = [&](const std::string& name) {
+        for (const auto& header : headers)
+            if (header[0] == name) return header[1].get<std::string>();
+        return std::string("<missing>");
+    };
+    EXPECT_EQ(value_of("Content-Disposition"), "attachment; filename=\"caf\xEF\xBF\xBD.exe\"");
+    EXPECT_EQ(value_of("X-Cut"), "\xEF\xBF\xBD");
+    EXPECT_EQ(read_all(rid), "MZ");
+}
+
+TEST_F(HttpService, SendsTheAddressAsABrowserWritesIt) {
+    server.route("/my%20files/%E4%B8%AD.json", Route::text("[]"));
+    std::uint64_t rid = start({{"url", server.url("/my files/中.json#top")}});
+    Answer head = send(rid);
+    ASSERT_TRUE(head.ok) << head.text;
+    EXPECT_EQ(head.json()["status"], 200);
+    EXPECT_EQ(head.json()["url"], server.url("/my%20files/%E4%B8%AD.json"));
+    EXPECT_EQ(read_all(rid), "[]");
+
+    Answer bad = fetch({{"url", "http://exa mple.com/"}});
+    EXPECT_FALSE(bad.ok);
+    EXPECT_TRUE(bad.text.starts_with("invalid URL http://exa mple.com/: ")) << bad.text;
+}
+
+TEST_F(HttpService, StatusTextsAreTheRegisteredPhrases) {
+    const std::pair<int, const char*> cases[] = {
+        {413, "Content Too Large"}, {422, "Unprocessable Content"}, {599, ""}};
+    for (const auto& [status, text] : cases) {
+        server.route("/status", Route::status_only(status));
+        Answer head = send(start({{"url", server.url("/status")}}));
+        ASSERT_TRUE(head.ok) << head.text;
+        EXPECT_EQ(head.json()["statusText"], text) << status;
+    }
+}
+
 TEST_F(HttpService, RefusesBadRequestsBeforeAnyTransfer) {
     struct Case {
         nlohmann::json config;

@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "util/http_status.hpp"
+#include "net/http_status.hpp"
 
 namespace quorin::test {
 namespace {
@@ -25,7 +25,7 @@ bool status_has_body(int status) { return status >= 200 && status != 204 && stat
 
 std::string reason_for(int status, const std::string& reason) {
     if (!reason.empty()) return reason;
-    return std::string(util::reason_phrase(status));
+    return std::string(net::reason_phrase(status));
 }
 
 ResponsePlan failure_plan(int status) {

@@ -166,7 +166,7 @@ class DialogService final : public PlatformService {
             dialogs_->run_waiting([backend, dialog = *dialog, responder]() mutable {
                 auto picked = backend->show_file_dialog(dialog);
                 if (picked) {
-                    responder.resolve(picked_json(*picked, dialog.multiple).dump());
+                    responder.resolve(util::json_dump(picked_json(*picked, dialog.multiple)));
                 } else {
                     responder.reject(picked.error());
                 }

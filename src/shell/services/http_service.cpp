@@ -1,10 +1,9 @@
 #include "shell/services/http_service.hpp"
 
-#include <curl/curl.h>
-
 #include <map>
 #include <mutex>
 
+#include "net/request_url.hpp"
 #include "shell/bridge/url_pattern.hpp"
 #include "shell/owned_threads.hpp"
 #include "shell/services/http_transfer.hpp"
@@ -23,20 +22,14 @@ bool is_token(std::string_view text) {
 
 bool has_line_break(std::string_view text) { return text.find_first_of("\r\n") != text.npos; }
 
-// The URL's scheme as libcurl parses it; only http and https are served.
-Result<void> check_url(const std::string& url) {
-    CURLU* parsed = curl_url();
-    CURLUcode code = curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0);
-    char* scheme = nullptr;
-    if (code == CURLUE_OK) code = curl_url_get(parsed, CURLUPART_SCHEME, &scheme, 0);
-    std::string scheme_text = scheme ? scheme : "";
-    curl_free(scheme);
-    curl_url_cleanup(parsed);
-    if (code != CURLUE_OK) return fail("invalid URL " + url + ": " + curl_url_strerror(code));
-    if (scheme_text != "http" && scheme_text != "https") {
-        return fail("scheme " + scheme_text + " not supported");
+// The address as a browser parses and writes it; only http and https are served.
+Result<std::string> checked_url(const std::string& url) {
+    Result<util::WebUrl> parsed = util::parse_web_url(url);
+    if (!parsed) return fail("invalid URL " + url + ": " + parsed.error());
+    if (parsed->scheme != "http" && parsed->scheme != "https") {
+        return fail("scheme " + parsed->scheme + " not supported");
     }
-    return {};
+    return net::request_url(*parsed);
 }
 
 Result<std::optional<HttpRequestSpec::Proxy>> read_proxy(const nlohmann::json& proxy,
@@ -208,7 +201,9 @@ class HttpService final : public PlatformService {
     Result<nlohmann::json> fetch(const ServiceArgs& args, const std::vector<ScopeSet>& scopes) {
         Result<HttpRequestSpec> spec = read_client_config(args);
         if (!spec) return fail(spec.error());
-        if (Result<void> valid = check_url(spec->url); !valid) return fail(valid.error());
+        Result<std::string> url = checked_url(spec->url);
+        if (!url) return fail(url.error());
+        spec->url = std::move(*url);  // the scope is checked on the address actually sent
         std::vector<nlohmann::json> allow, deny;
         for (const ScopeSet& scope : scopes) {
             allow.insert(allow.end(), scope.allow.begin(), scope.allow.end());

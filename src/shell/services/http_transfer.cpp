@@ -1,11 +1,13 @@
 #include "shell/services/http_transfer.hpp"
 
-#include <curl/curl.h>
 #include <openssl/evp.h>  // EVP_EncodeBlock for the body pieces' base64
 
 #include <algorithm>
-#include <cctype>
-#include <memory>
+
+#include "net/exchange.hpp"
+#include "net/http_status.hpp"
+#include "net/transfer_loop.hpp"
+#include "util/json_dump.hpp"
 
 namespace quorin::shell {
 
@@ -22,81 +24,44 @@ std::string base64(std::string_view bytes) {
     return out;
 }
 
-std::string_view trim(std::string_view text) {
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) {
-        text.remove_prefix(1);
+net::ConnectionSettings settings_of(const HttpRequestSpec& spec) {
+    net::ConnectionSettings settings;
+    settings.max_redirects = static_cast<long>(
+        std::min<std::uint64_t>(spec.max_redirections.value_or(kDefaultRedirections), 1u << 30));
+    if (spec.connect_timeout_ms) {
+        settings.connect_timeout = std::chrono::milliseconds(
+            std::min<std::uint64_t>(*spec.connect_timeout_ms, std::uint64_t{1} << 31));
     }
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) {
-        text.remove_suffix(1);
+    if (spec.proxy) {
+        settings.proxy = {.mode = net::ProxySetting::Mode::Explicit,
+                          .url = spec.proxy->url,
+                          .basic_auth = spec.proxy->basic_auth,
+                          .no_proxy = spec.proxy->no_proxy};
     }
-    return text;
+    return settings;
 }
 
-bool same_name(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
+net::Request request_of(const HttpRequestSpec& spec) {
+    net::Request request;
+    request.method = spec.method;
+    request.url = spec.url;
+    request.body = spec.body;
+    for (const auto& [name, value] : spec.headers) request.headers.add(name, value);
+    // libcurl adds "Expect: 100-continue" to larger bodies; the page asked for no such wait.
+    request.headers.suppress("Expect");
+    return request;
 }
-
-struct CurlDeleter {
-    void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
-};
-struct SlistDeleter {
-    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
-};
 
 }  // namespace
-
-std::size_t HttpTransfer::on_header(char* data, std::size_t size, std::size_t count, void* self) {
-    static_cast<HttpTransfer*>(self)->header_line({data, size * count});
-    return size * count;
-}
-
-std::size_t HttpTransfer::on_body(char* data, std::size_t size, std::size_t count, void* self) {
-    auto* transfer = static_cast<HttpTransfer*>(self);
-    transfer->body_bytes({data, size * count});
-    std::lock_guard lock(transfer->mutex_);
-    return transfer->cancelled_ ? 0 : size * count;
-}
-
-int HttpTransfer::on_progress(void* self, long long, long long, long long, long long) {
-    auto* transfer = static_cast<HttpTransfer*>(self);
-    std::lock_guard lock(transfer->mutex_);
-    return transfer->cancelled_ ? 1 : 0;
-}
-
-void HttpTransfer::header_line(std::string_view line) {
-    if (line.starts_with("HTTP/")) {
-        // A new response of the chain (a redirect, an interim 1xx): its head starts afresh.
-        std::lock_guard lock(mutex_);
-        building_ = Head{};
-        return;
-    }
-    if (trim(line).empty()) {
-        headers_complete();
-        return;
-    }
-    std::size_t colon = line.find(':');
-    if (colon == line.npos) return;
-    std::lock_guard lock(mutex_);
-    building_.headers.emplace_back(std::string(trim(line.substr(0, colon))),
-                                   std::string(trim(line.substr(colon + 1))));
-}
 
 // At the end of a response's head: publish it unless libcurl is going on to another
 // response (an interim 1xx, or a redirect while redirects are followed; one past the limit
 // fails the request, which the page then learns from fetch_send).
-void HttpTransfer::headers_complete() {
-    long status = 0;
-    curl_easy_getinfo(static_cast<CURL*>(curl_), CURLINFO_RESPONSE_CODE, &status);
+void HttpTransfer::head_complete(const net::ResponseHead& head) {
     std::uint64_t allowed = spec_.max_redirections.value_or(kDefaultRedirections);
-    std::unique_lock lock(mutex_);
-    bool has_location = std::any_of(building_.headers.begin(), building_.headers.end(),
-                                    [](const auto& h) { return same_name(h.first, "location"); });
-    bool followed = status >= 300 && status < 400 && has_location && allowed > 0;
-    if (status < 200 || followed) return;
+    if (net::is_interim(head) || (allowed > 0 && net::is_followed_by_libcurl(head))) return;
     std::vector<Pending> answers;
+    std::unique_lock lock(mutex_);
     publish_head(lock, answers);
     lock.unlock();
     deliver(answers);
@@ -104,19 +69,16 @@ void HttpTransfer::headers_complete() {
 
 void HttpTransfer::publish_head(std::unique_lock<std::mutex>& lock, std::vector<Pending>& out) {
     if (head_published_) return;
-    char* url = nullptr;
-    curl_easy_getinfo(static_cast<CURL*>(curl_), CURLINFO_EFFECTIVE_URL, &url);
-    long status = 0;
-    curl_easy_getinfo(static_cast<CURL*>(curl_), CURLINFO_RESPONSE_CODE, &status);
-    head_ = std::move(building_);
-    head_.status = status;
-    head_.status_text = std::string(reason_phrase(status));
-    head_.url = url ? url : spec_.url;
+    const net::ResponseHead& received = exchange_->head();
+    head_.status = received.status;
+    head_.status_text = std::string(net::reason_phrase(received.status));
+    head_.headers = received.headers;
+    head_.url = exchange_->effective_url();
     head_published_ = true;
     collect(lock, out);
 }
 
-void HttpTransfer::body_bytes(std::string_view bytes) {
+std::size_t HttpTransfer::body_bytes(std::string_view bytes) {
     std::vector<Pending> answers;
     std::unique_lock lock(mutex_);
     publish_head(lock, answers);
@@ -127,6 +89,7 @@ void HttpTransfer::body_bytes(std::string_view bytes) {
     // The page reads slower than the network: wait for it rather than hold everything.
     lock.lock();
     drained_.wait(lock, [&] { return cancelled_ || unread_.size() < kUnreadLimit; });
+    return cancelled_ ? 0 : bytes.size();
 }
 
 void HttpTransfer::ended(std::string error) {
@@ -161,11 +124,13 @@ void HttpTransfer::collect(std::unique_lock<std::mutex>&, std::vector<Pending>& 
     if (read_waiter_ && head_published_) {
         if (!unread_.empty()) {
             std::size_t take = std::min(unread_.size(), kPieceLimit);
-            nlohmann::json piece = {{"data", base64(std::string_view(unread_).substr(0, take))},
-                                    {"done", false}};
+            // Written by hand: base64 needs no escaping, and a JSON writer's escaping pass over
+            // each megabyte would cost more than the network.
+            std::string piece = R"({"data":")" + base64(std::string_view(unread_).substr(0, take)) +
+                                R"(","done":false})";
             unread_.erase(0, take);
             drained_.notify_all();
-            out.push_back({std::exchange(read_waiter_, std::nullopt), {true, piece.dump()}});
+            out.push_back({std::exchange(read_waiter_, std::nullopt), {true, std::move(piece)}});
         } else if (body_done_) {
             finished_ = true;
             out.push_back(
@@ -196,7 +161,8 @@ std::string HttpTransfer::head_json() const {
     head["headers"] = std::move(headers);
     head["url"] = head_.url;
     head["rid"] = rid_;
-    return head.dump();
+    // Header values are the server's bytes: what is not UTF-8 reaches the page as U+FFFD.
+    return util::json_dump(head);
 }
 
 bool HttpTransfer::answer_send(InvokeResponder responder) {
@@ -244,133 +210,50 @@ bool HttpTransfer::finished() const {
 }
 
 void HttpTransfer::run() {
-    std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
-    if (!curl) {
+    net::Exchange exchange;
+    Result<net::TransferLoop> loop = net::TransferLoop::create();
+    if (!exchange.valid() || !loop) {
         ended("the HTTP client could not be created");
         return;
     }
-    CURL* handle = curl.get();
-    char error_text[CURL_ERROR_SIZE] = {};
-    curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, error_text);
-    curl_easy_setopt(handle, CURLOPT_URL, spec_.url.c_str());
-    curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
-    // Only http and https, also for redirects: a redirect must not reach a local file.
-    curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    std::uint64_t redirects = spec_.max_redirections.value_or(kDefaultRedirections);
-    curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, redirects > 0 ? 1L : 0L);
-    curl_easy_setopt(handle, CURLOPT_MAXREDIRS, static_cast<long>(redirects));
-    if (spec_.connect_timeout_ms) {
-        curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS,
-                         static_cast<long>(*spec_.connect_timeout_ms));
+    net::Exchange::Hooks hooks{
+        .head_complete =
+            [this](const net::ResponseHead& head) {
+                head_complete(head);
+                return true;
+            },
+        .body =
+            [this](std::span<const char> bytes) {
+                return body_bytes({bytes.data(), bytes.size()});
+            },
+    };
+    if (auto prepared = exchange.prepare(settings_of(spec_), request_of(spec_), std::move(hooks));
+        !prepared) {
+        ended(prepared.error());
+        return;
     }
-    if (spec_.method == "HEAD") {
-        curl_easy_setopt(handle, CURLOPT_NOBODY, 1L);
-    } else if (spec_.method != "GET" || spec_.body) {
-        curl_easy_setopt(handle, CURLOPT_CUSTOMREQUEST, spec_.method.c_str());
+    if (auto added = loop->add(exchange.easy()); !added) {
+        ended(added.error());
+        return;
     }
-    if (spec_.body) {
-        curl_easy_setopt(handle, CURLOPT_POSTFIELDS, spec_.body->data());
-        curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE,
-                         static_cast<curl_off_t>(spec_.body->size()));
-    }
-    std::unique_ptr<curl_slist, SlistDeleter> headers;
-    for (const auto& [name, value] : spec_.headers) {
-        // "Name;" sends a header with an empty value ("Name:" would remove it).
-        std::string line = value.empty() ? name + ";" : name + ": " + value;
-        headers.reset(curl_slist_append(headers.release(), line.c_str()));
-    }
-    // libcurl adds "Expect: 100-continue" to larger bodies; the page asked for no such wait.
-    headers.reset(curl_slist_append(headers.release(), "Expect:"));
-    curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers.get());
-    if (spec_.proxy) {
-        curl_easy_setopt(handle, CURLOPT_PROXY, spec_.proxy->url.c_str());
-        if (spec_.proxy->basic_auth) {
-            curl_easy_setopt(handle, CURLOPT_PROXYUSERNAME, spec_.proxy->basic_auth->first.c_str());
-            curl_easy_setopt(handle, CURLOPT_PROXYPASSWORD,
-                             spec_.proxy->basic_auth->second.c_str());
-        }
-        if (spec_.proxy->no_proxy) {
-            curl_easy_setopt(handle, CURLOPT_NOPROXY, spec_.proxy->no_proxy->c_str());
-        }
-    }
-    curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, &HttpTransfer::on_header);
-    curl_easy_setopt(handle, CURLOPT_HEADERDATA, this);
-    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &HttpTransfer::on_body);
-    curl_easy_setopt(handle, CURLOPT_WRITEDATA, this);
-    curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, &HttpTransfer::on_progress);
-    curl_easy_setopt(handle, CURLOPT_XFERINFODATA, this);
-
-    curl_ = handle;
-    CURLcode code = curl_easy_perform(handle);
+    exchange_ = &exchange;
+    net::TransferWatch watch;
+    watch.stop_requested = [this] {
+        std::lock_guard lock(mutex_);
+        return cancelled_;
+    };
+    net::LoopResult result = loop->drive(exchange.easy(), watch);
     std::string error;
-    if (code != CURLE_OK) {
-        error = curl_easy_strerror(code);
-        if (error_text[0] != '\0') error += std::string(": ") + error_text;
+    if (result.end == net::LoopEnd::LoopFailed) {
+        error = result.message;
+    } else if (result.end != net::LoopEnd::Finished) {
+        error = kCancelled;
+    } else if (result.code != CURLE_OK) {
+        error = exchange.error_text(result.code);
     }
     ended(std::move(error));
-    curl_ = nullptr;
-}
-
-std::string_view reason_phrase(long status) {
-    static constexpr std::pair<long, std::string_view> kPhrases[] = {
-        {100, "Continue"},
-        {101, "Switching Protocols"},
-        {200, "OK"},
-        {201, "Created"},
-        {202, "Accepted"},
-        {203, "Non-Authoritative Information"},
-        {204, "No Content"},
-        {205, "Reset Content"},
-        {206, "Partial Content"},
-        {300, "Multiple Choices"},
-        {301, "Moved Permanently"},
-        {302, "Found"},
-        {303, "See Other"},
-        {304, "Not Modified"},
-        {307, "Temporary Redirect"},
-        {308, "Permanent Redirect"},
-        {400, "Bad Request"},
-        {401, "Unauthorized"},
-        {402, "Payment Required"},
-        {403, "Forbidden"},
-        {404, "Not Found"},
-        {405, "Method Not Allowed"},
-        {406, "Not Acceptable"},
-        {407, "Proxy Authentication Required"},
-        {408, "Request Timeout"},
-        {409, "Conflict"},
-        {410, "Gone"},
-        {411, "Length Required"},
-        {412, "Precondition Failed"},
-        {413, "Payload Too Large"},
-        {414, "URI Too Long"},
-        {415, "Unsupported Media Type"},
-        {416, "Range Not Satisfiable"},
-        {417, "Expectation Failed"},
-        {418, "I'm a teapot"},
-        {421, "Misdirected Request"},
-        {422, "Unprocessable Entity"},
-        {425, "Too Early"},
-        {426, "Upgrade Required"},
-        {428, "Precondition Required"},
-        {429, "Too Many Requests"},
-        {431, "Request Header Fields Too Large"},
-        {451, "Unavailable For Legal Reasons"},
-        {500, "Internal Server Error"},
-        {501, "Not Implemented"},
-        {502, "Bad Gateway"},
-        {503, "Service Unavailable"},
-        {504, "Gateway Timeout"},
-        {505, "HTTP Version Not Supported"},
-        {507, "Insufficient Storage"},
-        {511, "Network Authentication Required"},
-    };
-    for (const auto& [code, phrase] : kPhrases) {
-        if (code == status) return phrase;
-    }
-    return {};
+    loop->remove(exchange.easy());
+    exchange_ = nullptr;
 }
 
 }  // namespace quorin::shell

@@ -11,13 +11,18 @@
 
 #include <nlohmann/json.hpp>
 
+#include "net/response_head.hpp"
 #include "shell/bridge/invoke.hpp"
+
+namespace quorin::net {
+class Exchange;
+}
 
 namespace quorin::shell {
 
 struct HttpRequestSpec {
     std::string method = "GET";
-    std::string url;
+    std::string url;  // as the URL step wrote it
     std::vector<std::pair<std::string, std::string>> headers;
     std::optional<std::string> body;
     std::optional<std::uint64_t> connect_timeout_ms;
@@ -67,14 +72,9 @@ class HttpTransfer {
         InvokeResponder::Answer answer;
     };
 
-    static std::size_t on_header(char* data, std::size_t size, std::size_t count, void* self);
-    static std::size_t on_body(char* data, std::size_t size, std::size_t count, void* self);
-    static int on_progress(void* self, long long, long long, long long, long long);
-
-    void header_line(std::string_view line);
-    void headers_complete();
+    void head_complete(const net::ResponseHead& head);
     void publish_head(std::unique_lock<std::mutex>& lock, std::vector<Pending>& out);
-    void body_bytes(std::string_view bytes);
+    std::size_t body_bytes(std::string_view bytes);
     void ended(std::string error);
     // The answers that are due now; the caller delivers them outside the lock.
     void collect(std::unique_lock<std::mutex>& lock, std::vector<Pending>& out);
@@ -83,11 +83,10 @@ class HttpTransfer {
 
     const std::uint64_t rid_;
     const HttpRequestSpec spec_;
-    void* curl_ = nullptr;  // the easy handle, only while run() works
+    const net::Exchange* exchange_ = nullptr;  // only while run() works, on its thread
 
     mutable std::mutex mutex_;
     std::condition_variable drained_;
-    Head building_;  // the response whose header lines are arriving
     bool head_published_ = false;
     Head head_;
     std::string unread_;
@@ -97,8 +96,5 @@ class HttpTransfer {
     bool finished_ = false;  // the page has seen the end
     std::optional<InvokeResponder> send_waiter_, read_waiter_;
 };
-
-// The standard reason phrase of a status code; empty for an unknown code.
-std::string_view reason_phrase(long status);
 
 }  // namespace quorin::shell

@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "util/json_dump.hpp"
+
 namespace quorin::shell {
 
 namespace {
@@ -55,7 +57,7 @@ std::string os_info_json(const OsInfo& info) {
     json["arch"] = info.arch;
     json["exe_extension"] = info.exe_extension;
     json["eol"] = info.eol;
-    return json.dump();
+    return util::json_dump(json);
 }
 
 std::optional<std::string> bcp47_from_posix_locale(std::string_view posix) {

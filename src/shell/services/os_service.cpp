@@ -23,7 +23,7 @@ class OsService final : public PlatformService {
     bool handle(ServiceCall& call) override {
         std::optional<nlohmann::json> value = run(call.command);
         if (!value) return false;
-        call.call.responder.resolve(value->dump());
+        call.call.responder.resolve(util::json_dump(*value));
         return true;
     }
 

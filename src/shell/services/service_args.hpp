@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "shell/bridge/invoke.hpp"
+#include "util/json_dump.hpp"
 #include "util/result.hpp"
 
 namespace quorin::shell {
@@ -47,7 +48,7 @@ namespace quorin::shell {
 // Resolves with the value's JSON text, or rejects with the error text.
 inline void reply(InvokeResponder& responder, const Result<nlohmann::json>& result) {
     if (result) {
-        responder.resolve(result->dump());
+        responder.resolve(util::json_dump(*result));
     } else {
         responder.reject(result.error());
     }

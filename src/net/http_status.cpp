@@ -1,10 +1,11 @@
-#include "util/http_status.hpp"
+#include "net/http_status.hpp"
 
 #include <algorithm>
+#include <cstdio>  // snprintf for the zero-padded number
 #include <iterator>
 #include <utility>
 
-namespace quorin::util {
+namespace quorin::net {
 namespace {
 
 // The IANA "HTTP Status Code Registry" (RFC 9110 names); codes listed there as unused are left out.
@@ -80,4 +81,12 @@ std::string_view reason_phrase(int code) {
     return found == std::end(kPhrases) ? std::string_view{} : found->second;
 }
 
-}  // namespace quorin::util
+std::string status_text(int code) {
+    char number[16];
+    std::snprintf(number, sizeof number, "%03d", code);
+    std::string_view phrase = reason_phrase(code);
+    return std::string(number) + " " +
+           std::string(phrase.empty() ? "<unknown status code>" : phrase);
+}
+
+}  // namespace quorin::net

@@ -1,0 +1,23 @@
+#pragma once
+// The body of a thread the core starts: whatever escapes it is reported on standard error
+// instead of ending the whole program (an exception leaving a thread's function would).
+#include <exception>
+#include <string_view>
+
+namespace quorin::util {
+
+// Writes "<what>: unexpected error: <text>" to standard error.
+void report_escaped(std::string_view what, std::string_view text) noexcept;
+
+template <class Body>
+void run_guarded(std::string_view what, Body&& body) noexcept {
+    try {
+        body();
+    } catch (const std::exception& error) {
+        report_escaped(what, error.what());
+    } catch (...) {
+        report_escaped(what, "unknown exception");
+    }
+}
+
+}  // namespace quorin::util
