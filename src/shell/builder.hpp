@@ -34,6 +34,8 @@ struct Builder {
     WindowEventHandler window_event_handler;
     InvokeHandler invoke_handler;
     PageDownloadTarget page_download_target;
+    // The program's own page scripts, placed after the services' scripts and before the page's.
+    std::vector<std::string> page_scripts;
 
     Builder& plugin(ServiceFactory factory) {
         services.push_back(std::move(factory));
@@ -61,6 +63,10 @@ struct Builder {
     }
     Builder& on_page_download(PageDownloadTarget target) {
         page_download_target = std::move(target);
+        return *this;
+    }
+    Builder& page_script(std::string script) {
+        page_scripts.push_back(std::move(script));
         return *this;
     }
 };

@@ -9,6 +9,7 @@
 #include "app/page_download_target.hpp"
 #include "app/tray_setup.hpp"
 #include "commands/dispatcher.hpp"
+#include "config/update_server.hpp"
 #include "shell/builder.hpp"
 #include "shell/gtk/application.hpp"
 #include "shell/services/dialogs.hpp"
@@ -42,6 +43,12 @@ void run(const StartOptions& options) {
         return page_download_target(*tasks, suggested_name);
     });
     manage_registries(*builder.state, std::move(registries));
+
+    // Read once: the page's default catalogue is this origin's "/store/app.json".
+    config::UpdateServerChoice update_server =
+        config::choose_update_server(std::getenv(config::kUpdateServerVariable));
+    if (update_server.warning) std::fprintf(stderr, "%s\n", update_server.warning->c_str());
+    builder.page_script(config::update_server_page_script(update_server.origin));
 
     builder.setup_step(setup_tray)
         .on_window_event(on_window_event)

@@ -122,8 +122,12 @@ Result<void> build(Running& running) {
             return added;
         }
     }
-    // The services' own scripts: the OS values, the opener's links, the dialog functions.
+    // The services' own scripts: the OS values, the opener's links, the dialog functions; then
+    // the program's (the update server's address).
     running.page_scripts = running.bridge->page_scripts();
+    for (const std::string& script : running.builder.page_scripts) {
+        running.page_scripts += "\n" + script;
+    }
 
     const auto& icon = running.context.default_window_icon;
     running.icon =
