@@ -1,6 +1,7 @@
 import { useCallback, useEffect, useMemo, useRef } from 'react';
 import { useTranslation } from 'react-i18next';
 import { SourceManagerEntry, TitleRow } from './catalogue/sources/SourceManagerEntry';
+import { useCatalogViews } from './catalogue/views/useCatalogViews';
 import { useAppDownloadController } from './downloads/controller/useAppDownloadController';
 import { DownloadProgress } from './downloads/progress/DownloadProgress';
 import { useLanguage } from './i18n/useLanguage';
@@ -16,7 +17,6 @@ import { useDownloadManagerDiagnostics } from './shell/navigation/useDownloadMan
 import { useDownloadProgressCallbacks } from './shell/navigation/useDownloadProgressCallbacks';
 import { useNavigation } from './shell/navigation/useNavigation';
 import { NotificationContainer } from './shell/notifications/NotificationContainer';
-import { useCatalogViewsPlaceholder } from './shell/placeholders/useCatalogViewsPlaceholder';
 import { Sidebar } from './shell/sidebar/Sidebar';
 import { initWebKitCompatibility } from './shell/webkit/webkitCompat';
 
@@ -30,12 +30,17 @@ export function App() {
   const appearance = useAppearance();
   const clearSearch = useRef(() => {});
   const navigation = useNavigation(() => clearSearch.current());
-  const catalog = useCatalogViewsPlaceholder({
+  const appDownloads = useAppDownloadController(navigation);
+  const downloads = appDownloads.controller;
+  const catalog = useCatalogViews({
+    theme: appearance.theme,
+    currentCategory: navigation.currentCategory,
+    openDropdownId: navigation.openDropdownId,
     setIsPageReady: navigation.setIsPageReady,
     setSelectedApp: navigation.setSelectedApp,
+    downloads: appDownloads,
   });
   clearSearch.current = () => catalog.setSearchTerm('');
-  const { controller: downloads } = useAppDownloadController(navigation);
   const progressCallbacks = useDownloadProgressCallbacks(downloads.checkInstallStatus);
   const downloadManagerRef = useRef<unknown>(null);
   useDownloadManagerDiagnostics(navigation.isDownloadManagerVisible, downloadManagerRef);

@@ -25,7 +25,9 @@ after(() => browser.close());
  */
 async function withPage(options, body) {
   server = await startStaticServer(DIST);
-  const page = await openPage(browser.context, { baseUrl: server.url, ...options });
+  // The frame's tests run on an empty catalogue.
+  const answers = { fetch_remote_json: '[]', ...options.answers };
+  const page = await openPage(browser.context, { baseUrl: server.url, ...options, answers });
   try {
     await body(page);
   } finally {

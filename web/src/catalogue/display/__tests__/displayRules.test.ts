@@ -1,0 +1,84 @@
+import { describe, expect, it } from 'vitest';
+import { cutDescription, detailPriceText, gridPriceText } from '../catalogTexts';
+import { DEFAULT_ICON_BACKGROUND, iconBackground } from '../iconColor';
+import { firstLetter, letterTileImage } from '../letterTile';
+import { imageSource, isHttpAddress } from '../safeAddresses';
+
+describe('prices', () => {
+  it.each([
+    [0, '', '免费'],
+    [9.9, '￥9.9', '¥9.9'],
+    [12, '￥12', '¥12'],
+    ['0', '￥0', '¥0'],
+    ['面议', '￥面议', '¥面议'],
+    [null, '', ''],
+    [undefined, '', ''],
+    [{ amount: 1 }, '', ''],
+    [false, '', ''],
+  ])('%j: grid and list %j, detail page %j', (price, grid, detail) => {
+    expect(gridPriceText(price)).toBe(grid);
+    expect(detailPriceText(price)).toBe(detail);
+  });
+});
+
+describe('cutDescription', () => {
+  it.each([
+    [undefined, ''],
+    ['', ''],
+    ['十二个字的描述正好十二个', '十二个字的描述正好十二个'],
+    ['十三个字的描述比十二多一个', '十三个字的描述比十二多一...'],
+    ['short', 'short'],
+  ])('%j → %j', (text, cut) => expect(cutDescription(text)).toBe(cut));
+});
+
+describe('the letter tile', () => {
+  it.each([
+    ['像素画板', '像'],
+    ['pixel', 'p'],
+    ['😀 smile', '😀'],
+    ['\ud83d', '?'],
+    ['\udc00x', 'x'],
+    ['  spaced', 's'],
+    ['', '?'],
+    [42, '?'],
+  ])('%j starts with %j', (name, letter) => expect(firstLetter(name)).toBe(letter));
+
+  it('draws the letter as text of an SVG picture, escaped', () => {
+    const image = letterTileImage('<script>');
+    expect(image.startsWith('data:image/svg+xml')).toBe(true);
+    const svg = decodeURIComponent(image.slice(image.indexOf(',') + 1));
+    expect(svg).toContain('>&lt;</text>');
+    expect(svg).not.toContain('<script');
+  });
+});
+
+describe('icon tile colour', () => {
+  it.each([
+    ['#fde2e4', '#fde2e4'],
+    ['rgb(10, 20, 30)', 'rgb(10, 20, 30)'],
+    ['teal', 'teal'],
+    [undefined, DEFAULT_ICON_BACKGROUND],
+    ['', DEFAULT_ICON_BACKGROUND],
+    ['not a colour', DEFAULT_ICON_BACKGROUND],
+    ['red; background-image: url(http://127.0.0.1/x)', DEFAULT_ICON_BACKGROUND],
+    ['red} body { display: none', DEFAULT_ICON_BACKGROUND],
+    [7, DEFAULT_ICON_BACKGROUND],
+  ])('%j → %j', (given, used) => expect(iconBackground(given)).toBe(used));
+});
+
+describe('addresses', () => {
+  it.each([
+    ['http://127.0.0.1/a.exe', true, true],
+    ['https://example.org/a.png', true, true],
+    ['data:image/png;base64,AAAA', false, true],
+    ['DATA:image/svg+xml,<svg/>', false, true],
+    ['data:text/html,<script>alert(1)</script>', false, false],
+    ['javascript:alert(1)', false, false],
+    ['file:///etc/passwd', false, false],
+    ['/icons/relative.png', false, false],
+    ['', false, false],
+  ])('%j: download %j, image %j', (address, download, image) => {
+    expect(isHttpAddress(address)).toBe(download);
+    expect(imageSource(address) !== undefined).toBe(image);
+  });
+});

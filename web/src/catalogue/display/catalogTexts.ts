@@ -1,0 +1,22 @@
+// How the views write a catalogue's values. Only the number 0 is free; any other price is shown
+// as the catalogue wrote it, after the view's currency sign.
+
+const LIST_DESCRIPTION_LENGTH = 12;
+
+/** The grid's and list's price: nothing for 0 (or no usable price), else "￥" and the price. */
+export function gridPriceText(price: unknown): string {
+  if (price === 0) return '';
+  return typeof price === 'number' || typeof price === 'string' ? `￥${price}` : '';
+}
+
+/** The detail page's price: "免费" for 0, else "¥" and the price; nothing without a price. */
+export function detailPriceText(price: unknown): string {
+  if (price === 0) return '免费';
+  return typeof price === 'number' || typeof price === 'string' ? `¥${price}` : '';
+}
+
+/** The list's description: its first 12 UTF-16 units and "..." when it is longer. */
+export function cutDescription(text: string | undefined): string {
+  if (!text) return '';
+  return text.length > LIST_DESCRIPTION_LENGTH ? `${text.slice(0, LIST_DESCRIPTION_LENGTH)}...` : text;
+}

@@ -1,0 +1,211 @@
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { installFakeBridge, type FakeBridge } from '../../../platform/__tests__/fakeBridge';
+import { loadAllApps, loadDefaultSource } from '../catalogLoader';
+import { DEFAULT_SOURCE_URL } from '../defaultSource';
+
+// What the fake core answers per address: a body text, a rejection (an Error's message as the
+// core's text), or a function for answers that arrive later.
+type Answer = string | Error | (() => Promise<string>);
+
+let bridge: FakeBridge;
+
+function serve(answers: Record<string, Answer>): void {
+  bridge = installFakeBridge({
+    fetch_remote_json: ({ url }) => {
+      const answer = answers[url as string];
+      if (answer === undefined) return Promise.reject('请求失败: Connection refused');
+      if (answer instanceof Error) return Promise.reject(answer.message);
+      return typeof answer === 'function' ? answer() : answer;
+    },
+  });
+}
+
+const fetched = () => bridge.calls.map((call) => call.args.url);
+const ids = (apps: { id: unknown }[]) => apps.map((app) => app.id);
+
+function storeSources(...sources: object[]): void {
+  localStorage.setItem(
+    'appSources',
+    JSON.stringify(
+      sources.map((source, index) => ({ id: index + 1, enabled: true, isLocalBlob: false, blobSourceId: null, ...source })),
+    ),
+  );
+}
+
+const A = 'http://127.0.0.1:9001/a.json';
+const B = 'http://127.0.0.1:9002/b.json';
+const catalogue = (...apps: object[]) => JSON.stringify(apps);
+
+beforeEach(() => {
+  localStorage.clear();
+  vi.spyOn(console, 'info').mockImplementation(() => {});
+  vi.spyOn(console, 'warn').mockImplementation(() => {});
+  vi.spyOn(console, 'error').mockImplementation(() => {});
+});
+afterEach(() => {
+  vi.useRealTimers();
+  vi.restoreAllMocks();
+});
+
+describe('loadAllApps: merging', () => {
+  const defaults = catalogue({ id: 'a', name: 'A' }, { id: 'a', name: 'A again' }, { id: 'b', name: 'B' });
+
+  it.each([
+    ['no stored sources', null],
+    ['an empty source list', '[]'],
+    ['only disabled sources', JSON.stringify([{ id: 1, name: 's', url: A, enabled: false, isLocalBlob: false, blobSourceId: null }])],
+  ])('%s: the default catalogue exactly, repeats included', async (_name, stored) => {
+    if (stored !== null) localStorage.setItem('appSources', stored);
+    serve({ [DEFAULT_SOURCE_URL]: defaults });
+    const apps = await loadAllApps();
+    expect(ids(apps)).toEqual(['a', 'a', 'b']);
+    expect(apps.every((app) => app.source?.name === '默认软件源' && app.source.url === DEFAULT_SOURCE_URL)).toBe(true);
+    expect(fetched()).toEqual([DEFAULT_SOURCE_URL]);
+  });
+
+  it('keeps the first app of each id, counting ids by their text form, and the stored order of sources', async () => {
+    storeSources({ name: 'slow', url: A }, { name: 'fast', url: B });
+    let answerA: (text: string) => void = () => {};
+    serve({
+      [DEFAULT_SOURCE_URL]: defaults,
+      [A]: () => new Promise((resolve) => (answerA = resolve)),
+      [B]: catalogue({ id: 'b', name: 'B from fast' }, { id: 7, name: 'seven' }, { name: 'no id 1' }, { name: 'no id 2' }),
+    });
+    const loading = loadAllApps();
+    await vi.waitFor(() => expect(fetched()).toContain(A));
+    await new Promise((resolve) => setTimeout(resolve, 10)); // B has answered by now
+    answerA(catalogue({ id: '7', name: 'seven as text' }, { id: 'c', name: 'C' }));
+    const apps = await loading;
+    expect(apps.map((app) => [app.id, app.name, app.source?.name])).toEqual([
+      ['a', 'A', '默认软件源'],
+      ['b', 'B', '默认软件源'],
+      ['7', 'seven as text', 'slow'],
+      ['c', 'C', 'slow'],
+      [undefined, 'no id 1', 'fast'],
+    ]);
+  });
+
+  it("replaces a catalogue's own source tag and reads local sources from storage without a request", async () => {
+    storeSources(
+      { name: '本地', url: 'blob:app://localhost/x', isLocalBlob: true, blobSourceId: 50 },
+      { name: '已删除', url: 'blob:app://localhost/y', isLocalBlob: true, blobSourceId: 51 },
+    );
+    localStorage.setItem('blobSources', JSON.stringify([{ id: 50, url: 'blob:x', data: [{ id: 'l', name: 'L', source: { name: 'fake' } }] }]));
+    serve({ [DEFAULT_SOURCE_URL]: catalogue() });
+    const apps = await loadAllApps();
+    expect(apps).toEqual([{ id: 'l', name: 'L', source: { name: '本地', url: 'blob:app://localhost/x' } }]);
+    expect(fetched()).toEqual([DEFAULT_SOURCE_URL]);
+    expect(console.error).toHaveBeenCalledWith('未找到本地源数据: 已删除 (ID: 51)');
+  });
+
+  it.each([
+    ['main', 'https://github.com/owner/repo/blob/main/data/apps.json', 'https://raw.githubusercontent.com/owner/repo/main/data/apps.json'],
+    ['master, any case, text after .json', 'https://GitHub.com/o/r/BLOB/master/a.json?raw=1', 'https://raw.githubusercontent.com/o/r/master/a.json'],
+    ['another branch', 'https://github.com/owner/repo/blob/dev/apps.json', null],
+    ['github.com only in the query', 'http://127.0.0.1:9003/o/r/blob/main/a.json?from=github.com', null],
+    ['a look-alike host', 'https://github.com.example.org/o/r/blob/main/a.json', null],
+  ])('GitHub file link on %s', async (_name, stored, converted) => {
+    storeSources({ name: 'gh', url: stored });
+    const fetchedFrom = converted ?? stored;
+    serve({ [DEFAULT_SOURCE_URL]: catalogue(), [fetchedFrom]: catalogue({ id: 'g', name: 'G' }) });
+    const apps = await loadAllApps();
+    expect(fetched()).toEqual([DEFAULT_SOURCE_URL, fetchedFrom]);
+    expect(apps[0].source).toEqual({ name: 'gh', url: stored });
+  });
+});
+
+describe('loadAllApps: what it survives', () => {
+  it('drops elements that are not objects and makes the rendered fields text, keeping id and price', async () => {
+    serve({
+      [DEFAULT_SOURCE_URL]: JSON.stringify([
+        null,
+        7,
+        'text',
+        [1],
+        { id: 1, name: 42, description: true, developer: { x: 1 }, version: 2.1, category: ['software'], price: '0' },
+        { id: { odd: true }, name: null, price: { amount: 1 }, icon: 5, downloadUrl: 'javascript:alert(1)', downloads: 'all' },
+      ]),
+    });
+    const apps = await loadAllApps();
+    expect(apps).toHaveLength(2);
+    expect(apps[0]).toMatchObject({ id: 1, name: '42', description: 'true', version: '2.1', price: '0' });
+    expect(apps[0]).not.toHaveProperty('developer');
+    expect(apps[0]).not.toHaveProperty('category');
+    expect(apps[1]).toMatchObject({ id: { odd: true }, name: '', price: { amount: 1 } });
+    for (const key of ['icon', 'downloadUrl', 'downloads']) expect(apps[1]).not.toHaveProperty(key);
+  });
+
+  it.each([
+    ['not JSON', '{oops'],
+    ['not an array', '{"id":1}'],
+  ])('a stored source list that is %s still gives the default apps', async (_name, stored) => {
+    localStorage.setItem('appSources', stored);
+    serve({ [DEFAULT_SOURCE_URL]: catalogue({ id: 'd', name: 'D' }) });
+    expect(ids(await loadAllApps())).toEqual(['d']);
+  });
+
+  it('skips only the unusable stored source or local data', async () => {
+    localStorage.setItem(
+      'appSources',
+      JSON.stringify([
+        'not a source',
+        { id: 'x', name: 'bad id', url: A, enabled: true },
+        { id: 3, name: 'ok', url: B, enabled: true, isLocalBlob: false, blobSourceId: null },
+        { id: 4, name: 'local', url: 'blob:z', enabled: true, isLocalBlob: true, blobSourceId: 9 },
+      ]),
+    );
+    localStorage.setItem('blobSources', '[{"id": 9, "data": [');
+    serve({ [DEFAULT_SOURCE_URL]: catalogue({ id: 'd', name: 'D' }), [B]: catalogue({ id: 'b', name: 'B' }) });
+    expect(ids(await loadAllApps())).toEqual(['d', 'b']);
+    expect(fetched()).toEqual([DEFAULT_SOURCE_URL, B]);
+    expect(console.error).toHaveBeenCalledWith('从软件源 local 获取应用失败:', expect.any(Error));
+  });
+
+  it('a source that fails or is not an array adds nothing, the others load', async () => {
+    storeSources({ name: 'down', url: A }, { name: 'object', url: B });
+    vi.useFakeTimers();
+    serve({ [DEFAULT_SOURCE_URL]: catalogue({ id: 'd', name: 'D' }), [B]: '{"apps": []}' });
+    const loading = loadAllApps();
+    await vi.runAllTimersAsync();
+    expect(ids(await loading)).toEqual(['d']);
+    expect(console.error).toHaveBeenCalledWith('从 down 获取数据失败:', '请求失败(3次重试后): 请求失败: Connection refused');
+    expect(console.error).toHaveBeenCalledWith('从 object 获取的数据不是数组:', { apps: [] });
+  });
+});
+
+describe('loadDefaultSource and its retries', () => {
+  it('tries three times, 1000 ms then 2000 ms apart, and the user sources load afterwards', async () => {
+    storeSources({ name: 'user', url: A });
+    vi.useFakeTimers();
+    const times: number[] = [];
+    serve({
+      [DEFAULT_SOURCE_URL]: () => {
+        times.push(Date.now());
+        return Promise.reject('请求失败: timed out');
+      },
+      [A]: catalogue({ id: 'u', name: 'U' }),
+    });
+    const loading = loadAllApps();
+    await vi.runAllTimersAsync();
+    expect(ids(await loading)).toEqual(['u']);
+    expect(times.map((time) => time - times[0])).toEqual([0, 1000, 3000]);
+    expect(fetched()).toEqual([DEFAULT_SOURCE_URL, DEFAULT_SOURCE_URL, DEFAULT_SOURCE_URL, A]);
+    expect(console.error).toHaveBeenCalledWith('从默认软件源获取数据失败:', '请求失败(3次重试后): 请求失败: timed out');
+  });
+
+  it('retries a body that is not JSON like a failed request, and takes a later good answer', async () => {
+    vi.useFakeTimers();
+    const bodies = ['<html>', catalogue({ id: 1, name: 'one' })];
+    serve({ [DEFAULT_SOURCE_URL]: () => Promise.resolve(bodies.shift()!) });
+    const loading = loadDefaultSource();
+    await vi.runAllTimersAsync();
+    expect(ids(await loading)).toEqual([1]);
+    expect(console.error).toHaveBeenCalledWith('fetchWithRetry 尝试 1/3 失败:', expect.any(SyntaxError));
+  });
+
+  it('a default catalogue that is not an array gives no apps', async () => {
+    serve({ [DEFAULT_SOURCE_URL]: '{"id": 1}' });
+    expect(await loadDefaultSource()).toEqual([]);
+    expect(console.error).toHaveBeenCalledWith('默认软件源返回的数据不是数组:', { id: 1 });
+  });
+});

@@ -1,0 +1,125 @@
+// Loads the catalogue: the default source first, then every enabled user source at once, each
+// tagged with its source, merged in the order of the stored source list, repeats removed. Every
+// request goes through the core's fetch_remote_json. Nothing here throws or stores anything.
+import type { CatalogApp, CatalogSourceTag } from '../../shared/appContracts';
+import { appKey } from '../../shared/appContracts';
+import { readAppSources, readBlobSources, type AppSource, type BlobSource, type StoredRecords } from '../../shared/catalogSources';
+import { DEFAULT_SOURCE_NAME, DEFAULT_SOURCE_URL } from './defaultSource';
+import { fetchWithRetry } from './fetchWithRetry';
+import { normalizeCatalog } from './normalizeCatalog';
+import { sourceFetchAddress } from './sourceAddress';
+
+const TRIES = 3;
+
+const messageOf = (error: unknown) => (error instanceof Error ? error.message : String(error));
+
+function reportDropped(dropped: number, sourceName: string): void {
+  if (dropped > 0) console.warn(`忽略了 ${sourceName} 中 ${dropped} 个不是对象的应用记录`);
+}
+
+/** The default catalogue, tagged with the default source; [] on any failure. */
+export async function loadDefaultSource(): Promise<CatalogApp[]> {
+  const tag = { name: DEFAULT_SOURCE_NAME, url: DEFAULT_SOURCE_URL };
+  try {
+    console.info('正在从默认软件源加载:', DEFAULT_SOURCE_URL);
+    const value = await (await fetchWithRetry(DEFAULT_SOURCE_URL, TRIES)).json();
+    const catalog = normalizeCatalog(value, tag);
+    if (!catalog) {
+      console.error('默认软件源返回的数据不是数组:', value);
+      return [];
+    }
+    console.info(`成功从默认软件源加载了 ${catalog.apps.length} 个应用`);
+    reportDropped(catalog.dropped, DEFAULT_SOURCE_NAME);
+    return catalog.apps;
+  } catch (error) {
+    console.error('从默认软件源获取数据失败:', messageOf(error));
+    return [];
+  }
+}
+
+/** The stored local sources, read once per load and only when a local source needs them. */
+function blobSourceReader(): () => StoredRecords<BlobSource> {
+  let read: StoredRecords<BlobSource> | null = null;
+  return () => (read ??= readBlobSources());
+}
+
+function localSourceData(source: AppSource, blobSources: () => StoredRecords<BlobSource>): unknown {
+  console.info(`正在加载本地源: ${source.name} (ID: ${source.blobSourceId})`);
+  const stored = blobSources();
+  if (stored.problem) throw new Error(stored.problem);
+  const found = stored.records.find((blob) => blob.id === source.blobSourceId);
+  if (!found) {
+    console.error(`未找到本地源数据: ${source.name} (ID: ${source.blobSourceId})`);
+    return [];
+  }
+  console.info(`找到本地源数据: ${source.name}, 包含 ${found.data.length} 个应用`);
+  return found.data;
+}
+
+async function urlSourceData(source: AppSource): Promise<unknown> {
+  const address = sourceFetchAddress(source.url);
+  console.info(`正在从URL加载: ${address}`);
+  try {
+    const value = await (await fetchWithRetry(address, TRIES)).json();
+    if (Array.isArray(value)) console.info(`成功从 ${source.name} 加载了 ${value.length} 个应用`);
+    else console.error(`从 ${source.name} 获取的数据不是数组:`, value);
+    return Array.isArray(value) ? value : [];
+  } catch (error) {
+    console.error(`从 ${source.name} 获取数据失败:`, messageOf(error));
+    return [];
+  }
+}
+
+/** One user source's apps, tagged with the source's stored address; [] on any failure. */
+async function loadSource(source: AppSource, blobSources: () => StoredRecords<BlobSource>): Promise<CatalogApp[]> {
+  try {
+    const isLocal = source.isLocalBlob && source.blobSourceId !== null;
+    const value = isLocal ? localSourceData(source, blobSources) : await urlSourceData(source);
+    const tag: CatalogSourceTag = { name: source.name, url: source.url };
+    const catalog = normalizeCatalog(value, tag);
+    if (!catalog) throw new Error('本地源数据不是数组');
+    reportDropped(catalog.dropped, source.name);
+    return catalog.apps;
+  } catch (error) {
+    console.error(`从软件源 ${source.name} 获取应用失败:`, error);
+    return [];
+  }
+}
+
+/** The apps in order, keeping the first app of each id; ids count by their text form. */
+export function withoutRepeats(apps: CatalogApp[]): CatalogApp[] {
+  const seen = new Set<string>();
+  return apps.filter((app) => {
+    const key = appKey(app);
+    if (seen.has(key)) return false;
+    seen.add(key);
+    return true;
+  });
+}
+
+function enabledSources(): AppSource[] {
+  const stored = readAppSources();
+  if (stored.problem) console.error('软件源列表无法读取，只加载默认软件源:', stored.problem);
+  if (stored.skipped > 0) console.warn(`跳过了 ${stored.skipped} 个无效的软件源记录`);
+  return stored.records.filter((source) => source.enabled);
+}
+
+/** The whole catalogue: the default apps, then each enabled source's in the stored order. */
+export async function loadAllApps(): Promise<CatalogApp[]> {
+  const defaultApps = await loadDefaultSource();
+  try {
+    const sources = enabledSources();
+    if (sources.length === 0) return defaultApps;
+    console.info('正在加载启用的软件源:', sources.map((source) => source.name));
+    const blobSources = blobSourceReader();
+    const loaded = await Promise.all(sources.map((source) => loadSource(source, blobSources)));
+    const merged = defaultApps.concat(...loaded);
+    console.info('合并后的应用总数:', merged.length);
+    const unique = withoutRepeats(merged);
+    console.info('去重后的应用总数:', unique.length);
+    return unique;
+  } catch (error) {
+    console.error('获取应用列表失败:', error);
+    return defaultApps;
+  }
+}

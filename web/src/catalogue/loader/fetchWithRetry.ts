@@ -1,0 +1,48 @@
+import { commandErrorText, fetchRemoteJson } from '../../platform/coreCommands';
+
+/** What a catalogue fetch answers: the body's text and its parsed JSON value. */
+export interface RemoteJsonResponse {
+  ok: true;
+  status: 200;
+  statusText: 'OK';
+  json: () => Promise<unknown>;
+  text: () => Promise<string>;
+}
+
+const RETRY_STEP_MS = 1000;
+
+const wait = (ms: number) => new Promise<void>((resolve) => window.setTimeout(resolve, ms));
+
+function toResponse(body: string, value: unknown): RemoteJsonResponse {
+  return {
+    ok: true,
+    status: 200,
+    statusText: 'OK',
+    json: () => Promise.resolve(value),
+    text: () => Promise.resolve(body),
+  };
+}
+
+async function fetchOnce(url: string): Promise<RemoteJsonResponse> {
+  const body: unknown = await fetchRemoteJson(url);
+  if (typeof body !== 'string') throw new Error('响应不是文本');
+  return toResponse(body, JSON.parse(body));
+}
+
+/**
+ * The catalogue at `url` through the core, tried up to `tries` times: a failed command or a
+ * body that is not JSON waits 1000 × try ms before the next try. Rejects with the last error.
+ */
+export async function fetchWithRetry(url: string, tries = 3): Promise<RemoteJsonResponse> {
+  let lastError = '';
+  for (let attempt = 1; attempt <= tries; attempt += 1) {
+    try {
+      return await fetchOnce(url);
+    } catch (error) {
+      console.error(`fetchWithRetry 尝试 ${attempt}/${tries} 失败:`, error);
+      lastError = commandErrorText(error);
+      if (attempt < tries) await wait(RETRY_STEP_MS * attempt);
+    }
+  }
+  throw new Error(`请求失败(${tries}次重试后): ${lastError}`);
+}

@@ -1,0 +1,95 @@
+// A catalogue as the views may rely on it. Catalogues come from servers and files the user
+// picked, so each element is checked on its own: elements that are not objects are dropped, the
+// texts the views render are made text, addresses and pictures of the wrong type are left out,
+// and the record keeps every other key as it came. `id` and `price` are never changed: only the
+// number 0 is free, and the number 1 and the text "1" stay what they are.
+import type { CatalogApp, CatalogSourceTag, DownloadVariant, DownloadVariants } from '../../shared/appContracts';
+import { isHttpAddress } from '../display/safeAddresses';
+
+type JsonObject = Record<string, unknown>;
+
+const isObject = (value: unknown): value is JsonObject =>
+  typeof value === 'object' && value !== null && !Array.isArray(value);
+
+/** A text as it is, a number or boolean as its text, anything else nothing. */
+function asText(value: unknown): string | undefined {
+  if (typeof value === 'string') return value;
+  if (typeof value === 'number' || typeof value === 'boolean') return String(value);
+  return undefined;
+}
+
+const TEXT_FIELDS = ['description', 'developer', 'version', 'category', 'filename'] as const;
+const STRING_FIELDS = ['icon', 'iconBgColor', 'screenshot', 'directDownloadPath'] as const;
+const ADDRESS_FIELDS = ['downloadUrl', 'originalDownloadUrl'] as const;
+
+function toVariant(value: JsonObject): DownloadVariant {
+  const variant: DownloadVariant & JsonObject = { ...value };
+  if (typeof value.url !== 'string') delete variant.url;
+  const filename = asText(value.filename);
+  if (filename === undefined) delete variant.filename;
+  else variant.filename = filename;
+  if (typeof value.size !== 'string' && typeof value.size !== 'number') delete variant.size;
+  return variant;
+}
+
+/** Platform → architecture → build, in the catalogue's order; entries that are not objects go. */
+function toVariants(value: JsonObject): DownloadVariants {
+  return Object.fromEntries(
+    Object.entries(value)
+      .filter((entry): entry is [string, JsonObject] => isObject(entry[1]))
+      .map(([platform, builds]) => [
+        platform,
+        Object.fromEntries(
+          Object.entries(builds)
+            .filter((entry): entry is [string, JsonObject] => isObject(entry[1]))
+            .map(([architecture, build]) => [architecture, toVariant(build)]),
+        ),
+      ]),
+  );
+}
+
+function toRequirements(value: JsonObject): Record<string, string> {
+  return Object.fromEntries(
+    Object.entries(value).filter((entry): entry is [string, string] => typeof entry[1] === 'string'),
+  );
+}
+
+/** One catalogue element as an app of `source`. */
+export function toCatalogApp(value: JsonObject, source: CatalogSourceTag): CatalogApp {
+  const app: CatalogApp = { ...value, id: value.id as CatalogApp['id'], name: asText(value.name) ?? '' };
+  for (const key of TEXT_FIELDS) {
+    const text = asText(value[key]);
+    if (text === undefined) delete app[key];
+    else app[key] = text;
+  }
+  // A version of the number 0 means none, as an empty text does.
+  if (value.version === 0) delete app.version;
+  for (const key of STRING_FIELDS) {
+    if (typeof value[key] !== 'string') delete app[key];
+  }
+  for (const key of ADDRESS_FIELDS) {
+    if (!isHttpAddress(value[key])) delete app[key];
+  }
+  if (isObject(value.downloads)) app.downloads = toVariants(value.downloads);
+  else delete app.downloads;
+  if (isObject(value.systemRequirements)) app.systemRequirements = toRequirements(value.systemRequirements);
+  else delete app.systemRequirements;
+  app.source = { name: source.name, url: source.url };
+  return app;
+}
+
+export interface NormalizedCatalog {
+  apps: CatalogApp[];
+  /** Elements left out because they are not objects. */
+  dropped: number;
+}
+
+/** The apps of a catalogue document, or null when the document is not an array. */
+export function normalizeCatalog(value: unknown, source: CatalogSourceTag): NormalizedCatalog | null {
+  if (!Array.isArray(value)) return null;
+  const apps: CatalogApp[] = [];
+  for (const element of value) {
+    if (isObject(element)) apps.push(toCatalogApp(element, source));
+  }
+  return { apps, dropped: value.length - apps.length };
+}

@@ -1,0 +1,33 @@
+import { memo } from 'react';
+import { gridPriceText } from '../display/catalogTexts';
+import type { AppItemProps } from './appItemProps';
+import { AppIconTile } from './AppIconTile';
+import { DownloadControl } from './DownloadControl';
+
+/** One app of the grid; a click outside its download control opens the app's page. */
+export const AppCard = memo(function AppCard(props: AppItemProps) {
+  const { app, isDropdownOpen, onSelect, t } = props;
+  return (
+    <div
+      className="app-card"
+      data-testid="app-card"
+      data-dropdown-open={isDropdownOpen || undefined}
+      onClick={() => onSelect(app)}
+    >
+      <div className="app-card-header">
+        <AppIconTile app={app} className="app-icon-tile" />
+        <div className="app-card-title">
+          <h3 className="app-name">{app.name}</h3>
+          <div className="app-developer">{app.developer || t('app.noDescription')}</div>
+        </div>
+      </div>
+      <p className="app-description">{app.description}</p>
+      <div className="app-card-footer">
+        <span className="price-tag" data-testid="price-tag">
+          {gridPriceText(app.price)}
+        </span>
+        <DownloadControl {...props} />
+      </div>
+    </div>
+  );
+});

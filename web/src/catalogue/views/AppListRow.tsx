@@ -1,0 +1,33 @@
+import { memo } from 'react';
+import { cutDescription, gridPriceText } from '../display/catalogTexts';
+import type { AppItemProps } from './appItemProps';
+import { AppIconTile } from './AppIconTile';
+import { DownloadControl } from './DownloadControl';
+
+/** One app of the list; a click outside its download control opens the app's page. */
+export const AppListRow = memo(function AppListRow(props: AppItemProps) {
+  const { app, isDropdownOpen, onSelect, t } = props;
+  return (
+    <div
+      className="app-list-item"
+      data-testid="app-row"
+      data-dropdown-open={isDropdownOpen || undefined}
+      onClick={() => onSelect(app)}
+    >
+      <AppIconTile app={app} className="app-list-icon-tile" />
+      <div className="app-list-body">
+        <div className="app-list-text">
+          <h3 className="app-list-name">{app.name}</h3>
+          <div className="app-list-developer">{app.developer || t('app.noDescription')}</div>
+          <div className="app-list-description">{cutDescription(app.description)}</div>
+        </div>
+        <div className="app-list-actions">
+          <span className="price-tag" data-testid="price-tag">
+            {gridPriceText(app.price)}
+          </span>
+          <DownloadControl {...props} />
+        </div>
+      </div>
+    </div>
+  );
+});

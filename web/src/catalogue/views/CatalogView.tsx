@@ -1,0 +1,56 @@
+import { useMemo } from 'react';
+import { useTranslation } from 'react-i18next';
+import { appKey, type AppDownloads, type CatalogApp } from '../../shared/appContracts';
+import { AppCard } from './AppCard';
+import { AppListRow } from './AppListRow';
+import { CatalogErrorBoundary } from './CatalogErrorBoundary';
+import { elementKeys } from './catalogFilter';
+import { AppGrid, AppList } from './CatalogView.styles';
+
+interface CatalogViewProps {
+  layout: 'grid' | 'list';
+  apps: CatalogApp[];
+  theme: string;
+  openDropdownId: string | null;
+  downloads: AppDownloads;
+  onSelect: (app: CatalogApp) => void;
+}
+
+/**
+ * Every app at once, as cards or rows. Each card is given its own download and action state, so
+ * a progress update of one download draws only that app's card again.
+ */
+export function CatalogView({ layout, apps, theme, openDropdownId, downloads, onSelect }: CatalogViewProps) {
+  const { t } = useTranslation();
+  const keys = useMemo(() => elementKeys(apps), [apps]);
+  const { controller, downloadStates, appActionStates } = downloads;
+  const Item = layout === 'grid' ? AppCard : AppListRow;
+  const items = apps.map((app, index) => {
+    const key = appKey(app);
+    return (
+      <Item
+        key={keys[index]}
+        app={app}
+        downloadState={downloadStates[key]}
+        actionState={appActionStates[key]}
+        isDropdownOpen={openDropdownId !== null && openDropdownId === key}
+        controller={controller}
+        onSelect={onSelect}
+        t={t}
+      />
+    );
+  });
+  return (
+    <CatalogErrorBoundary resetKey={apps}>
+      {layout === 'grid' ? (
+        <AppGrid $theme={theme} data-testid="app-grid">
+          {items}
+        </AppGrid>
+      ) : (
+        <AppList $theme={theme} data-testid="app-list">
+          {items}
+        </AppList>
+      )}
+    </CatalogErrorBoundary>
+  );
+}

@@ -1,0 +1,199 @@
+import { act, fireEvent, render, screen } from '@testing-library/react';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import '../../../i18n/translator';
+import i18next from 'i18next';
+import type { AppDownloads, AppDownloadState, CatalogApp, DownloadController } from '../../../shared/appContracts';
+import { CatalogView } from '../CatalogView';
+
+function makeController(): DownloadController {
+  return {
+    getDownloadState: vi.fn(() => ({ status: 'idle' as const, progress: 0, speed: '', taskId: null })),
+    getAppActionState: vi.fn(() => ({ action: '下载' as const, isInstalled: false })),
+    getDownloadButtonText: vi.fn((key: string) => `label of ${key}`),
+    formatFileSize: vi.fn((bytes: unknown) => `${bytes} bytes`),
+    handleDownload: vi.fn(async () => {}),
+    handleDownloadControl: vi.fn(async () => {}),
+    handleCompletedAction: vi.fn(async () => {}),
+    checkInstallStatus: vi.fn(async () => {}),
+    handleDownloadRemoved: vi.fn(),
+  };
+}
+
+let controller: DownloadController;
+let onSelect: ReturnType<typeof vi.fn>;
+
+beforeEach(async () => {
+  controller = makeController();
+  onSelect = vi.fn();
+  await i18next.changeLanguage('zh-CN');
+});
+afterEach(() => vi.restoreAllMocks());
+
+function draw(apps: CatalogApp[], downloads: Partial<AppDownloads> = {}, layout: 'grid' | 'list' = 'grid', openDropdownId: string | null = null) {
+  const props = {
+    layout,
+    apps,
+    theme: 'light',
+    openDropdownId,
+    downloads: { controller, downloadStates: {}, appActionStates: {}, ...downloads },
+    onSelect,
+  };
+  const view = render(<CatalogView {...props} />);
+  return { ...view, redraw: (next: Partial<typeof props>) => view.rerender(<CatalogView {...props} {...next} />) };
+}
+
+const app: CatalogApp = { id: 'a', name: 'Alpha', description: 'first app', developer: 'Dev', price: 0 };
+const state = (status: AppDownloadState['status'], extra: Partial<AppDownloadState> = {}): AppDownloadState => ({
+  status,
+  progress: 0,
+  ...extra,
+});
+const button = () => screen.getByTestId('download-button') as HTMLButtonElement;
+
+describe('the download button', () => {
+  it.each([
+    ['idle', 'handleDownload', undefined],
+    ['preparing', 'handleDownload', undefined],
+    ['failed', 'handleDownload', undefined],
+    ['cancelled', 'handleDownload', undefined],
+    ['downloading', 'handleDownloadControl', 'pause'],
+    ['paused', 'handleDownloadControl', 'resume'],
+    ['completed', 'handleCompletedAction', undefined],
+  ] as const)('%s: a press calls %s %s and never opens the page', (status, call, action) => {
+    draw([app], { downloadStates: { a: state(status) } });
+    fireEvent.click(button());
+    const fn = controller[call] as ReturnType<typeof vi.fn>;
+    expect(fn).toHaveBeenCalledTimes(1);
+    expect(fn.mock.calls[0]).toEqual(action ? [app, action] : [app]);
+    expect(onSelect).not.toHaveBeenCalled();
+  });
+
+  it.each(['pausing', 'resuming'] as const)('%s: disabled, labelled by the controller', (status) => {
+    draw([app], { downloadStates: { a: state(status) } });
+    expect(button().disabled).toBe(true);
+    expect(button().textContent).toBe('label of a');
+  });
+
+  it('shows the rounded progress while downloading', () => {
+    draw([app], { downloadStates: { a: state('downloading', { progress: 36.6 }) } });
+    expect(button().textContent).toBe('37%');
+    expect(button().querySelector<HTMLElement>('.download-progress-bar')!.style.width).toBe('36.6%');
+  });
+
+  it('keys a numeric id by its text', () => {
+    draw([{ ...app, id: 6 }], { downloadStates: { '6': state('paused') } });
+    fireEvent.click(button());
+    expect(controller.handleDownloadControl).toHaveBeenCalledWith(expect.objectContaining({ id: 6 }), 'resume');
+  });
+
+  it('a click elsewhere on the card opens the app', () => {
+    draw([app]);
+    fireEvent.click(screen.getByText('first app'));
+    expect(onSelect).toHaveBeenCalledWith(app);
+  });
+});
+
+describe('the dropdown', () => {
+  const lines = () => [...document.querySelectorAll('.dropdown-status span')].map((line) => line.textContent);
+  const actions = () => [...document.querySelectorAll<HTMLButtonElement>('.dropdown-action')];
+
+  it('of a download whose size is unknown: status, progress and the speed as the core wrote it', () => {
+    draw([app], { downloadStates: { a: state('downloading', { progress: 12, speed: '0.0 B/s', totalSize: 0 }) } }, 'grid', 'a');
+    expect(lines()).toEqual(['状态: 下载中', '进度: 12%', '速度: 0.0 B/s']);
+    expect(actions().map((b) => b.textContent)).toEqual(['暂停', '取消']);
+    fireEvent.click(actions()[0]);
+    fireEvent.click(actions()[1]);
+    expect(vi.mocked(controller.handleDownloadControl).mock.calls).toEqual([
+      [app, 'pause'],
+      [app, 'cancel'],
+    ]);
+    expect(onSelect).not.toHaveBeenCalled();
+  });
+
+  it('of a completed download: the size, the action label, and a refresh of the install state', () => {
+    draw(
+      [app],
+      {
+        downloadStates: { a: state('completed', { progress: 100, totalSize: 2048, filePath: '/d/a.exe' }) },
+        appActionStates: { a: { action: '安装', isInstalled: false } },
+      },
+      'list',
+      'a',
+    );
+    expect(lines()).toEqual(['状态: 已完成', '进度: 100%', '大小: 2048 bytes']);
+    expect(actions().map((b) => b.textContent)).toEqual(['安装', '🔄']);
+    fireEvent.click(actions()[0]);
+    fireEvent.click(actions()[1]);
+    expect(controller.handleCompletedAction).toHaveBeenCalledWith(app);
+    expect(controller.checkInstallStatus).toHaveBeenCalledWith('a', '/d/a.exe');
+  });
+
+  it('opens only under the app whose key is open', () => {
+    draw([app, { ...app, id: 'b' }], { downloadStates: { a: state('paused'), b: state('paused') } }, 'grid', 'b');
+    const cards = screen.getAllByTestId('app-card');
+    expect(cards.map((card) => card.querySelector('[data-testid="download-dropdown"]') !== null)).toEqual([false, true]);
+    expect(cards[1].hasAttribute('data-dropdown-open')).toBe(true);
+  });
+});
+
+describe('drawing', () => {
+  it("draws a progress update again only in that app's card", () => {
+    const apps = ['a', 'b', 'c'].map((id) => ({ ...app, id }));
+    const states = { a: state('idle'), b: state('idle'), c: state('idle') };
+    const view = draw(apps, { downloadStates: states });
+    const labels = vi.mocked(controller.getDownloadButtonText);
+    labels.mockClear();
+    view.redraw({ downloads: { controller, appActionStates: {}, downloadStates: { ...states, b: state('paused') } } });
+    expect(labels.mock.calls).toEqual([['b']]);
+  });
+
+  it('the list cuts the description and both show the price rule', () => {
+    const apps = [
+      { ...app, id: 'free', description: '一二三四五六七八九十一二三' },
+      { ...app, id: 'paid', price: 9.9, description: '一二三四五六七八九十一二' },
+      { ...app, id: 'text', price: '0', developer: '' },
+    ];
+    draw(apps, {}, 'list');
+    expect([...document.querySelectorAll('.app-list-description')].map((d) => d.textContent)).toEqual([
+      '一二三四五六七八九十一二...',
+      '一二三四五六七八九十一二',
+      'first app',
+    ]);
+    expect(screen.getAllByTestId('price-tag').map((p) => p.textContent)).toEqual(['', '￥9.9', '￥0']);
+    expect(document.querySelectorAll('.app-list-developer')[2].textContent).toBe('暂无描述');
+  });
+
+  it('renders hostile catalogue text as text, and only safe colours and pictures', () => {
+    const errors = vi.spyOn(console, 'error').mockImplementation(() => {});
+    const hostile: CatalogApp[] = [
+      { id: 'x', name: '<img src=x onerror="window.hacked=1">', iconBgColor: 'red;background:url(http://127.0.0.1/x)', icon: 'javascript:alert(1)' },
+      { id: 'x', name: '\ud83dlone', iconBgColor: '#fde2e4', icon: 'data:image/png;base64,AAAA' },
+    ];
+    draw(hostile);
+    const [first, second] = screen.getAllByTestId('app-card');
+    expect(first.querySelector('.app-name')!.textContent).toBe('<img src=x onerror="window.hacked=1">');
+    expect(first.querySelectorAll('img')).toHaveLength(0);
+    expect(first.querySelector<HTMLElement>('[data-testid="icon-tile"]')!.style.backgroundColor).toBe('rgb(232, 232, 237)');
+    expect(first.querySelector('.icon-letter')!.textContent).toBe('<');
+    expect(second.querySelector('img')!.getAttribute('src')).toBe('data:image/png;base64,AAAA');
+    expect(second.querySelector<HTMLElement>('[data-testid="icon-tile"]')!.style.backgroundColor).toBe('rgb(253, 226, 228)');
+    // Two apps with one id share a state but never an element key.
+    expect(errors).not.toHaveBeenCalled();
+  });
+
+  it('an icon that fails to load gives way to the first letter', () => {
+    draw([{ ...app, name: '像素画板', icon: 'http://127.0.0.1:9/missing.png' }]);
+    act(() => void fireEvent.error(document.querySelector('img')!));
+    expect(document.querySelector('img')).toBeNull();
+    expect(document.querySelector('.icon-letter')!.textContent).toBe('像');
+  });
+
+  it('keeps a failure to draw inside the view', () => {
+    vi.spyOn(console, 'error').mockImplementation(() => {});
+    vi.mocked(controller.getDownloadButtonText).mockImplementation(() => {
+      throw new Error('broken');
+    });
+    draw([app]);
+    expect(screen.getByTestId('catalog-error').textContent).toContain('重试');
+  });
+});
