@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Starts the sample catalogue server (build/quorin-test-server on tests/fixtures/catalogue) in the
 # background on 127.0.0.1 and prints its address, e.g. http://127.0.0.1:43121.
-# Its process id goes to build/sample-server.pid; stop it with: kill "$(cat build/sample-server.pid)".
+# Its process id goes to build/sample-server.pid (or $SAMPLE_SERVER_DIR/sample-server.pid, so that
+# the end-to-end tests can run servers of their own); stop it with: kill "$(cat build/sample-server.pid)".
+# The large sample file is sent at 2 MiB/s, so a download's progress can be watched and paused.
 # Extra arguments go to the server (for example --port 8080 or --throttle 2M).
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
@@ -9,12 +11,14 @@ source "$(dirname "$0")/lib.sh"
 server="$BUILD_DIR/quorin-test-server"
 [ -x "$server" ] || { echo "build/quorin-test-server is not built; run ./test or ./run first" >&2; exit 1; }
 
-output="$BUILD_DIR/sample-server.out"
+state_dir="${SAMPLE_SERVER_DIR:-$BUILD_DIR}"
+output="$state_dir/sample-server.out"
 : >"$output"
 "$server" --root "$ROOT/tests/fixtures/catalogue" \
-    --generate /files/ocean-temperature-256m.bin=256M "$@" >"$output" 2>&1 &
+    --generate /files/ocean-temperature-256m.bin=256M \
+    --fault /files/ocean-temperature-256m.bin=throttle:2M "$@" >"$output" 2>&1 &
 pid=$!
-echo "$pid" >"$BUILD_DIR/sample-server.pid"
+echo "$pid" >"$state_dir/sample-server.pid"
 
 # The server prints its port as its first line once it listens.
 for _ in $(seq 1 100); do

@@ -16,4 +16,8 @@ if grep -q '{{origin}}' <<<"$catalogue"; then echo "placeholder left in the cata
 status() { curl -s -o /dev/null -w '%{http_code}' "$origin$1"; }
 [ "$(status /files/light-notes-1.4.2.zip) $(status /files/light-notes-1.4.2.zip)" = "503 200" ] || { echo "fail:1"; exit 1; }
 if curl -sf -o /dev/null "$origin/files/font-pack-readme.txt"; then echo "close:10 gave a whole body"; exit 1; fi
-echo "sample server at $origin: 6 passed, 0 failed"
+# The large file is throttled to 2 MiB/s: a mebibyte of it takes half a second at least.
+seconds=$(curl -sf -o /dev/null -r 0-1048575 -w '%{time_total}' "$origin/files/ocean-temperature-256m.bin")
+awk -v s="$seconds" 'BEGIN { exit !(s >= 0.4) }' || { echo "large file not throttled ($seconds s)"; exit 1; }
+[ "$(status /store/files/direct-path-demo-1.0.exe)" = 200 ] || { echo "direct path"; exit 1; }
+echo "sample server at $origin: 8 passed, 0 failed"

@@ -62,10 +62,17 @@ function userEnv(home) {
   };
 }
 
+// An update server nobody answers: the page's default catalogue fails at once, so the catalogue
+// views end up empty (after their retries).
+export async function closedUpdateServer() {
+  return `http://127.0.0.1:${await freePort()}`;
+}
+
 export class Program {
-  static async launch({ home = newHome(), env = {} } = {}) {
+  // `updateServer`: the origin the page loads its default catalogue from; a closed port by default.
+  static async launch({ home = newHome(), env = {}, updateServer } = {}) {
     const program = new Program(home);
-    await program.#start(env);
+    await program.#start({ QUORIN_UPDATE_SERVER: updateServer ?? (await closedUpdateServer()), ...env });
     return program;
   }
 

@@ -43,12 +43,10 @@ function Harness({ category }: { category: string }) {
 
 const shown = () => views.displayedApps.map((app) => app.id);
 let bridge: FakeBridge;
-let answers: (() => Promise<string>)[];
 
-/** Each catalogue fetch waits for the test to answer it (answers[n] settles fetch n). */
+/** Each catalogue fetch waits for the test to answer it: the n-th function settles fetch n. */
 function deferFetches(): ((body: unknown[]) => Promise<void>)[] {
   const pending: ((body: unknown[]) => Promise<void>)[] = [];
-  answers = [];
   bridge = installFakeBridge({
     fetch_remote_json: () =>
       new Promise<string>((resolve) => {
