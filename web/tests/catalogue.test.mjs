@@ -1,0 +1,227 @@
+// The catalogue in the built page, in Debian's chromium, against the bridge double: the sample
+// catalogue as grid and list, search and categories, the app page, sources changed by another
+// document, and a hostile catalogue that must not break the page.
+import assert from 'node:assert/strict';
+import { readFile } from 'node:fs/promises';
+import { dirname, join } from 'node:path';
+import { after, before, describe, it } from 'node:test';
+import { fileURLToPath } from 'node:url';
+import { launchBrowser, openPage, unexpectedBridgeCalls } from './support/browser.mjs';
+import { sampleCatalogue, serveCatalogues, serveSampleFiles } from './support/catalogueSources.mjs';
+import { startStaticServer } from './support/staticServer.mjs';
+
+const here = dirname(fileURLToPath(import.meta.url));
+const DIST = join(here, '..', 'dist');
+
+let browser;
+before(async () => {
+  browser = await launchBrowser();
+});
+after(() => browser.close());
+
+/**
+ * Runs `body` with a page of its own origin whose default catalogue is `catalogue` (a text; the
+ * sample catalogue when absent). `stored` is written to local storage before the page starts.
+ */
+async function withCatalogue({ catalogue, stored = {}, sources = {}, languages = ['zh-CN'] }, body) {
+  const server = await startStaticServer(DIST);
+  const origin = `${server.url}sample`;
+  const text = catalogue ?? (await sampleCatalogue(origin));
+  const prepare = async (page) => {
+    await serveCatalogues(page, origin, { [`${origin}/store/app.json`]: text, ...sources });
+    await serveSampleFiles(page, origin);
+    await page.addInitScript((values) => {
+      if (sessionStorage.getItem('prepared')) return;
+      sessionStorage.setItem('prepared', '1');
+      for (const [key, value] of Object.entries(values)) localStorage.setItem(key, value);
+    }, stored);
+  };
+  const page = await openPage(browser.context, { baseUrl: server.url, languages, before: prepare });
+  try {
+    await page.goto(server.url);
+    await body(page, { origin, catalogue: JSON.parse(text), prepare, server });
+  } finally {
+    await page.close();
+    await server.close();
+  }
+}
+
+const names = (page, selector = '[data-testid="app-card"] .app-name') =>
+  page.locator(selector).evaluateAll((items) => items.map((item) => item.textContent));
+// Resource errors of pictures that are missing on purpose are the browser's, not the page's.
+const pageErrors = (page) => page.consoleErrors.filter((text) => !text.startsWith('Failed to load resource'));
+const card = (page, name) => page.getByTestId('app-card').filter({ has: page.getByRole('heading', { name, exact: true }) });
+
+describe('the sample catalogue', () => {
+  it('shows every app as a card, then as a row, with the price, description and icon rules', async () => {
+    await withCatalogue({}, async (page, { catalogue, origin }) => {
+      await page.getByTestId('app-grid').waitFor();
+      assert.deepEqual(await names(page), catalogue.map((app) => app.name));
+      assert.equal(await page.locator('main h2').textContent(), '所有应用');
+      assert.equal(await card(page, '矢量绘图').getByTestId('price-tag').textContent(), '￥9.9');
+      assert.equal(await card(page, '像素画板').getByTestId('price-tag').textContent(), '');
+      assert.equal(await card(page, '海洋温度数据集').getByTestId('price-tag').textContent(), '￥免费试用');
+      assert.equal(await card(page, '壁纸合集 2026').locator('.app-developer').textContent(), '暂无描述');
+      const broken = card(page, 'Markdown 速查表');
+      await broken.locator('.icon-letter').waitFor();
+      assert.equal(await broken.locator('.icon-letter').textContent(), 'M');
+      assert.equal(await card(page, '🎵 音乐盒').locator('.icon-letter').textContent(), '🎵');
+      const tile = (name) => card(page, name).getByTestId('icon-tile').evaluate((el) => getComputedStyle(el).backgroundColor);
+      assert.equal(await tile('截图丢失示例'), 'rgb(232, 232, 237)');
+      assert.equal(await tile('像素画板'), 'rgb(253, 226, 228)');
+      assert.equal(await card(page, '像素画板').locator('img').getAttribute('src'), `${origin}/icons/pixel-paint.svg`);
+      const columns = await page.getByTestId('app-grid').evaluate((el) => getComputedStyle(el).gridTemplateColumns.split(' ').length);
+      assert.ok(columns >= 3, `${columns} columns`);
+
+      await page.evaluate(() => localStorage.setItem('viewMode', 'list'));
+      await page.reload();
+      await page.getByTestId('app-list').waitFor();
+      const rows = await names(page, '[data-testid="app-row"] .app-list-name');
+      assert.equal(rows.length, catalogue.length);
+      const description = (id) => {
+        const index = catalogue.findIndex((app) => app.id === id);
+        return page.locator('.app-list-description').nth(index).textContent();
+      };
+      assert.equal(await description(100), '番茄钟与倒计时提醒小工具');
+      assert.equal(await description(101), '记住最近复制过的所有内容...');
+      assert.deepEqual(pageErrors(page), []);
+      assert.deepEqual(await unexpectedBridgeCalls(page), []);
+    });
+  });
+
+  it('narrows by search and by category', async () => {
+    await withCatalogue({}, async (page, { catalogue }) => {
+      await page.getByTestId('app-grid').waitFor();
+      const box = page.getByPlaceholder('搜索应用...');
+      await box.fill('PDF');
+      await page.waitForFunction(() => document.querySelectorAll('[data-testid="app-card"]').length === 1);
+      assert.deepEqual(await names(page), ['PDF 合并']);
+      await box.fill('   ');
+      assert.equal((await names(page)).length, catalogue.length);
+      await box.fill('没有这个应用');
+      await page.getByText('未找到结果').waitFor();
+
+      await page.locator('[data-sidebar] [data-selected]').nth(1).click();
+      await page.getByTestId('app-grid').waitFor();
+      const software = catalogue.filter((app) => app.category === 'software').map((app) => app.name);
+      assert.deepEqual(await names(page), software);
+      assert.ok(!software.includes('🎵 音乐盒'), 'the capital-S category is not "software"');
+      assert.equal(await page.locator('main h2').textContent(), '所有软件');
+      await page.locator('[data-sidebar] [data-selected]').nth(2).click();
+      await page.locator('main h2', { hasText: '所有工具' }).waitFor();
+      assert.deepEqual(await names(page), catalogue.filter((app) => app.category === 'tooldown').map((app) => app.name));
+    });
+  });
+
+  it("opens an app's page, picks a build and goes back", async () => {
+    await withCatalogue({}, async (page, { origin }) => {
+      await card(page, '矢量绘图').locator('.app-description').click();
+      await page.getByText('加载应用详情...').waitFor();
+      const detail = page.getByTestId('app-detail');
+      await detail.waitFor();
+      assert.equal(await page.locator('main h2').first().textContent(), '描述');
+      assert.equal(await detail.getByTestId('detail-price').textContent(), '¥9.9');
+      assert.equal(await detail.getByText('软件', { exact: true }).count(), 1);
+      assert.equal(await detail.getByText('版本 3.0').count(), 1);
+      await page.waitForFunction(() => document.querySelector('[data-testid="screenshot-frame"] img')?.complete);
+      assert.equal(await detail.getByTestId('screenshot-frame').locator('img').getAttribute('src'), `${origin}/screenshots/vector-draw.svg`);
+
+      // Chromium here names Linux in its agent: that tab, and its first offered build.
+      assert.equal(await detail.getByRole('button', { pressed: true }).textContent(), 'Linux');
+      const tiles = detail.getByTestId('architecture-tile');
+      assert.deepEqual(await tiles.evaluateAll((all) => all.map((t) => t.dataset.architecture)), ['arm64_deb', 'x64_deb', 'x64_rpm', 'riscv64']);
+      assert.equal(await tiles.first().textContent(), 'DEB 包 (ARM64)（不适配）暂不支持此架构');
+      assert.equal(await tiles.nth(3).textContent(), 'riscv648 KBvector-draw-3.0-riscv64.tar.gz');
+      assert.equal(await detail.getByTestId('variant-details').textContent(), '文件名:vector-draw_3.0_amd64.deb文件大小:12 KB平台:Linux (DEB 包 (x64))');
+      assert.equal(await detail.getByText('glibc 2.31 或更高版本').count(), 1);
+      await detail.getByRole('button', { name: 'Windows' }).click();
+      assert.equal(await detail.getByTestId('variant-details').textContent(), '文件名:vector-draw-setup-3.0-x64.exe文件大小:24 KB平台:Windows (x64 (64位))');
+      await tiles.nth(2).click();
+      assert.match(await detail.getByTestId('variant-details').textContent(), /arm64\.exe/);
+
+      await detail.getByText('返回列表').click();
+      await page.getByTestId('app-grid').waitFor();
+      assert.equal(await page.locator('main h2').textContent(), '所有应用');
+
+      // The second visit shows the page at once; a missing icon and screenshot have their fallbacks.
+      await card(page, '截图丢失示例').locator('.app-description').click();
+      await detail.waitFor();
+      assert.equal(await detail.getByText('应用截图').count(), 1);
+      await page.waitForFunction(() => !document.querySelector('[data-testid="screenshot-frame"] img'));
+      assert.equal(await detail.getByText(/版本/).count(), 0);
+      assert.equal(await detail.getByText('未知开发者').count(), 1);
+      assert.equal(await detail.getByTestId('plain-download').textContent(), '下载');
+      await detail.getByText('返回列表').click();
+      await card(page, 'Markdown 速查表').locator('.app-name').click();
+      await page.waitForFunction(() => document.querySelector('[data-testid="detail-icon"]')?.src.startsWith('data:image/svg+xml'));
+      assert.equal(await detail.getByText('暂无介绍').count(), 1);
+      assert.equal(await detail.getByText('其他').count(), 1);
+      assert.deepEqual(pageErrors(page), []);
+    });
+  });
+
+  it('loads again when another window of the page changes the sources', async () => {
+    const extra = 'http://127.0.0.1:9/extra.json';
+    const sources = { [extra]: JSON.stringify([{ id: 'pixel-paint', name: '重复的像素画板' }, { id: 'extra', name: '新增的应用' }]) };
+    await withCatalogue({ sources }, async (page, { catalogue, prepare, server }) => {
+      await page.getByTestId('app-grid').waitFor();
+      const other = await openPage(browser.context, { baseUrl: server.url, before: prepare });
+      await other.goto(server.url);
+      await other.evaluate((url) => {
+        localStorage.setItem('appSources', JSON.stringify([{ id: 1, name: '额外', url, enabled: true, isLocalBlob: false, blobSourceId: null }]));
+      }, extra);
+      await card(page, '新增的应用').waitFor();
+      const shown = await names(page);
+      // The source's copy of an id the default catalogue has is dropped, and so are the default
+      // catalogue's own repeats now.
+      assert.equal(shown.filter((name) => name.includes('像素画板')).length, 1);
+      const ids = new Set(catalogue.map((app) => String(app.id)));
+      assert.equal(shown.length, ids.size + 1);
+      await other.close();
+    });
+  });
+});
+
+describe('a hostile catalogue', () => {
+  it('shows what it can as text and keeps the page working', async () => {
+    const catalogue = await readFile(join(here, 'fixtures', 'hostileCatalogue.json'), 'utf8');
+    const stored = {
+      appSources: JSON.stringify([
+        'not a source',
+        { id: 1, name: 'local', url: 'blob:x', enabled: true, isLocalBlob: true, blobSourceId: 5 },
+      ]),
+      blobSources: '[{"id": 5, "data": [',
+    };
+    await withCatalogue({ catalogue, stored }, async (page) => {
+      await page.getByTestId('app-grid').waitFor();
+      const shown = await names(page);
+      // Nine objects; with a user source enabled, repeats go, and the text "1" repeats the number 1.
+      assert.equal(shown.length, 8, JSON.stringify(shown));
+      assert.ok(shown.includes('number one') && !shown.includes('text one'));
+      assert.ok(shown.includes('<img src=x onerror="window.hacked=1">粗体'));
+      assert.ok(shown.includes('12345'));
+      assert.equal(await page.locator('[data-testid="app-grid"] img[src="x"]').count(), 0);
+      assert.equal(await page.locator('[data-testid="app-grid"] script').count(), 0);
+
+      for (const name of ['', '原型键', '脚本地址', '12345']) {
+        await card(page, name).first().locator('.app-card-header').click();
+        await page.getByTestId('app-detail').waitFor();
+        await page.getByText('返回列表').click();
+        await page.getByTestId('app-grid').waitFor();
+      }
+      await card(page, '脚本地址').locator('.app-name').click();
+      assert.equal(await page.getByTestId('not-supported').count(), 1);
+      assert.equal(await page.getByTestId('variant-download').isDisabled(), true);
+      await page.getByText('返回列表').click();
+
+      assert.equal(await page.evaluate(() => window.hacked), undefined);
+      assert.equal(await page.evaluate(() => ({}).polluted), undefined);
+      assert.equal(await page.getByTestId('error-screen').count(), 0);
+      assert.equal(await page.getByTestId('catalog-error').count(), 0);
+      assert.equal(await page.getByPlaceholder('搜索应用...').count(), 1);
+      await page.locator('[data-sidebar] [data-selected]').nth(2).click();
+      await page.getByTestId('empty-state').waitFor();
+      assert.deepEqual(page.consoleErrors.filter((text) => text.includes('Uncaught') || text.includes('React')), []);
+    });
+  });
+});
