@@ -7,7 +7,10 @@ interface Themed {
   $theme: string;
 }
 
+// Every app is in the document at once; cards out of view skip style, layout and paint until
+// they scroll near (their last drawn size is kept, a typical one stands in before).
 const surface = ({ $theme }: Themed) => css`
+  content-visibility: auto;
   border-radius: 12px;
   overflow: hidden;
   cursor: pointer;
@@ -19,6 +22,7 @@ const surface = ({ $theme }: Themed) => css`
 
   /* The open dropdown shows in full over the neighbouring cards. */
   &[data-dropdown-open] {
+    content-visibility: visible;
     overflow: visible;
     position: relative;
     z-index: 2;
@@ -200,6 +204,7 @@ export const AppGrid = styled.div<Themed>`
 
   .app-card {
     ${surface}
+    contain-intrinsic-size: auto 240px auto 210px;
 
     &:hover {
       transform: translateY(-4px);
@@ -258,6 +263,7 @@ export const AppList = styled.div<Themed>`
 
   .app-list-item {
     ${surface}
+    contain-intrinsic-size: auto 800px auto 80px;
     display: flex;
     align-items: center;
     padding: 12px;
