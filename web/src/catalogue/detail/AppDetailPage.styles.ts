@@ -17,6 +17,7 @@ export const DetailCard = styled.div<Themed>`
 `;
 
 export const BackRow = styled.div`
+  padding: 12px 12px 0;
   margin-bottom: 16px;
 `;
 

@@ -205,6 +205,9 @@ export const AppGrid = styled.div<Themed>`
   .app-card {
     ${surface}
     contain-intrinsic-size: auto 240px auto 210px;
+    /* Cards of a row share its height; the footers line up at the bottom. */
+    display: flex;
+    flex-direction: column;
 
     &:hover {
       transform: translateY(-4px);
@@ -236,6 +239,7 @@ export const AppGrid = styled.div<Themed>`
   }
 
   .app-description {
+    flex: 1;
     font-size: 13px;
     padding: 0 16px 16px;
     margin: 0;
