@@ -25,9 +25,7 @@ after(() => browser.close());
  */
 async function withPage(options, body) {
   server = await startStaticServer(DIST);
-  // The frame's tests run on an empty catalogue.
-  const answers = { fetch_remote_json: '[]', ...options.answers };
-  const page = await openPage(browser.context, { baseUrl: server.url, ...options, answers });
+  const page = await openPage(browser.context, { baseUrl: server.url, ...options });
   try {
     await body(page);
   } finally {

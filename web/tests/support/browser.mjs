@@ -39,6 +39,7 @@ export async function launchBrowser() {
  * A page in `context` with the bridge double (and the OS facts `os`, by default this machine's
  * kind) and, optionally, a browser language. Requests to anything but the loopback server are
  * refused, so nothing leaves the machine. Console errors are collected in `page.consoleErrors`.
+ * The page loads its catalogue as it starts: an empty one, unless `answers` names another.
  */
 export async function openPage(context, { baseUrl, answers = {}, os, languages, before } = {}) {
   const page = await context.newPage();
@@ -58,7 +59,7 @@ export async function openPage(context, { baseUrl, answers = {}, os, languages, 
       Object.defineProperty(navigator, 'language', { get: () => list[0] });
     }, languages);
   }
-  await page.addInitScript(bridgeDoubleScript(answers, os));
+  await page.addInitScript(bridgeDoubleScript({ fetch_remote_json: '[]', ...answers }, os));
   if (before) await before(page);
   return page;
 }
