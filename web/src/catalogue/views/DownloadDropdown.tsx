@@ -1,6 +1,14 @@
 import { appKey, type AppDownloadState, type CatalogApp, type DownloadController } from '../../shared/appContracts';
 import type { Translate } from './appItemProps';
 
+/** A button of the dropdown; those without an action are grey. */
+interface DropdownAction {
+  action?: 'pause' | 'resume' | 'open';
+  title?: string;
+  text: string;
+  run: () => void;
+}
+
 interface DownloadDropdownProps {
   app: CatalogApp;
   state: AppDownloadState;
@@ -21,12 +29,20 @@ export function DownloadDropdown({ app, state, actionLabel, controller, t }: Dow
   if (typeof state.totalSize === 'number' && state.totalSize !== 0) {
     lines.push(['size', controller.formatFileSize(state.totalSize)]);
   }
-  const cancel = (
-    <button type="button" className="dropdown-action" onClick={() => void controller.handleDownloadControl(app, 'cancel')}>
-      {t('downloadManager.cancel')}
-    </button>
-  );
+  const control = (action: 'pause' | 'resume' | 'cancel') => () => void controller.handleDownloadControl(app, action);
+  const cancel: DropdownAction = { text: t('downloadManager.cancel'), run: control('cancel') };
   const openText = actionLabel === '安装' || actionLabel === '运行' ? actionLabel : t('downloadManager.open');
+  const actions: DropdownAction[] =
+    status === 'downloading'
+      ? [{ action: 'pause', text: t('downloadManager.pause'), run: control('pause') }, cancel]
+      : status === 'paused'
+        ? [{ action: 'resume', text: t('downloadManager.resume'), run: control('resume') }, cancel]
+        : status === 'completed'
+          ? [
+              { action: 'open', text: openText, run: () => void controller.handleCompletedAction(app) },
+              { title: '刷新应用状态', text: '🔄', run: () => void controller.checkInstallStatus(appKey(app), state.filePath) },
+            ]
+          : [];
 
   return (
     <div className="download-dropdown" data-testid="download-dropdown">
@@ -38,52 +54,11 @@ export function DownloadDropdown({ app, state, actionLabel, controller, t }: Dow
         ))}
       </div>
       <div className="dropdown-actions">
-        {status === 'downloading' && (
-          <>
-            <button
-              type="button"
-              className="dropdown-action"
-              data-action="pause"
-              onClick={() => void controller.handleDownloadControl(app, 'pause')}
-            >
-              {t('downloadManager.pause')}
-            </button>
-            {cancel}
-          </>
-        )}
-        {status === 'paused' && (
-          <>
-            <button
-              type="button"
-              className="dropdown-action"
-              data-action="resume"
-              onClick={() => void controller.handleDownloadControl(app, 'resume')}
-            >
-              {t('downloadManager.resume')}
-            </button>
-            {cancel}
-          </>
-        )}
-        {status === 'completed' && (
-          <>
-            <button
-              type="button"
-              className="dropdown-action"
-              data-action="open"
-              onClick={() => void controller.handleCompletedAction(app)}
-            >
-              {openText}
-            </button>
-            <button
-              type="button"
-              className="dropdown-action"
-              title="刷新应用状态"
-              onClick={() => void controller.checkInstallStatus(appKey(app), state.filePath)}
-            >
-              🔄
-            </button>
-          </>
-        )}
+        {actions.map(({ action, title, text, run }) => (
+          <button key={text} type="button" className="dropdown-action" data-action={action} title={title} onClick={run}>
+            {text}
+          </button>
+        ))}
       </div>
     </div>
   );
