@@ -68,10 +68,13 @@
     onPostCommitFiberRoot() {},
     onCommitFiberRoot(_id, root) {
       probe.root = root;
+      // The cards shown: a search hides those it leaves out.
+      const shown = document.querySelectorAll(
+        '[data-testid="app-card"]:not([hidden]), [data-testid="app-row"]:not([hidden])',
+      ).length;
       if (!probe.countRenders) {
         // Timing phases only note the commit: walking every fiber would be measured too.
-        const cards = document.querySelectorAll('[data-testid="app-card"], [data-testid="app-row"]').length;
-        probe.commits.push({ at: performance.now(), cards, rendered: NaN });
+        probe.commits.push({ at: performance.now(), cards: shown, rendered: NaN });
         previousCards = new Set();
         return;
       }
@@ -87,7 +90,7 @@
         if (!previousCards.has(card) && (card.flags & PERFORMED_WORK) === PERFORMED_WORK) rendered += 1;
       }
       previousCards = cards;
-      probe.commits.push({ at: performance.now(), cards: cards.size, rendered });
+      probe.commits.push({ at: performance.now(), cards: shown, rendered });
     },
   };
 

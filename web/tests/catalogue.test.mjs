@@ -46,7 +46,8 @@ async function withCatalogue({ catalogue, stored = {}, sources = {}, languages =
   }
 }
 
-const names = (page, selector = '[data-testid="app-card"] .app-name') =>
+// The cards a search leaves out stay in the document, hidden.
+const names = (page, selector = '[data-testid="app-card"]:not([hidden]) .app-name') =>
   page.locator(selector).evaluateAll((items) => items.map((item) => item.textContent));
 // Resource errors of pictures that are missing on purpose are the browser's, not the page's.
 const pageErrors = (page) => page.consoleErrors.filter((text) => !text.startsWith('Failed to load resource'));
@@ -76,7 +77,7 @@ describe('the sample catalogue', () => {
       await page.evaluate(() => localStorage.setItem('viewMode', 'list'));
       await page.reload();
       await page.getByTestId('app-list').waitFor();
-      const rows = await names(page, '[data-testid="app-row"] .app-list-name');
+      const rows = await names(page, '[data-testid="app-row"]:not([hidden]) .app-list-name');
       assert.equal(rows.length, catalogue.length);
       const description = (id) => {
         const index = catalogue.findIndex((app) => app.id === id);
@@ -94,7 +95,7 @@ describe('the sample catalogue', () => {
       await page.getByTestId('app-grid').waitFor();
       const box = page.getByPlaceholder('搜索应用...');
       await box.fill('PDF');
-      await page.waitForFunction(() => document.querySelectorAll('[data-testid="app-card"]').length === 1);
+      await page.waitForFunction(() => document.querySelectorAll('[data-testid="app-card"]:not([hidden])').length === 1);
       assert.deepEqual(await names(page), ['PDF 合并']);
       await box.fill('   ');
       assert.equal((await names(page)).length, catalogue.length);

@@ -24,7 +24,7 @@ describe('the catalogue from the sample server', () => {
   let catalogue;
   const script = (text, ...args) => program.driver.executeScript(text, ...args);
   const cardNames = () =>
-    script("return [...document.querySelectorAll('[data-testid=\"app-card\"] .app-name')].map((e) => e.textContent)");
+    script("return [...document.querySelectorAll('[data-testid=\"app-card\"]:not([hidden]) .app-name')].map((e) => e.textContent)");
   const heading = () => script("return document.querySelector('main h2').textContent");
 
   before(async () => {

@@ -6,10 +6,11 @@ import { DownloadControl } from './DownloadControl';
 
 /** One app of the grid; a click outside its download control opens the app's page. */
 export const AppCard = memo(function AppCard(props: AppItemProps) {
-  const { app, isDropdownOpen, onSelect, t } = props;
+  const { app, hidden, isDropdownOpen, onSelect, t, ...download } = props;
   return (
     <div
       className="app-card"
+      hidden={hidden}
       data-testid="app-card"
       data-dropdown-open={isDropdownOpen || undefined}
       onClick={() => onSelect(app)}
@@ -26,7 +27,7 @@ export const AppCard = memo(function AppCard(props: AppItemProps) {
         <span className="price-tag" data-testid="price-tag">
           {gridPriceText(app.price)}
         </span>
-        <DownloadControl {...props} />
+        <DownloadControl app={app} isDropdownOpen={isDropdownOpen} t={t} {...download} />
       </div>
     </div>
   );

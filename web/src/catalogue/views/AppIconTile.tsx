@@ -1,4 +1,4 @@
-import { useState } from 'react';
+import { memo, useState } from 'react';
 import type { CatalogApp } from '../../shared/appContracts';
 import { iconBackground } from '../display/iconColor';
 import { firstLetter } from '../display/letterTile';
@@ -10,7 +10,7 @@ interface AppIconTileProps {
 }
 
 /** The app's icon over its tile colour; the name's first letter when it has none or it fails. */
-export function AppIconTile({ app, className }: AppIconTileProps) {
+export const AppIconTile = memo(function AppIconTile({ app, className }: AppIconTileProps) {
   const source = imageSource(app.icon);
   const [failedSource, setFailedSource] = useState<string | undefined>(undefined);
   const showImage = source !== undefined && source !== failedSource;
@@ -25,4 +25,4 @@ export function AppIconTile({ app, className }: AppIconTileProps) {
       )}
     </div>
   );
-}
+});

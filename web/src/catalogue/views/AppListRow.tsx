@@ -6,10 +6,11 @@ import { DownloadControl } from './DownloadControl';
 
 /** One app of the list; a click outside its download control opens the app's page. */
 export const AppListRow = memo(function AppListRow(props: AppItemProps) {
-  const { app, isDropdownOpen, onSelect, t } = props;
+  const { app, hidden, isDropdownOpen, onSelect, t, ...download } = props;
   return (
     <div
       className="app-list-item"
+      hidden={hidden}
       data-testid="app-row"
       data-dropdown-open={isDropdownOpen || undefined}
       onClick={() => onSelect(app)}
@@ -25,7 +26,7 @@ export const AppListRow = memo(function AppListRow(props: AppItemProps) {
           <span className="price-tag" data-testid="price-tag">
             {gridPriceText(app.price)}
           </span>
-          <DownloadControl {...props} />
+          <DownloadControl app={app} isDropdownOpen={isDropdownOpen} t={t} {...download} />
         </div>
       </div>
     </div>

@@ -20,6 +20,11 @@ const surface = ({ $theme }: Themed) => css`
     transform 0.2s ease,
     box-shadow 0.2s ease;
 
+  /* Cards the search does not show. */
+  &[hidden] {
+    display: none;
+  }
+
   /* The open dropdown shows in full over the neighbouring cards. */
   &[data-dropdown-open] {
     content-visibility: visible;

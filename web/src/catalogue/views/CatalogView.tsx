@@ -9,7 +9,10 @@ import { AppGrid, AppList } from './CatalogView.styles';
 
 interface CatalogViewProps {
   layout: 'grid' | 'list';
+  /** The apps of the category, in order. */
   apps: CatalogApp[];
+  /** Those of them that the search shows (the same list without a search). */
+  displayedApps: CatalogApp[];
   theme: string;
   openDropdownId: string | null;
   downloads: AppDownloads;
@@ -18,11 +21,14 @@ interface CatalogViewProps {
 
 /**
  * Every app at once, as cards or rows. Each card is given its own download and action state, so
- * a progress update of one download draws only that app's card again.
+ * a progress update of one download draws only that app's card again. A search hides the cards
+ * it does not show instead of taking them down, so typing and clearing the box never builds the
+ * whole list anew.
  */
-export function CatalogView({ layout, apps, theme, openDropdownId, downloads, onSelect }: CatalogViewProps) {
+export function CatalogView({ layout, apps, displayedApps, theme, openDropdownId, downloads, onSelect }: CatalogViewProps) {
   const { t } = useTranslation();
   const keys = useMemo(() => elementKeys(apps), [apps]);
+  const shown = useMemo(() => (displayedApps === apps ? null : new Set(displayedApps)), [apps, displayedApps]);
   const { controller, downloadStates, appActionStates } = downloads;
   const Item = layout === 'grid' ? AppCard : AppListRow;
   const items = apps.map((app, index) => {
@@ -31,6 +37,7 @@ export function CatalogView({ layout, apps, theme, openDropdownId, downloads, on
       <Item
         key={keys[index]}
         app={app}
+        hidden={shown !== null && !shown.has(app)}
         downloadState={downloadStates[key]}
         actionState={appActionStates[key]}
         isDropdownOpen={openDropdownId !== null && openDropdownId === key}

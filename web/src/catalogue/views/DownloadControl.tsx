@@ -1,4 +1,4 @@
-import type { MouseEvent } from 'react';
+import { memo, type MouseEvent } from 'react';
 import { appKey, type AppDownloadState } from '../../shared/appContracts';
 import type { AppItemProps } from './appItemProps';
 import { DownloadDropdown } from './DownloadDropdown';
@@ -8,8 +8,17 @@ const IDLE: AppDownloadState = { status: 'idle', progress: 0, speed: '', taskId:
 // A press inside the control acts only on the download, never on the card around it.
 const keepInside = (event: MouseEvent) => event.stopPropagation();
 
+type DownloadControlProps = Omit<AppItemProps, 'hidden' | 'onSelect'>;
+
 /** The download button by the app's status and, while it is open, the app's dropdown. */
-export function DownloadControl({ app, downloadState, actionState, isDropdownOpen, controller, t }: AppItemProps) {
+export const DownloadControl = memo(function DownloadControl({
+  app,
+  downloadState,
+  actionState,
+  isDropdownOpen,
+  controller,
+  t,
+}: DownloadControlProps) {
   const state = downloadState ?? IDLE;
   const { status } = state;
   const key = appKey(app);
@@ -55,4 +64,4 @@ export function DownloadControl({ app, downloadState, actionState, isDropdownOpe
       )}
     </div>
   );
-}
+});

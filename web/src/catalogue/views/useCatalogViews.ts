@@ -23,7 +23,9 @@ type LoadKind = 'start-up' | 'reload';
 export function useCatalogViews(input: CatalogViewsInput): CatalogViews {
   const { currentCategory, setIsPageReady, setSelectedApp } = input;
   const allApps = useRef<CatalogApp[]>([]);
+  // The apps of the current category (the base of the search) and those of them the search shows.
   const categoryApps = useRef<CatalogApp[]>([]);
+  const [shownCategoryApps, setShownCategoryApps] = useState<CatalogApp[]>([]);
   const [displayedApps, setDisplayedApps] = useState<CatalogApp[]>([]);
   const [isAppsLoaded, setIsAppsLoaded] = useState(false);
   const [isLoading, setIsLoading] = useState(false);
@@ -45,6 +47,7 @@ export function useCatalogViews(input: CatalogViewsInput): CatalogViews {
     (apps: CatalogApp[]) => {
       cancelSearch();
       categoryApps.current = apps;
+      setShownCategoryApps(apps);
       setDisplayedApps(apps);
     },
     [cancelSearch],
@@ -135,7 +138,8 @@ export function useCatalogViews(input: CatalogViewsInput): CatalogViews {
   const render = (layout: 'grid' | 'list') =>
     createElement(CatalogView, {
       layout,
-      apps: displayedApps,
+      apps: shownCategoryApps,
+      displayedApps,
       theme,
       openDropdownId,
       downloads,

@@ -33,6 +33,7 @@ function draw(apps: CatalogApp[], downloads: Partial<AppDownloads> = {}, layout:
   const props = {
     layout,
     apps,
+    displayedApps: apps,
     theme: 'light',
     openDropdownId,
     downloads: { controller, downloadStates: {}, appActionStates: {}, ...downloads },
@@ -145,6 +146,20 @@ describe('drawing', () => {
     labels.mockClear();
     view.redraw({ downloads: { controller, appActionStates: {}, downloadStates: { ...states, b: state('paused') } } });
     expect(labels.mock.calls).toEqual([['b']]);
+  });
+
+  it('hides the cards a search leaves out and shows them again without building them anew', () => {
+    const apps = ['a', 'b', 'c'].map((id) => ({ ...app, id }));
+    const view = draw(apps);
+    const cards = screen.getAllByTestId('app-card');
+    const labels = vi.mocked(controller.getDownloadButtonText);
+    labels.mockClear();
+    view.redraw({ displayedApps: [apps[1]] });
+    expect(cards.map((card) => card.hidden)).toEqual([true, false, true]);
+    view.redraw({ displayedApps: apps });
+    expect(screen.getAllByTestId('app-card')).toEqual(cards);
+    expect(cards.every((card) => !card.hidden)).toBe(true);
+    expect(labels).not.toHaveBeenCalled();
   });
 
   it('the list cuts the description and both show the price rule', () => {
