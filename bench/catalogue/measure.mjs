@@ -120,12 +120,15 @@ for (let run = 0; run < runs; run++) {
   results.keystrokeCardsBeforeDebounce.push(await page.evaluate((from) => window.__probe.commits[from].rendered, before));
   await box.fill('');
   await page.waitForFunction(() => window.__probe.commits.at(-1).cards === 1000);
+  // The download controller polls the running task every second; the commit of the next
+  // answer is a progress update of one download.
   const progress = await page.evaluate(async () => {
     const probe = window.__probe;
     const since = performance.now();
-    if (!probe.updateDownloadState('app-0500', { progress: 42, speed: '2.0 MB/s' })) return null;
-    const { commit } = await probe.frameAfterCommit((c) => c.cards === 1000, since);
-    return { rendered: commit.rendered, ms: commit.at - probe.marks.dispatched };
+    const found = probe.frameAfterCommit((c) => probe.marks.polled > since && c.at > probe.marks.polled, since);
+    const timeout = new Promise((resolve) => setTimeout(() => resolve(null), 5000));
+    const result = await Promise.race([found, timeout]);
+    return result && { rendered: result.commit.rendered, ms: result.commit.at - probe.marks.polled };
   });
   if (progress) {
     results.progressRendered.push(progress.rendered);
@@ -160,7 +163,7 @@ line('keystroke to results shown, beyond the 150 ms debounce, ms', results.keyst
 line('cards drawn again by the keystroke before its search runs', results.keystrokeCardsBeforeDebounce, '0');
 if (results.progressRendered.length) {
   line('cards drawn again by a progress update of one download', results.progressRendered, '1');
-  line('progress update to its commit, ms', results.progressCommit);
+  line('poll answer to its commit, ms', results.progressCommit);
 } else {
-  console.log('progress update: the download-state map was not found in App');
+  console.log('progress update: no poll of the running download was seen within 5 s');
 }

@@ -1,6 +1,7 @@
 // Placed in the page before its scripts. Stands in for the core's bridge (catalogue texts
-// answered when the benchmark releases them) and counts which app cards React renders in each
-// commit, through the hook React's developer tools use, so the built page itself is measured.
+// answered when the benchmark releases them, a running task for the download controller's
+// polls) and counts which app cards React renders in each commit, through the hook React's
+// developer tools use, so the built page itself is measured.
 (() => {
   const PERFORMED_WORK = 1; // the fiber flag React sets on a component that rendered
   const CARD_TEST_IDS = new Set(['app-card', 'app-row']);
@@ -20,8 +21,32 @@
     probe.released[address] = performance.now();
     if (resolve) resolve(probe.answers[address]);
   };
+  // The core's task behind a download the page remembers as running: each poll finds it further.
+  let polls = 0;
+  const task = (taskId) => {
+    polls += 1;
+    probe.marks.polled = performance.now();
+    const progress = Math.min(10 + polls, 99);
+    return {
+      id: taskId,
+      url: 'http://127.0.0.1:9/files/big.bin',
+      file_name: 'big.bin',
+      file_path: '',
+      total_size: 100_000_000,
+      downloaded_size: progress * 1_000_000,
+      status: 'Downloading',
+      progress,
+      speed: `${polls}.0 MB/s`,
+      created_at: 0,
+      copy_count: 0,
+      is_copy: false,
+      original_id: null,
+    };
+  };
   window.__QUORIN_BRIDGE__ = {
     invoke(cmd, args) {
+      if (cmd === 'get_download_progress') return Promise.resolve(task(args.taskId));
+      if (cmd === 'get_download_tasks') return Promise.resolve([]);
       if (cmd !== 'fetch_remote_json') return Promise.resolve(null);
       const address = args.url;
       if (!(address in probe.answers)) return Promise.reject('请求失败: unknown address');
@@ -92,21 +117,6 @@
       previousCards = cards;
       probe.commits.push({ at: performance.now(), cards: shown, rendered });
     },
-  };
-
-  /** Sets the download-state map App holds (found by a key it holds) the way a poll would. */
-  probe.updateDownloadState = (key, change) => {
-    for (const fiber of fibers(probe.root.current)) {
-      for (let hook = fiber.memoizedState; hook && typeof hook === 'object' && 'next' in hook; hook = hook.next) {
-        const value = hook.memoizedState;
-        if (hook.queue?.dispatch && value && typeof value === 'object' && value[key]?.status) {
-          probe.marks.dispatched = performance.now();
-          hook.queue.dispatch({ ...value, [key]: { ...value[key], ...change } });
-          return true;
-        }
-      }
-    }
-    return false;
   };
 
   /** Resolves with the time of the next frame after the commit where `test` first holds. */
