@@ -81,7 +81,9 @@ async function showAllApps(program) {
   await script(program, "document.querySelector('[data-sidebar] [data-selected]').click()");
 }
 
-const pageText = (program) => script(program, 'return document.body.innerText');
+// The text of the page's content; cards out of view are not laid out, so innerText would leave
+// them out.
+const pageText = (program) => script(program, 'return document.body.textContent');
 const storedSources = (program) => script(program, "return JSON.parse(localStorage.getItem('appSources') ?? 'null')");
 
 describe('catalogue sources in the program', () => {
