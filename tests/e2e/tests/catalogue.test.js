@@ -2,21 +2,12 @@
 // narrows it, a category filters it, an app's page opens and returns, and a chosen build's
 // download reaches the core.
 import assert from 'node:assert/strict';
-import { readFileSync } from 'node:fs';
-import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 
 import { By } from 'selenium-webdriver';
 
-import { Program, root, waitFor } from '../support/program.js';
+import { Program, waitFor } from '../support/program.js';
 import { startSampleServer } from '../support/sampleServer.js';
-
-// Until the downloads UI replaces the stand-in controller, a download button does nothing.
-const WAITS_FOR_DOWNLOAD_CONTROLLER = readFileSync(join(root, 'web/src/App.tsx'), 'utf8').includes(
-  'useDownloadControllerPlaceholder',
-)
-  ? 'waits for the download controller of the downloads UI'
-  : false;
 
 describe('the catalogue from the sample server', () => {
   let sample;
@@ -80,7 +71,7 @@ describe('the catalogue from the sample server', () => {
     assert.ok(['所有软件', 'All Software'].includes(await heading()));
   });
 
-  it("downloads a chosen build's own file", { skip: WAITS_FOR_DOWNLOAD_CONTROLLER }, async () => {
+  it("downloads a chosen build's own file", async () => {
     await script(`[...document.querySelectorAll('[data-testid="app-card"]')]
       .find((card) => card.querySelector('.app-name').textContent === '矢量绘图').click()`);
     await waitFor(() => script("return !!document.querySelector('[data-testid=\"version-selector\"]')"), {
