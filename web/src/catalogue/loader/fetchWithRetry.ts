@@ -1,32 +1,14 @@
 import { commandErrorText, fetchRemoteJson } from '../../platform/coreCommands';
-
-/** What a catalogue fetch answers: the body's text and its parsed JSON value. */
-export interface RemoteJsonResponse {
-  ok: true;
-  status: 200;
-  statusText: 'OK';
-  json: () => Promise<unknown>;
-  text: () => Promise<string>;
-}
+import { remoteJsonResponse, type RemoteJsonResponse } from '../remoteJsonResponse';
 
 const RETRY_STEP_MS = 1000;
 
 const wait = (ms: number) => new Promise<void>((resolve) => window.setTimeout(resolve, ms));
 
-function toResponse(body: string, value: unknown): RemoteJsonResponse {
-  return {
-    ok: true,
-    status: 200,
-    statusText: 'OK',
-    json: () => Promise.resolve(value),
-    text: () => Promise.resolve(body),
-  };
-}
-
 async function fetchOnce(url: string): Promise<RemoteJsonResponse> {
   const body: unknown = await fetchRemoteJson(url);
   if (typeof body !== 'string') throw new Error('响应不是文本');
-  return toResponse(body, JSON.parse(body));
+  return remoteJsonResponse(body, JSON.parse(body));
 }
 
 /**

@@ -2,30 +2,12 @@
 // is not JSON is tried again after 1 s and then 2 s. A body over the size limit is refused at
 // once, since another try would bring the same document.
 import { commandErrorText, fetchRemoteJson } from '../../platform/coreCommands';
+import { remoteJsonResponse, type RemoteJsonResponse } from '../remoteJsonResponse';
 import { parseCatalogueText, SourceTooLargeError } from './catalogueText';
-
-/** The response-like answer: always a 200 with its text and parsed value; no headers. */
-export interface RemoteJsonResponse {
-  ok: true;
-  status: 200;
-  statusText: 'OK';
-  json(): Promise<unknown>;
-  text(): Promise<string>;
-}
 
 export type Wait = (ms: number) => Promise<void>;
 
 export const sleep: Wait = (ms) => new Promise((resolve) => window.setTimeout(resolve, ms));
-
-function response(text: string, value: unknown): RemoteJsonResponse {
-  return {
-    ok: true,
-    status: 200,
-    statusText: 'OK',
-    json: () => Promise.resolve(value),
-    text: () => Promise.resolve(text),
-  };
-}
 
 /** The command's answer, or a rejection once `ms` have passed without one. */
 function withinTimeLimit(url: string, ms: number): Promise<string> {
@@ -57,7 +39,7 @@ export async function fetchWithTimeout(
   for (let attempt = 1; ; attempt += 1) {
     try {
       const text = await withinTimeLimit(url, timeLimitMs);
-      return response(text, parseCatalogueText(text));
+      return remoteJsonResponse(text, parseCatalogueText(text));
     } catch (error) {
       if (error instanceof SourceTooLargeError) throw error;
       console.error(`fetchWithTimeout 尝试 ${attempt}/${tries} 失败:`, error);
