@@ -10,6 +10,7 @@
 
 #include "shell/app_handle.hpp"
 #include "shell/bridge/invoke.hpp"
+#include "shell/services/opener.hpp"
 #include "support/headless_host.hpp"
 
 namespace quorin::testing {
@@ -18,7 +19,8 @@ using Answer = shell::InvokeResponder::Answer;
 
 class HeadlessApp {
   public:
-    HeadlessApp();
+    // The opener service starts with `opener` and registers it, as in the program.
+    explicit HeadlessApp(std::shared_ptr<shell::Opener> opener = shell::desktop_opener());
     ~HeadlessApp();  // waits for the running command tasks
     HeadlessApp(const HeadlessApp&) = delete;
     HeadlessApp& operator=(const HeadlessApp&) = delete;
