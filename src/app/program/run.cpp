@@ -42,6 +42,7 @@ void run(const StartOptions& options) {
         return page_download_target(*tasks, suggested_name);
     });
     manage_registries(*builder.state, std::move(registries));
+    builder.manage(std::make_shared<QuitQuestion>());
 
     builder.setup_step(setup_tray)
         .on_window_event(on_window_event)
