@@ -2,6 +2,8 @@
 # Starts the sample catalogue server (build/quorin-test-server on tests/fixtures/catalogue) in the
 # background on 127.0.0.1 and prints its address, e.g. http://127.0.0.1:43121.
 # Its process id goes to build/sample-server.pid; stop it with: kill "$(cat build/sample-server.pid)".
+# SAMPLE_SERVER_NAME=NAME uses build/NAME.pid and build/NAME.out instead, so that a second
+# server (the test suite's) never takes the files of one that ./run keeps open.
 # Extra arguments go to the server (for example --port 8080 or --throttle 2M).
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
@@ -9,12 +11,13 @@ source "$(dirname "$0")/lib.sh"
 server="$BUILD_DIR/quorin-test-server"
 [ -x "$server" ] || { echo "build/quorin-test-server is not built; run ./test or ./run first" >&2; exit 1; }
 
-output="$BUILD_DIR/sample-server.out"
+name="${SAMPLE_SERVER_NAME:-sample-server}"
+output="$BUILD_DIR/$name.out"
 : >"$output"
 "$server" --root "$ROOT/tests/fixtures/catalogue" \
     --generate /files/ocean-temperature-256m.bin=256M "$@" >"$output" 2>&1 &
 pid=$!
-echo "$pid" >"$BUILD_DIR/sample-server.pid"
+echo "$pid" >"$BUILD_DIR/$name.pid"
 
 # The server prints its port as its first line once it listens.
 for _ in $(seq 1 100); do
