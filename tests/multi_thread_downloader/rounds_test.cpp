@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <thread>
 
@@ -46,23 +45,10 @@ class Rounds : public DownloadTest {
         });
     }
 
-    // Waits until the first write block of the file holds its bytes: data is flowing.
-    bool wait_for_first_block() {
-        const std::string expected = test::pattern_bytes(kSeed, 0, 8192);
-        for (int i = 0; i < 6000; ++i) {
-            std::ifstream in(target, std::ios::binary);
-            std::string block(8192, '\0');
-            in.read(block.data(), 8192);
-            if (in && block == expected) return true;
-            std::this_thread::sleep_for(10ms);
-        }
-        return false;
-    }
-
     // Pauses and waits until the round is over: its reporter no longer sleeps on the clock.
     void pause_between_rounds() {
         ASSERT_TRUE(clock->wait_for_sleepers(1));
-        ASSERT_TRUE(wait_for_first_block());
+        ASSERT_TRUE(testing::wait_for_first_block(target, kSeed));
         sender->send(DownloadControl::Pause);
         ASSERT_TRUE(clock->wait_for_no_sleepers());
     }
