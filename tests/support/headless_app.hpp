@@ -1,6 +1,7 @@
 #pragma once
-// The core as the program starts it (three empty registries, the command pool, the real
-// dispatcher) on a headless host, with calls made the way the shell makes them.
+// The core as the program starts it (three empty registries, the command pool, the opener the
+// opener service registers, the real dispatcher) on a headless host, with calls made the way
+// the shell makes them.
 #include <chrono>
 #include <functional>
 #include <memory>
