@@ -10,8 +10,10 @@ namespace quorin::shell::gtk {
 
 namespace {
 
-// The embedded page's origin exactly: our scheme, its one host, no port.
+// The embedded page's origin exactly: our scheme, its one host, no port. A blob URL has the
+// origin of the page that made it (the page hands its own downloads over as blobs).
 bool is_own_origin(const char* uri) {
+    if (uri && g_str_has_prefix(uri, "blob:")) uri += 5;
     GUri* parsed = uri ? g_uri_parse(uri, G_URI_FLAGS_ENCODED, nullptr) : nullptr;
     if (!parsed) return false;
     const std::string scheme(kEmbeddedScheme);

@@ -98,7 +98,8 @@ describe('link clicks', () => {
     try {
       const { value: port } = await createInterface({ input: server.stdout })[Symbol.asyncIterator]().next();
       const remote = `http://127.0.0.1:${Number(port)}/store/app.json`;
-      for (const elsewhere of [remote, 'app://other/index.html', 'about:blank']) {
+      const blobs = ['blob:http://127.0.0.1:9/0b5e8f3c-0000-4000-8000-000000000000', 'blob:app://other/x'];
+      for (const elsewhere of [remote, 'app://other/index.html', 'about:blank', ...blobs]) {
         await driver.executeScript('window.location.href = arguments[0]', elsewhere);
         await sleep(700);
         assert.equal(await driver.getCurrentUrl(), 'app://localhost/index.html', elsewhere);
