@@ -11,6 +11,7 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
 fi
 
 origin=$(bash "$ROOT/scripts/start-sample-server.sh")
-trap 'kill "$(cat "$BUILD_DIR/sample-server.pid")" 2>/dev/null || true' EXIT
+server_pid=$(cat "$BUILD_DIR/sample-server.pid")
+trap 'kill "$server_pid" 2>/dev/null || true' EXIT
 log "sample catalogue server: $origin"
 QUORIN_UPDATE_SERVER="$origin" "$BUILD_DIR/quorin" "$@"

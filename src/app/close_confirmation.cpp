@@ -7,7 +7,14 @@ namespace quorin::app {
 void on_window_event(const shell::AppHandle& app, const std::string&, shell::WindowEvent& event) {
     if (event.kind != shell::WindowEvent::Kind::CloseRequested) return;
     event.prevent_close();
-    app.spawn([app] { confirm_quit(app); });
+    auto question = app.state<QuitQuestion>();
+    if (question->asking.exchange(true)) return;
+    // The box waits for the user on a thread of the dialogs' own, never on the command pool.
+    Result<void> started = app.state<shell::Dialogs>()->run_waiting([app, question] {
+        confirm_quit(app);
+        question->asking = false;
+    });
+    if (!started) question->asking = false;  // the close stays stopped; a later one asks again
 }
 
 void confirm_quit(const shell::AppHandle& app) {

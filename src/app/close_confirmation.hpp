@@ -1,5 +1,6 @@
 #pragma once
 // Closing the window never closes it: the user is asked whether to quit.
+#include <atomic>
 #include <string>
 
 #include "shell/app_handle.hpp"
@@ -7,12 +8,19 @@
 
 namespace quorin::app {
 
-// Stops every close request and starts `confirm_quit` on the command pool without waiting.
+// Whether the close box stands; a managed value, registered at start-up. One box at a time: a
+// close request while it stands asks nothing more.
+struct QuitQuestion {
+    std::atomic<bool> asking{false};
+};
+
+// Stops every close request and starts `confirm_quit` on a thread of the dialogs' own without
+// waiting, unless the box already stands.
 void on_window_event(const shell::AppHandle& app, const std::string& window_label,
                      shell::WindowEvent& event);
 
 // Asks "确定要退出澜岳应用下载助手吗？" ("退出确认", warning, "确定" / "取消") and blocks its
-// worker until answered; only "确定" ends the process, with code 0.
+// thread until answered; only "确定" ends the process, with code 0.
 void confirm_quit(const shell::AppHandle& app);
 
 }  // namespace quorin::app

@@ -92,10 +92,12 @@ const std::array kCommands =
         CommandEntry{"run_installer", kFilePath,
                      [](const AppHandle& app, const Args& a) {
                          return answer(run_installer(app, a.text(0)));
-                     }},
+                     },
+                     nullptr, Runs::OnOwnThread},
         CommandEntry{
             "open_file", kPath,
-            [](const AppHandle& app, const Args& a) { return answer(open_file(app, a.text(0))); }},
+            [](const AppHandle& app, const Args& a) { return answer(open_file(app, a.text(0))); },
+            nullptr, Runs::OnOwnThread},
         CommandEntry{"is_app_installed", kFilePath,
                      [](const AppHandle&, const Args& a) -> Result<std::string> {
                          return answer_bool(is_app_installed(a.text(0)));

@@ -21,11 +21,17 @@ using CommandDone = std::function<void(Result<std::string>)>;
 using DeferredCommandBody = void (*)(const shell::AppHandle& app, const DecodedArguments& arguments,
                                      CommandDone done);
 
+// Where a call's task runs. A body that may wait on the desktop (a D-Bus call that can take
+// seconds) runs on a thread of its own: the pool is shared by every call, and one that never
+// finishes must keep only its own call unanswered.
+enum class Runs { OnPool, OnOwnThread };
+
 struct CommandEntry {
     std::string_view name;
     std::span<const ArgumentSpec> arguments;
     CommandBody body;  // null for a deferred command
     DeferredCommandBody deferred = nullptr;
+    Runs runs = Runs::OnPool;
 };
 
 // Every command but greet, which the dispatcher answers itself.

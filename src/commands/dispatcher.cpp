@@ -5,6 +5,7 @@
 #include "commands/answers.hpp"
 #include "commands/argument_decoder.hpp"
 #include "commands/command_table.hpp"
+#include "util/thread_starter.hpp"
 
 namespace quorin::commands {
 
@@ -62,7 +63,20 @@ bool invoke_handler(const shell::AppHandle& app, shell::InvokeCall& call) {
     }
     const CommandEntry* entry = find_command(call.command);
     if (entry == nullptr) return false;
-    app.spawn([entry, app, call = std::move(call)]() mutable { run_command(*entry, app, call); });
+    if (entry->runs == Runs::OnPool) {
+        app.spawn(
+            [entry, app, call = std::move(call)]() mutable { run_command(*entry, app, call); });
+        return true;
+    }
+    shell::InvokeResponder responder = call.responder;
+    Result<std::thread> started = util::system_threads()->start(
+        [entry, app, call = std::move(call)]() mutable { run_command(*entry, app, call); });
+    if (started) {
+        started->detach();
+    } else {
+        responder.reject("command " + std::string(entry->name) +
+                         " could not be started: " + started.error());
+    }
     return true;
 }
 

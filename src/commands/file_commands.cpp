@@ -2,18 +2,16 @@
 
 #include <sys/stat.h>
 
-#include "platform/opener.hpp"
+#include "shell/services/opener.hpp"
 #include "util/installer_file.hpp"
 
 namespace quorin::commands {
 
 namespace {
 
+// The opener service's own opener, which it registers when it starts.
 Result<void> open_with_default_handler(const shell::AppHandle& app, const std::string& path) {
-    if (app.states().has<platform::OpenerHandle>()) {
-        return app.state<platform::OpenerHandle>()->open_path(path);
-    }
-    return platform::open_path(path);
+    return app.state<shell::Opener>()->open_path(path);
 }
 
 }  // namespace

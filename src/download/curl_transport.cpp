@@ -44,6 +44,8 @@ ReplyHead reply_head_of(const net::ResponseHead& head) {
     reply.status = head.status;
     reply.content_length = whole_number(head.find("content-length"));
     if (const std::string* range = head.find("content-range")) reply.content_range = *range;
+    if (const std::string* etag = head.find("etag")) reply.etag = *etag;
+    if (const std::string* modified = head.find("last-modified")) reply.last_modified = *modified;
     return reply;
 }
 

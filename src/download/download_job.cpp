@@ -11,13 +11,10 @@ namespace quorin::download {
 
 namespace {
 
-void run_job(const shell::AppHandle& app, DownloadServices& services, const DownloadTask& task,
-             ControlReceiver& control, JobKind kind) {
-    Result<WorkerOutcome> outcome = [&] {
-        // One writer per file: a run waits here while an earlier one still ends.
-        TransferThreads::WriterSlot writing(services.transfers, task.file_path);
-        return download_worker(app, services, task, control);
-    }();
+// What the job does once its worker has ended: a failure marks the task Failed and tells the
+// page; in every case the run's own control sender goes.
+void finish_job(const shell::AppHandle& app, DownloadServices& services, const DownloadTask& task,
+                ControlReceiver& control, JobKind kind, const Result<WorkerOutcome>& outcome) {
     auto controls = app.state<DownloadControlMap>();
     if (outcome) {
         remove_own_control(*controls, task.id, control);
@@ -38,16 +35,30 @@ void run_job(const shell::AppHandle& app, DownloadServices& services, const Down
     (void)emit_task_event(app, kFailed, *updated);
 }
 
+void run_job(const shell::AppHandle& app, DownloadServices& services, const DownloadTask& task,
+             ControlReceiver& control, JobKind kind) {
+    Result<WorkerOutcome> outcome = [&] {
+        // One writer per file: a run waits here while an earlier one still ends.
+        TransferThreads::WriterSlot writing(services.transfers, task.file_path);
+        return download_worker(app, services, task, control);
+    }();
+    finish_job(app, services, task, control, kind, outcome);
+}
+
 }  // namespace
 
-void spawn_download_job(const shell::AppHandle& app, DownloadTask task, ControlReceiver control,
-                        JobKind kind) {
+Result<void> spawn_download_job(const shell::AppHandle& app, DownloadTask task,
+                                ControlReceiver control, JobKind kind) {
     auto services = services_of(app);
     // The job owns what it uses; std::function needs a copyable callable.
     auto receiver = std::make_shared<ControlReceiver>(std::move(control));
-    services->transfers.spawn([app, services, task = std::move(task), receiver, kind] {
-        run_job(app, *services, task, *receiver, kind);
-    });
+    Result<void> spawned = services->transfers.spawn(
+        [app, services, task, receiver, kind] { run_job(app, *services, task, *receiver, kind); });
+    if (spawned) return {};
+    // No thread, no job: the run fails here as it would have in the job.
+    Result<WorkerOutcome> outcome = fail("无法创建下载线程: " + spawned.error());
+    finish_job(app, *services, task, *receiver, kind, outcome);
+    return fail(outcome.error());
 }
 
 }  // namespace quorin::download

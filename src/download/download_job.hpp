@@ -4,14 +4,16 @@
 #include "download/registry_access.hpp"
 #include "download/task.hpp"
 #include "shell/app_handle.hpp"
+#include "util/result.hpp"
 
 namespace quorin::download {
 
 enum class JobKind { Start, Resume };
 
 // Spawns the job and returns at once. `control` is the receiver of the channel the command
-// registered for this run.
-void spawn_download_job(const shell::AppHandle& app, DownloadTask task, ControlReceiver control,
-                        JobKind kind);
+// registered for this run. When no thread can be started for it, the run fails as a job's
+// would (log line, Failed, events, sender removed) and the error is answered.
+Result<void> spawn_download_job(const shell::AppHandle& app, DownloadTask task,
+                                ControlReceiver control, JobKind kind);
 
 }  // namespace quorin::download

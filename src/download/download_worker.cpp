@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <variant>
 
+#include "download/download_record.hpp"
 #include "download/file_names.hpp"
 #include "download/reply_fit.hpp"
 #include "download/url_host.hpp"
@@ -51,8 +52,15 @@ std::string mismatch_text(const ReplyHead& head, std::uint64_t offset) {
     return text;
 }
 
-// The size probe: the announced size, or 0. Nothing when the run was superseded meanwhile.
-std::optional<std::uint64_t> probe_size(WorkerRun& run, bool& succeeded) {
+// What the size probe learnt: the announced size (0 for none) and the head of the successful
+// HEAD reply, with the file's validators.
+struct Probe {
+    std::uint64_t total = 0;
+    ReplyHead head;
+};
+
+// The size probe. Nothing when the run was superseded meanwhile.
+std::optional<Probe> probe_size(WorkerRun& run, bool& succeeded) {
     run.log("HTTP客户端创建成功，开始网络连接测试...");
     run.log("发送HEAD请求获取文件大小: " + run.record.url);
     succeeded = false;
@@ -74,14 +82,45 @@ std::optional<std::uint64_t> probe_size(WorkerRun& run, bool& succeeded) {
             if (attempts == 0) break;
             run.wait(seconds(5 - before));
         } else {
-            std::uint64_t total = sent.reply->head().content_length.value_or(0);
+            const ReplyHead& head = sent.reply->head();
+            std::uint64_t total = head.content_length.value_or(0);
             run.log("HEAD请求成功，文件大小: " + std::to_string(total) + " bytes");
             succeeded = true;
-            return total;
+            return Probe{total, head};
         }
         if (run.superseded()) return std::nullopt;
     }
-    return std::uint64_t{0};
+    return Probe{};
+}
+
+std::string foreign_file_text(const std::string& path) {
+    return "目标位置已有不属于此下载的文件，未改动: " + path;
+}
+
+// Where the download goes on: nothing on disk (a new file), or the engine's own file of an
+// earlier run, continued from its length unless the server's file has changed since.
+struct ResumePoint {
+    bool on_disk = false;
+    std::uint64_t offset = 0;
+    std::optional<std::string> validator;  // for If-Range
+};
+
+Result<ResumePoint> resume_point(WorkerRun& run, const Probe& probe) {
+    const std::string& path = run.record.file_path;
+    auto length = existing_length(path);
+    if (!length) return fail(length.error());
+    if (!*length) return ResumePoint{};
+    auto record = read_record(path);
+    const bool recorded = record && record->url == run.record.url;
+    if (!recorded && !run.services.files.claimed(path)) return fail(foreign_file_text(path));
+    ResumePoint point{true, **length, std::nullopt};
+    const bool longer = probe.total > 0 && point.offset > probe.total;
+    if (longer || (recorded && file_changed(*record, probe.total, probe.head))) {
+        point.offset = 0;  // ours, but not a part of the file the server has now
+    } else if (recorded) {
+        point.validator = if_range_validator(*record);
+    }
+    return point;
 }
 
 struct AcceptedReply {
@@ -92,14 +131,17 @@ struct AcceptedReply {
 // The accepted reply, or the outcome that ends the run without a transfer.
 using RequestOutcome = std::variant<AcceptedReply, WorkerOutcome>;
 
-// The GET with its retries.
-Result<RequestOutcome> request_body(WorkerRun& run, std::uint64_t offset) {
+// The GET with its retries. A resumed request carries If-Range when the file has a
+// validator, so that a server whose file has changed answers with the whole new file.
+Result<RequestOutcome> request_body(WorkerRun& run, const ResumePoint& resume) {
+    const std::uint64_t offset = resume.offset;
     std::uint64_t attempts = kAttempts;
     std::string last_error;
     while (attempts > 0) {
         HttpRequest get{"GET", run.record.url, {}};
         if (offset > 0) {
             get.headers.emplace_back("Range", "bytes=" + std::to_string(offset) + "-");
+            if (resume.validator) get.headers.emplace_back("If-Range", *resume.validator);
             run.log("使用断点续传，从字节 " + std::to_string(offset) + " 开始下载");
         }
         SendResult sent = run.client->send(get);
@@ -149,13 +191,10 @@ Result<void> create_parent_folder(const std::string& path) {
     return {};
 }
 
-}  // namespace
-
-Result<WorkerOutcome> download_worker(const shell::AppHandle& app, DownloadServices& services,
-                                      DownloadTask task, ControlReceiver& control) {
-    WorkerRun run(app, services, std::move(task), control);
-    if (run.superseded()) return WorkerOutcome::Superseded;
+Result<WorkerOutcome> run_worker(WorkerRun& run) {
+    DownloadServices& services = run.services;
     const std::string url = run.record.url;
+    const std::string path = run.record.file_path;
     run.log("开始执行下载任务: " + run.record.id + " - " + url);
     if (!url.starts_with("http://") && !url.starts_with("https://")) {
         return fail("无效的URL格式，必须以http://或https://开头");
@@ -168,26 +207,27 @@ Result<WorkerOutcome> download_worker(const shell::AppHandle& app, DownloadServi
     run.client = std::move(*client);
 
     bool probed = false;
-    auto probed_size = probe_size(run, probed);
-    if (!probed_size) return WorkerOutcome::Superseded;
+    auto probe = probe_size(run, probed);
+    if (!probe) return WorkerOutcome::Superseded;
     if (!probed) run.log("HEAD请求未成功，将尝试直接使用GET请求");
-    run.record.total_size = *probed_size;
+    run.record.total_size = probe->total;
     if (auto stop = run.publish()) return *stop;
 
-    if (auto made = create_parent_folder(run.record.file_path); !made) return fail(made.error());
-    auto offset = existing_length(run.record.file_path);
-    if (!offset) return fail(offset.error());
+    if (auto made = create_parent_folder(path); !made) return fail(made.error());
+    auto resume = resume_point(run, *probe);
+    if (!resume) return fail(resume.error());
     // The file from an earlier run is already whole.
-    if (run.record.total_size > 0 && *offset == run.record.total_size) {
-        return finish_already_complete(run, *offset);
+    if (resume->on_disk && run.record.total_size > 0 && resume->offset == run.record.total_size) {
+        return finish_already_complete(run, resume->offset);
     }
 
-    auto requested = request_body(run, *offset);
+    auto requested = request_body(run, *resume);
     if (!requested) return fail(requested.error());
     if (auto* ended = std::get_if<WorkerOutcome>(&*requested)) return *ended;
     auto& accepted = std::get<AcceptedReply>(*requested);
 
-    auto whole = whole_size(accepted.reply->head(), accepted.offset);
+    const ReplyHead& head = accepted.reply->head();
+    auto whole = whole_size(head, accepted.offset);
     if (whole && run.record.total_size == 0) {
         run.log("从GET请求获取文件大小: " + std::to_string(*whole) + " bytes");
         run.record.total_size = *whole;
@@ -199,10 +239,40 @@ Result<WorkerOutcome> download_worker(const shell::AppHandle& app, DownloadServi
     std::optional<std::uint64_t> expected_end = whole;
     if (!expected_end && run.record.total_size > 0) expected_end = run.record.total_size;
 
-    auto file = TargetFile::open(run.record.file_path, accepted.offset > 0);
-    if (!file) return fail(file.error());
+    // A task removed meanwhile gets no file.
+    if (auto gone = run.update([](DownloadTask&) {}).stopped) return *gone;
+    using Mode = TargetFile::Mode;
+    const Mode mode = !resume->on_disk      ? Mode::CreateNew
+                      : accepted.offset > 0 ? Mode::Append
+                                            : Mode::Replace;
+    auto file = TargetFile::open(path, mode);
+    if (!file) {
+        auto now = existing_length(path);
+        bool appeared = mode == Mode::CreateNew && now && now->has_value();
+        return fail(appeared ? foreign_file_text(path) : file.error());
+    }
+    services.files.claim(path);
+    run.file_record = record_of(url, run.record.total_size, head);
+    if (!run.file_record.etag) run.file_record.etag = probe->head.etag;
+    if (!run.file_record.last_modified) run.file_record.last_modified = probe->head.last_modified;
+    // Without a record the file is only not resumable after a restart; the download goes on.
+    (void)write_record(path, run.file_record);
     return run_transfer(run, TransferStart{std::move(*file), std::move(accepted.reply),
                                            accepted.offset, expected_end});
+}
+
+}  // namespace
+
+Result<WorkerOutcome> download_worker(const shell::AppHandle& app, DownloadServices& services,
+                                      DownloadTask task, ControlReceiver& control) {
+    WorkerRun run(app, services, std::move(task), control);
+    if (run.superseded()) return WorkerOutcome::Superseded;
+    Result<WorkerOutcome> outcome = run_worker(run);
+    // The task was removed while the worker ran: what it wrote for it goes too.
+    if (outcome && *outcome == WorkerOutcome::TaskGone) {
+        (void)services.files.remove(run.record.file_path, run.record.url);
+    }
+    return outcome;
 }
 
 }  // namespace quorin::download

@@ -1,6 +1,7 @@
 #include "download/file_names.hpp"
 
 #include <cstdint>
+#include <filesystem>
 
 namespace quorin::download {
 
@@ -55,6 +56,14 @@ std::string folder_of(std::string_view path) {
     auto cut = path.find_last_of("/\\");
     if (cut == std::string_view::npos) return {};
     return std::string(path.substr(0, cut + 1));
+}
+
+std::string normal_path(std::string_view path) {
+    std::error_code ignored;  // without a current folder the path stays relative
+    std::filesystem::path absolute =
+        std::filesystem::absolute(std::filesystem::path(path), ignored);
+    if (absolute.empty()) absolute = std::filesystem::path(path);
+    return absolute.lexically_normal().string();
 }
 
 std::string copy_file_name(std::string_view name, std::uint32_t number) {

@@ -25,6 +25,10 @@ std::string join_path(std::string_view folder, std::string_view name);
 // The folder part of `path` (everything before its last separator), empty when it has none.
 std::string folder_of(std::string_view path);
 
+// `path` made absolute and lexically normal ("//d/./x" and "/d/x" alike), the form in which
+// paths are compared, so that two spellings of one path never count as two files.
+std::string normal_path(std::string_view path);
+
 // The copy's name: "{stem}_副本{N}.{ext}" split at the last ".", else "{name}_副本{N}".
 std::string copy_file_name(std::string_view name, std::uint32_t number);
 

@@ -46,8 +46,12 @@ struct HttpRequest {
 // The status and the headers the engine looks at, of the final reply after redirects.
 struct ReplyHead {
     int status = 0;
-    std::optional<std::uint64_t> content_length;
-    std::optional<std::string> content_range;  // the raw header value
+    std::optional<std::uint64_t> content_length{};
+    std::optional<std::string> content_range{};  // the raw header value
+    // The validators of the file the reply describes, raw; a resumed download sends one of
+    // them back as If-Range.
+    std::optional<std::string> etag{};
+    std::optional<std::string> last_modified{};
 };
 
 enum class ReadStatus { Data, End, Error };

@@ -3,8 +3,12 @@
 namespace quorin::download {
 
 DownloadServices::DownloadServices(std::shared_ptr<Clock> clock_in,
-                                   std::shared_ptr<HttpTransport> transport_in, LogSink log_in)
-    : clock(std::move(clock_in)), transport(std::move(transport_in)), log(std::move(log_in)) {
+                                   std::shared_ptr<HttpTransport> transport_in, LogSink log_in,
+                                   std::shared_ptr<util::ThreadStarter> threads)
+    : clock(std::move(clock_in)),
+      transport(std::move(transport_in)),
+      log(std::move(log_in)),
+      transfers(std::move(threads)) {
     worker_http.user_agent = kWorkerUserAgent;
 }
 
@@ -18,8 +22,8 @@ std::uint64_t DownloadServices::next_id_millis() {
     return chosen;
 }
 
-std::shared_ptr<DownloadServices> services_of(const shell::AppHandle& app) {
-    if (app.states().has<DownloadServices>()) return app.state<DownloadServices>();
+std::shared_ptr<DownloadServices> services_of(const shell::StateManager& states) {
+    if (states.has<DownloadServices>()) return states.get<DownloadServices>();
     // Shared by every handle of the process and kept to its end: transfer threads may still
     // use it while the process exits.
     static auto* shared = new std::shared_ptr<DownloadServices>(

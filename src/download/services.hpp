@@ -11,6 +11,7 @@
 #include "download/clock.hpp"
 #include "download/engine_log.hpp"
 #include "download/http_transport.hpp"
+#include "download/owned_file.hpp"
 #include "download/transfer_threads.hpp"
 #include "shell/app_handle.hpp"
 
@@ -22,7 +23,8 @@ inline constexpr const char* kWorkerUserAgent =
 
 struct DownloadServices {
     DownloadServices(std::shared_ptr<Clock> clock, std::shared_ptr<HttpTransport> transport,
-                     LogSink log);
+                     LogSink log,
+                     std::shared_ptr<util::ThreadStarter> threads = util::system_threads());
 
     std::shared_ptr<Clock> clock;
     std::shared_ptr<HttpTransport> transport;
@@ -30,6 +32,8 @@ struct DownloadServices {
     // The single-stream worker's client: direct connections, no limit on a whole request.
     HttpClientSettings worker_http;
     TransferThreads transfers;
+    // The target files the engine may append to, cut or delete.
+    OwnedFiles files;
 
     // create_download_task: duplicate test, unique path and insertion as one step.
     std::mutex creation;
@@ -47,6 +51,9 @@ struct DownloadServices {
 };
 
 // The host's registered services, else the shared default set.
-std::shared_ptr<DownloadServices> services_of(const shell::AppHandle& app);
+std::shared_ptr<DownloadServices> services_of(const shell::StateManager& states);
+inline std::shared_ptr<DownloadServices> services_of(const shell::AppHandle& app) {
+    return services_of(app.states());
+}
 
 }  // namespace quorin::download

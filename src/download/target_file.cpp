@@ -15,9 +15,10 @@ Error system_error(int error) { return fail(std::strerror(error)); }
 
 }  // namespace
 
-Result<TargetFile> TargetFile::open(const std::string& path, bool append) {
-    int flags =
-        O_WRONLY | O_CLOEXEC | O_NOFOLLOW | (append ? O_APPEND : O_CREAT | O_TRUNC | O_APPEND);
+Result<TargetFile> TargetFile::open(const std::string& path, Mode mode) {
+    int flags = O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_APPEND;
+    if (mode == Mode::CreateNew) flags |= O_CREAT | O_EXCL;
+    if (mode == Mode::Replace) flags |= O_TRUNC;
     int fd = ::open(path.c_str(), flags, 0644);
     if (fd < 0) return system_error(errno);
     return TargetFile(fd);
@@ -44,14 +45,14 @@ Result<void> TargetFile::truncate() {
     return {};
 }
 
-Result<std::uint64_t> existing_length(const std::string& path) {
+Result<std::optional<std::uint64_t>> existing_length(const std::string& path) {
     struct stat info {};
     if (::lstat(path.c_str(), &info) != 0) {
-        if (errno == ENOENT) return std::uint64_t{0};
+        if (errno == ENOENT) return std::optional<std::uint64_t>{};
         return system_error(errno);
     }
     if (!S_ISREG(info.st_mode)) return fail("目标路径不是普通文件: " + path);
-    return static_cast<std::uint64_t>(info.st_size);
+    return std::optional<std::uint64_t>{static_cast<std::uint64_t>(info.st_size)};
 }
 
 }  // namespace quorin::download

@@ -2,6 +2,7 @@
 // The task's target file, written in place (no temporary file), never through a link.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "util/result.hpp"
@@ -10,8 +11,13 @@ namespace quorin::download {
 
 class TargetFile {
   public:
-    // Appends to the existing file when `append`, else creates it (replacing what is there).
-    static Result<TargetFile> open(const std::string& path, bool append);
+    enum class Mode {
+        CreateNew,  // a new file; fails when anything stands at the path already
+        Append,     // the engine's existing file, written on at its end
+        Replace,    // the engine's existing file, cut to nothing first
+    };
+    // Every write goes to the end of the file.
+    static Result<TargetFile> open(const std::string& path, Mode mode);
 
     TargetFile(TargetFile&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
     TargetFile& operator=(TargetFile&&) = delete;
@@ -28,8 +34,8 @@ class TargetFile {
     int fd_ = -1;
 };
 
-// The length of the file already at `path` (0 when nothing is there); an error when something
-// else than a regular file stands there, or its length cannot be read.
-Result<std::uint64_t> existing_length(const std::string& path);
+// The length of the file already at `path`, nothing when nothing is there; an error when
+// something else than a regular file stands there, or its length cannot be read.
+Result<std::optional<std::uint64_t>> existing_length(const std::string& path);
 
 }  // namespace quorin::download

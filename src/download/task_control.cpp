@@ -3,7 +3,6 @@
 
 #include "download/commands.hpp"
 #include "download/download_job.hpp"
-#include "download/owned_file.hpp"
 #include "download/registry_access.hpp"
 #include "download/services.hpp"
 #include "download/task_events.hpp"
@@ -50,7 +49,8 @@ Result<void> start_download(const shell::AppHandle& app, const std::string& task
     if (!emitted) return fail(emitted.error());
     services->log_out("已发送状态更新事件");
     services->log_out("启动异步下载任务");
-    spawn_download_job(app, started, std::move(control), JobKind::Start);
+    auto spawned = spawn_download_job(app, started, std::move(control), JobKind::Start);
+    if (!spawned) return fail(spawned.error());
     services->log_out("start_download函数执行完成");
     return {};
 }
@@ -92,19 +92,21 @@ Result<void> resume_download(const shell::AppHandle& app, const std::string& tas
     }
     (void)emit_task_event(app, kStatusChanged, resumed);
     services->log_out("恢复下载任务: " + task_id);
-    spawn_download_job(app, resumed, std::move(control), JobKind::Resume);
-    return {};
+    return spawn_download_job(app, resumed, std::move(control), JobKind::Resume);
 }
 
 Result<void> cancel_download(const shell::AppHandle& app, const std::string& task_id) {
     send_control(*app.state<DownloadControlMap>(), task_id, DownloadControl::Kind::Cancel);
-    auto cancelled = update_task(*app.state<DownloadTaskMap>(), task_id, [](DownloadTask& t) {
-        set_status(t, StatusEvent::CancelRequested);
+    // A finished download stays finished: a stale list must not turn cancel into deletion.
+    bool finished = false;
+    auto cancelled = update_task(*app.state<DownloadTaskMap>(), task_id, [&](DownloadTask& t) {
+        finished = t.status == DownloadStatus::Completed;
+        if (!finished) set_status(t, StatusEvent::CancelRequested);
     });
-    if (!cancelled) return {};
+    if (!cancelled || finished) return {};
     auto emitted = emit_task_event(app, kStatusChanged, *cancelled);
     if (!emitted) return fail(emitted.error());
-    (void)remove_owned_file(cancelled->file_path);
+    (void)services_of(app)->files.remove(cancelled->file_path, cancelled->url);
     return {};
 }
 
@@ -122,7 +124,8 @@ Result<void> remove_download_task(const shell::AppHandle& app, const std::string
     }
     if (!removed) return {};
     auto services = services_of(app);
-    auto deleted = remove_owned_file(removed->file_path);
+    // Only what the engine wrote for the task goes; a file of somebody else's stays.
+    auto deleted = services->files.remove(removed->file_path, removed->url);
     if (!deleted) {
         services->log_err("删除文件失败: " + removed->file_path + " - " + deleted.error());
     } else if (*deleted) {

@@ -5,6 +5,7 @@
 
 #include "download/commands.hpp"
 #include "download/file_names.hpp"
+#include "download/owned_file.hpp"
 #include "download/registry_access.hpp"
 #include "download/services.hpp"
 #include "download/task_events.hpp"
@@ -17,18 +18,21 @@ namespace {
 // Copies one call may make; the page asks for a handful, and each copy is a task of its own.
 constexpr std::uint32_t kMaxCopiesPerCall = 100;
 
-// Paths already held by registered tasks, plus those given out during this creation.
+// Paths already held by registered tasks, plus those given out during this creation. A path
+// is also held when something stands there on disk that is not a partial download of the same
+// URL: a new task never writes into a file that is not the engine's.
 class PathReservations {
   public:
     explicit PathReservations(DownloadTaskMap& tasks) {
-        auto paths = registered_paths(tasks);
-        taken_.insert(paths.begin(), paths.end());
+        for (const std::string& path : registered_paths(tasks)) taken_.insert(normal_path(path));
     }
-    // `name` made unique in `folder`; the answer's path counts as taken from now on.
-    std::string claim(const std::string& folder, const std::string& name) {
-        std::string unique = unique_file_name(
-            folder, name, [&](const std::string& path) { return taken_.contains(path); });
-        taken_.insert(join_path(folder, unique));
+    // `name` made unique in `folder` for a download of `url`; the answer's path counts as
+    // taken from now on.
+    std::string claim(const std::string& folder, const std::string& name, const std::string& url) {
+        std::string unique = unique_file_name(folder, name, [&](const std::string& path) {
+            return taken_.contains(normal_path(path)) || held_by_another(path, url);
+        });
+        taken_.insert(normal_path(join_path(folder, unique)));
         return unique;
     }
 
@@ -92,7 +96,8 @@ Result<std::vector<std::string>> make_copies(const shell::AppHandle& app,
     std::vector<std::string> ids;
     for (std::uint32_t n = 1; n <= count; ++n) {
         std::uint32_t number = source->copy_count + n;
-        std::string name = paths.claim(folder, copy_file_name(source->file_name, number));
+        std::string name =
+            paths.claim(folder, copy_file_name(source->file_name, number), source->url);
         DownloadTask copy =
             pending_task(original_id + "_copy_" + std::to_string(number), source->url, name,
                          join_path(folder, name), services.clock->unix_millis());
@@ -131,7 +136,7 @@ Result<std::string> create_download_task(const shell::AppHandle& app, const std:
         std::string id = "download_" + std::to_string(services->next_id_millis());
         std::string folder = folder_for_new_task(download_path);
         std::string name = safe_file_name(file_name ? *file_name : file_name_from_url(url));
-        name = PathReservations(*tasks).claim(folder, name);
+        name = PathReservations(*tasks).claim(folder, name, url);
         task = pending_task(std::move(id), url, name, join_path(folder, name),
                             services->clock->unix_millis());
         register_task(app, task);

@@ -2,7 +2,7 @@
 // control messages, ride out read errors by waiting and reconnecting, and finish.
 #include <algorithm>
 
-#include "download/owned_file.hpp"
+#include "download/download_record.hpp"
 #include "download/reply_fit.hpp"
 #include "download/speed_meter.hpp"
 #include "download/task_events.hpp"
@@ -134,7 +134,7 @@ WorkerOutcome Transfer::stop_for_user(StatusEvent event) {
     });
     if (updated.stopped) return *updated.stopped;
     bool cancelled = updated.task.status == DownloadStatus::Cancelled;
-    if (cancelled) (void)remove_owned_file(run_.record.file_path);
+    if (cancelled) (void)run_.services.files.remove(run_.record.file_path, run_.record.url);
     (void)emit_task_event(run_.app, kStatusChanged, updated.task);
     return cancelled ? WorkerOutcome::Cancelled : WorkerOutcome::Paused;
 }
@@ -164,6 +164,9 @@ Result<std::optional<WorkerOutcome>> Transfer::reconnect() {
         HttpRequest get{"GET", run_.record.url, {}};
         if (downloaded_ > 0) {
             get.headers.emplace_back("Range", "bytes=" + std::to_string(downloaded_) + "-");
+            if (auto validator = if_range_validator(run_.file_record)) {
+                get.headers.emplace_back("If-Range", *validator);
+            }
         }
         SendResult sent = run_.client->send(get);
         std::string failure;
@@ -178,6 +181,10 @@ Result<std::optional<WorkerOutcome>> Transfer::reconnect() {
                     if (auto cut = file_.truncate(); !cut) return fail(cut.error());
                     downloaded_ = 0;
                     meter_.restart(run_.services.clock->now(), 0);
+                    // Another file than the one begun: the record follows it.
+                    run_.file_record =
+                        record_of(run_.record.url, whole_size(head, 0).value_or(0), head);
+                    (void)write_record(run_.record.file_path, run_.file_record);
                     [[fallthrough]];
                 case ReplyFit::Append: {
                     run_.log("重新连接成功，继续下载");
@@ -223,13 +230,15 @@ WorkerOutcome finish_download(WorkerRun& run, std::uint64_t downloaded) {
     switch (run.record.status) {
         case DownloadStatus::Cancelled:
             // The cancel came after the last look at the channel; it still wins.
-            (void)remove_owned_file(run.record.file_path);
+            (void)run.services.files.remove(run.record.file_path, run.record.url);
             return WorkerOutcome::Cancelled;
         case DownloadStatus::Paused:
             return WorkerOutcome::Paused;
         default:
             break;
     }
+    // A whole file needs no record: it is never continued.
+    remove_record(run.record.file_path);
     (void)emit_task_event(run.app, kCompleted, run.published);
     if (util::is_installer_file(run.record.file_path)) {
         (void)emit_task_event(run.app, kInstallerReady, run.published);

@@ -1,22 +1,29 @@
 #include "download/transfer_threads.hpp"
 
-#include <thread>
-
+#include "download/file_names.hpp"
 #include "util/guarded.hpp"
 
 namespace quorin::download {
 
-void TransferThreads::spawn(std::function<void()> job) {
+Result<void> TransferThreads::spawn(std::function<void()> job) {
     {
         std::lock_guard lock(mutex_);
         ++running_;
     }
-    std::thread([this, job = std::move(job)] {
+    Result<std::thread> started = threads_->start([this, job = std::move(job)] {
         util::run_guarded("download transfer", job);
         std::lock_guard lock(mutex_);
         --running_;
         changed_.notify_all();
-    }).detach();
+    });
+    if (!started) {
+        std::lock_guard lock(mutex_);
+        --running_;
+        changed_.notify_all();
+        return fail(started.error());
+    }
+    started->detach();
+    return {};
 }
 
 void TransferThreads::wait_idle() {
@@ -24,13 +31,18 @@ void TransferThreads::wait_idle() {
     changed_.wait(lock, [&] { return running_ == 0; });
 }
 
+bool TransferThreads::wait_idle_for(std::chrono::milliseconds limit) {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, limit, [&] { return running_ == 0; });
+}
+
 std::size_t TransferThreads::running() const {
     std::lock_guard lock(mutex_);
     return running_;
 }
 
-TransferThreads::WriterSlot::WriterSlot(TransferThreads& owner, std::string path)
-    : owner_(owner), path_(std::move(path)) {
+TransferThreads::WriterSlot::WriterSlot(TransferThreads& owner, const std::string& path)
+    : owner_(owner), path_(normal_path(path)) {
     std::unique_lock lock(owner_.mutex_);
     owner_.changed_.wait(lock, [&] { return !owner_.writing_.contains(path_); });
     owner_.writing_.insert(path_);

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "download/download_record.hpp"
 #include "download/http_transport.hpp"
 #include "download/registry_access.hpp"
 #include "download/services.hpp"
@@ -38,7 +39,8 @@ class WorkerRun {
     DownloadTask record;  // the worker's own copy; only its progress fields change
     ControlReceiver& control;
     std::unique_ptr<HttpClient> client;
-    DownloadTask published;  // the registered task as the last publish stored it
+    DownloadTask published;      // the registered task as the last publish stored it
+    DownloadRecord file_record;  // what the record beside the file says, once it is open
 
     // The registered task after a change, or why nothing was changed.
     struct Updated {

@@ -18,10 +18,12 @@ constexpr std::size_t kWriteBlock = 8192;
 
 enum class AttemptEnd { Completed, Stopped, Failed };
 
-// Takes at most one message without waiting; only Pause and Cancel stop.
-bool stop_requested(ControlReceiver& control) {
+// Takes at most one message without waiting; only Pause and Cancel stop, and the job's giving
+// up on the round.
+bool stop_requested(ChunkWorkerInput& input) {
+    if (input.abandoned.stop_requested()) return true;
     DownloadControl message{};
-    return control.try_recv(message) == util::RecvStatus::Message &&
+    return input.control.try_recv(message) == util::RecvStatus::Message &&
            (message == DownloadControl::Pause || message == DownloadControl::Cancel);
 }
 
@@ -108,7 +110,7 @@ class Attempt {
     }
 
     bool take(std::span<const char> piece) {
-        if (stop_requested(input_.control)) return false;  // piece and buffer stay unwritten
+        if (stop_requested(input_)) return false;  // piece and buffer stay unwritten
         if (piece.size() > room()) return write_problem("分块响应超出范围");
         buffer_.insert(buffer_.end(), piece.begin(), piece.end());
         return buffer_.size() < kWriteBlock || flush_buffer();
@@ -146,7 +148,7 @@ Result<FetchEnd> fetch_chunk(ChunkWorkerInput& input, HttpSession& session, Chun
     const std::uint64_t allowed = input.downloader.config.max_retries;
     std::uint64_t retries = 0;  // 64 bits: max_retries + 1 must not wrap
     while (retries <= allowed) {
-        if (stop_requested(input.control)) return FetchEnd::Stopped;
+        if (stop_requested(input)) return FetchEnd::Stopped;
         switch (Attempt(input, session, chunk).run()) {
             case AttemptEnd::Completed:
                 chunk.status = ChunkStatus::Completed;

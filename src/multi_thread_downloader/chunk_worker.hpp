@@ -4,6 +4,7 @@
 // at its offset in the file.
 #include <cstdint>
 #include <memory>
+#include <stop_token>
 #include <string>
 
 #include "multi_thread_downloader/chunk_plan.hpp"
@@ -19,6 +20,9 @@ struct ChunkWorkerInput {
     MultiThreadDownloader downloader;
     std::uint64_t total_size = 0;  // the file's size, which every reply must agree with
     ControlReceiver control;       // subscribed when the worker was started
+    // Requested when the job gives the round up (a thread of it could not be started): the
+    // worker stops as on a Pause.
+    std::stop_token abandoned;
 };
 
 enum class WorkerEnd {

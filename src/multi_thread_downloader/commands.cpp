@@ -1,7 +1,5 @@
 #include "multi_thread_downloader/commands.hpp"
 
-#include <thread>
-
 #include "download/registries.hpp"
 #include "multi_thread_downloader/download_job.hpp"
 #include "multi_thread_downloader/downloader.hpp"
@@ -32,22 +30,41 @@ Result<void> start_multi_thread_download(const shell::AppHandle& app, const std:
                                          const std::string& url, const std::string& file_path) {
     Result<MultiThreadDownloader> downloader = default_downloader();
     if (!downloader) return Error{downloader.error()};
+    return start_multi_thread_download(app, task_id, url, file_path, std::move(*downloader));
+}
+
+Result<void> start_multi_thread_download(const shell::AppHandle& app, const std::string& task_id,
+                                         const std::string& url, const std::string& file_path,
+                                         MultiThreadDownloader downloader) {
     auto [sender, receiver] =
         util::broadcast_channel<DownloadControl>(download::kControlChannelCapacity);
+    auto registry = app.state<download::MultiThreadControlMap>();
     {
-        auto registry = app.state<download::MultiThreadControlMap>();
         std::lock_guard lock(registry->mutex);
         // A replaced sender is dropped here, under the lock, which closes its channel.
-        registry->map.insert_or_assign(task_id, std::move(sender));
+        registry->map.insert_or_assign(task_id, sender);
     }
     // The transfer gets threads of its own: it must not hold a command-pool thread.
-    std::thread([app, task_id, url, file_path, downloader = std::move(downloader.value()),
-                 receiver = std::move(receiver)]() mutable {
-        util::run_guarded("multi-thread download", [&] {
-            multi_thread_download_job(app, task_id, url, file_path, std::move(downloader),
-                                      std::move(receiver));
+    std::shared_ptr<util::ThreadStarter> threads = downloader.threads;
+    // The job owns what it uses; std::function needs a copyable callable.
+    auto control = std::make_shared<ControlReceiver>(std::move(receiver));
+    Result<std::thread> job = threads->start(
+        [app, task_id, url, file_path, downloader = std::move(downloader), control]() mutable {
+            util::run_guarded("multi-thread download", [&] {
+                multi_thread_download_job(app, task_id, url, file_path, std::move(downloader),
+                                          std::move(*control));
+            });
         });
-    }).detach();
+    if (!job) {
+        // Nothing runs for the id: its entry goes, unless a later start has replaced it.
+        std::lock_guard lock(registry->mutex);
+        auto found = registry->map.find(task_id);
+        if (found != registry->map.end() && found->second.same_channel(sender)) {
+            registry->map.erase(found);
+        }
+        return fail("无法创建下载线程: " + job.error());
+    }
+    job->detach();
     return {};
 }
 

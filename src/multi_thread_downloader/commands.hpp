@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "multi_thread_downloader/downloader.hpp"
 #include "shell/app_handle.hpp"
 #include "util/result.hpp"
 
@@ -10,6 +11,11 @@ namespace quorin::multi_thread_downloader {
 
 Result<void> start_multi_thread_download(const shell::AppHandle& app, const std::string& task_id,
                                          const std::string& url, const std::string& file_path);
+// The same with a downloader of the caller's (settings, clock, threads) in place of the
+// default one. Fails with "无法创建下载线程: {}" when the job's thread cannot be started.
+Result<void> start_multi_thread_download(const shell::AppHandle& app, const std::string& task_id,
+                                         const std::string& url, const std::string& file_path,
+                                         MultiThreadDownloader downloader);
 Result<void> pause_multi_thread_download(const shell::AppHandle& app, const std::string& task_id);
 Result<void> resume_multi_thread_download(const shell::AppHandle& app, const std::string& task_id);
 Result<void> cancel_multi_thread_download(const shell::AppHandle& app, const std::string& task_id);

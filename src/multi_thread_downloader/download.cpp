@@ -1,8 +1,11 @@
 // MultiThreadDownloader::download: probe, size the file, plan, then run the reporter and the
-// chunk workers in rounds until the file is complete, a range fails, or it is cancelled.
+// chunk workers in rounds until the file is complete, a range fails, or it is cancelled. The
+// job reads the control channel before and after every round, so a cancel is never lost
+// between rounds or after the workers' last look.
 #include <algorithm>
 #include <exception>
 #include <optional>
+#include <stop_token>
 #include <thread>
 #include <vector>
 
@@ -25,6 +28,8 @@ namespace {
 constexpr const char* kCancelled = "下载已取消";
 constexpr const char* kPartFailed = "部分分块下载失败";
 constexpr const char* kUnresumable = "下载已暂停，但控制通道已关闭，无法恢复";
+
+std::string not_started(const std::string& error) { return "无法创建下载线程: " + error; }
 
 struct Target {
     const shell::AppHandle& app;
@@ -66,36 +71,73 @@ Result<WorkerEnd> guarded_worker(ChunkWorkerInput input) {
     }
 }
 
-// One round: the reporter and the workers, until every worker has ended.
-RoundOutcome run_round(const Target& target, const MultiThreadDownloader& downloader,
-                       const std::shared_ptr<ChunkList>& chunks, std::uint64_t pending,
-                       const ControlReceiver& control) {
-    std::jthread reporter([&](std::stop_token stop) {
-        util::run_guarded("multi-thread progress", [&] {
-            progress_reporter(target.app, target.task_id, chunks, target.total_size,
-                              *downloader.clock, stop);
-        });
-    });
+// The reporter of one round: started with the round, stopped and joined when it ends.
+class RoundReporter {
+  public:
+    RoundReporter() = default;
+    RoundReporter(const RoundReporter&) = delete;
+    RoundReporter& operator=(const RoundReporter&) = delete;
+    ~RoundReporter() {
+        stop_.request_stop();  // it ends at its wait, without a further event
+        if (thread_.joinable()) thread_.join();
+    }
+
+    Result<void> start(const Target& target, const MultiThreadDownloader& downloader,
+                       ProgressMeter& meter, const std::shared_ptr<ChunkList>& chunks) {
+        Result<std::thread> started = downloader.threads->start(
+            [&target, &downloader, &meter, chunks, stop = stop_.get_token()] {
+                util::run_guarded("multi-thread progress", [&] {
+                    progress_reporter(target.app, meter, chunks, *downloader.clock, stop);
+                });
+            });
+        if (!started) return fail(started.error());
+        thread_ = std::move(*started);
+        return {};
+    }
+
+  private:
+    std::stop_source stop_;
+    std::thread thread_;
+};
+
+// One round: the reporter and the workers, until every worker has ended. When a thread of
+// the round cannot be started, the workers already running are stopped and the round fails.
+Result<RoundOutcome> run_round(const Target& target, const MultiThreadDownloader& downloader,
+                               ProgressMeter& meter, const std::shared_ptr<ChunkList>& chunks,
+                               std::uint64_t pending, const ControlReceiver& control) {
+    RoundReporter reporter;
+    if (Result<void> started = reporter.start(target, downloader, meter, chunks); !started)
+        return fail(not_started(started.error()));
     const std::uint64_t workers =
         target.ranges ? std::clamp<std::uint64_t>(
                             std::min(downloader.config.max_connections, pending), 1, pending)
                       : 1;
+    std::stop_source abandon;
+    std::optional<std::string> refused;
     std::vector<std::optional<Result<WorkerEnd>>> results(workers);
     std::vector<std::thread> threads;
     threads.reserve(workers);
     for (std::uint64_t i = 0; i < workers; ++i) {
-        ChunkWorkerInput input{.url = target.url,
-                               .file_path = target.file_path,
-                               .chunks = chunks,
-                               .downloader = downloader,
-                               .total_size = target.total_size,
-                               .control = control.resubscribe()};
-        threads.emplace_back([&results, i, input = std::move(input)]() mutable {
-            results[i] = guarded_worker(std::move(input));
-        });
+        // std::function needs a copyable callable: the input is shared until the worker runs.
+        auto input =
+            std::make_shared<ChunkWorkerInput>(ChunkWorkerInput{.url = target.url,
+                                                                .file_path = target.file_path,
+                                                                .chunks = chunks,
+                                                                .downloader = downloader,
+                                                                .total_size = target.total_size,
+                                                                .control = control.resubscribe(),
+                                                                .abandoned = abandon.get_token()});
+        Result<std::thread> started = downloader.threads->start(
+            [&results, i, input] { results[i] = guarded_worker(std::move(*input)); });
+        if (!started) {
+            refused = started.error();
+            abandon.request_stop();
+            break;
+        }
+        threads.push_back(std::move(*started));
     }
     RoundOutcome outcome;
-    for (std::uint64_t i = 0; i < workers; ++i) {
+    for (std::size_t i = 0; i < threads.size(); ++i) {
         threads[i].join();
         const Result<WorkerEnd>& result = *results[i];
         if (!result) {
@@ -105,7 +147,7 @@ RoundOutcome run_round(const Target& target, const MultiThreadDownloader& downlo
             outcome.stopped = true;
         }
     }
-    reporter.request_stop();  // it ends at its wait, without a further event
+    if (refused) return fail(not_started(*refused));
     return outcome;
 }
 
@@ -116,6 +158,11 @@ Result<void> verify_complete(const std::string& file_path, std::uint64_t total_s
         return fail("文件大小与预期不符: " + std::to_string(*length) + "/" +
                     std::to_string(total_size));
     return {};
+}
+
+Result<void> cancelled(const std::string& file_path) {
+    remove_file(file_path);
+    return fail(kCancelled);
 }
 
 }  // namespace
@@ -146,16 +193,23 @@ Result<void> MultiThreadDownloader::download(const shell::AppHandle& app,
     util::log_line("分块数量: " + std::to_string(chunks->chunks.size()));
 
     const Target target{app, task_id, url, file_path, total_size, ranges};
+    ProgressMeter meter(task_id, total_size, clock->now());
     for (;;) {
         state.drain();
-        if (state.paused() && !state.wait_while_paused()) return fail(kUnresumable);
-        if (state.cancelled()) {
-            remove_file(file_path);
-            return fail(kCancelled);
+        while (state.paused() && !state.cancelled()) {
+            if (!state.wait_while_paused()) return fail(kUnresumable);
+            state.drain();  // a cancel may follow the resume at once
         }
+        if (state.cancelled()) return cancelled(file_path);
         const std::uint64_t pending = requeue_unfinished(*chunks);
-        const RoundOutcome outcome = run_round(target, *this, chunks, pending, control);
-        if (outcome.failed) return fail(kPartFailed);
+        meter.resume(clock->now(), tally(*chunks).downloaded);
+        const Result<RoundOutcome> outcome =
+            run_round(target, *this, meter, chunks, pending, control);
+        if (!outcome) return Error{outcome.error()};
+        // A cancel that came after the workers' last look at their channels still counts.
+        state.drain();
+        if (state.cancelled()) return cancelled(file_path);
+        if (outcome->failed) return fail(kPartFailed);
         if (every_range_finished(*chunks)) {
             if (Result<void> complete = verify_complete(file_path, total_size); !complete)
                 return complete;
@@ -165,7 +219,7 @@ Result<void> MultiThreadDownloader::download(const shell::AppHandle& app,
                                                         nlohmann::json::error_handler_t::replace));
             return {};
         }
-        if (!outcome.stopped) return fail(kPartFailed);  // nothing left to claim, yet unfinished
+        if (!outcome->stopped) return fail(kPartFailed);  // nothing left to claim, yet unfinished
     }
 }
 

@@ -13,6 +13,7 @@
 #include "shell/app_handle.hpp"
 #include "util/clock.hpp"
 #include "util/result.hpp"
+#include "util/thread_starter.hpp"
 
 namespace quorin::multi_thread_downloader {
 
@@ -22,6 +23,8 @@ struct MultiThreadDownloader {
     HttpClient client;
     MultiThreadConfig config;
     std::shared_ptr<util::Clock> clock = util::steady_clock();  // retry waits, report cycle
+    std::shared_ptr<util::ThreadStarter> threads =
+        util::system_threads();  // job, reporter, workers
 
     std::vector<ChunkInfo> plan_chunks(std::uint64_t size) const {
         return multi_thread_downloader::plan_chunks(config, size);

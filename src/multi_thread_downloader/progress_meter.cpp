@@ -83,4 +83,9 @@ MultiThreadProgress ProgressMeter::cycle(const ChunkTally& tally,
     return progress;
 }
 
+void ProgressMeter::resume(std::chrono::steady_clock::time_point now, std::uint64_t downloaded) {
+    last_instant_ = now;
+    last_downloaded_ = downloaded;
+}
+
 }  // namespace quorin::multi_thread_downloader

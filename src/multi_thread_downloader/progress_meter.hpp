@@ -42,6 +42,10 @@ class ProgressMeter {
     // One cycle at `now`: adds a speed sample (when time has passed) and builds the payload.
     MultiThreadProgress cycle(const ChunkTally& tally, std::chrono::steady_clock::time_point now);
 
+    // Counting goes on after a pause: the bytes `downloaded` so far and the time until `now`
+    // belong to no sample, while the samples taken before the pause stay.
+    void resume(std::chrono::steady_clock::time_point now, std::uint64_t downloaded);
+
   private:
     std::uint64_t mean_speed() const;
 

@@ -2,11 +2,7 @@
 
 #include <chrono>
 
-#include "multi_thread_downloader/progress_meter.hpp"
-
 namespace quorin::multi_thread_downloader {
-
-namespace {
 
 ChunkTally tally(ChunkList& list) {
     ChunkTally result;
@@ -19,13 +15,10 @@ ChunkTally tally(ChunkList& list) {
     return result;
 }
 
-}  // namespace
-
-void progress_reporter(const shell::AppHandle& app, const std::string& task_id,
-                       std::shared_ptr<ChunkList> chunks, std::uint64_t total_size,
-                       util::Clock& clock, std::stop_token stop) {
+void progress_reporter(const shell::AppHandle& app, ProgressMeter& meter,
+                       std::shared_ptr<ChunkList> chunks, util::Clock& clock,
+                       std::stop_token stop) {
     using namespace std::chrono_literals;
-    ProgressMeter meter(task_id, total_size, clock.now());
     while (clock.sleep_for(500ms, stop)) {
         const ChunkTally found = tally(*chunks);
         const MultiThreadProgress progress = meter.cycle(found, clock.now());

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "multi_thread_downloader/chunk_plan.hpp"
+#include "multi_thread_downloader/progress_meter.hpp"
 #include "shell/app_handle.hpp"
 #include "util/clock.hpp"
 
@@ -13,11 +14,14 @@ namespace quorin::multi_thread_downloader {
 
 inline constexpr const char* kProgressEvent = "multi_thread_download_progress";
 
-// Waits 500 ms, reads the list, emits "multi_thread_download_progress"; again until a cycle
-// finds every chunk Completed (that cycle still emits) or `stop` is requested, which ends it
-// at its wait without a further event.
-void progress_reporter(const shell::AppHandle& app, const std::string& task_id,
-                       std::shared_ptr<ChunkList> chunks, std::uint64_t total_size,
-                       util::Clock& clock, std::stop_token stop);
+// Waits 500 ms, reads the list, emits "multi_thread_download_progress" built by `meter`; again
+// until a cycle finds every chunk Completed (that cycle still emits) or `stop` is requested,
+// which ends it at its wait without a further event. One meter serves every reporter of a
+// download, so a reporter started after a pause goes on counting where the last one stopped.
+void progress_reporter(const shell::AppHandle& app, ProgressMeter& meter,
+                       std::shared_ptr<ChunkList> chunks, util::Clock& clock, std::stop_token stop);
+
+// What one pass over the list finds.
+ChunkTally tally(ChunkList& list);
 
 }  // namespace quorin::multi_thread_downloader

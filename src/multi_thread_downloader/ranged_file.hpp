@@ -1,6 +1,9 @@
 #pragma once
 // The target file of a multi-thread download: sized once up front, then written in place at
 // the ranges' offsets through handles of their own.
+#include <sys/types.h>  // ssize_t, off_t of the positioned write
+
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -36,5 +39,17 @@ class RangedFileWriter {
     explicit RangedFileWriter(int fd) : fd_(fd) {}
     int fd_;
 };
+
+namespace detail {
+
+// The system's positioned write (pwrite), or a test's stand-in for it.
+using PositionedWrite = ssize_t (*)(int fd, const void* data, std::size_t size, off_t offset);
+
+// Writes all of `bytes` at `offset` through `write`, going on after short writes and
+// interruptions. A write that takes no byte at all is an error: trying again would never end.
+Result<void> write_all_at(int fd, std::uint64_t offset, std::span<const char> bytes,
+                          PositionedWrite write);
+
+}  // namespace detail
 
 }  // namespace quorin::multi_thread_downloader

@@ -1,6 +1,5 @@
 #pragma once
 // Handing paths and addresses to the desktop's default handlers, without waiting for them.
-#include <functional>
 #include <string>
 
 #include "util/result.hpp"
@@ -16,12 +15,5 @@ Result<void> open_url(const std::string& url);
 
 // Shows the item selected in its folder (file manager D-Bus ShowItems, else opens the folder).
 Result<void> reveal_item_in_dir(const std::string& path);
-
-// The opener as a managed value of the application: the opener service registers one when it
-// starts, and the file commands open paths through it, so a test can put one in its place
-// that records instead of starting programs. Without one managed, the commands use open_path.
-struct OpenerHandle {
-    std::function<Result<void>(const std::string& path)> open_path = &platform::open_path;
-};
 
 }  // namespace quorin::platform

@@ -107,6 +107,8 @@ HighHalf table_from_icu(Encoding encoding) {
         if (U_SUCCESS(status) && length == 1 && !private_use) table[i] = unit[0];
     }
     if (encoding == Encoding::Windows1253) table[0xAA - 0x80] = 0;  // undefined, unlike in ICU
+    // The one private-use character the standard's tables define: macintosh's Apple logo.
+    if (encoding == Encoding::Macintosh) table[0xF0 - 0x80] = 0xF8FF;
     // The Windows code pages decode their undefined bytes below 0xA0 to the C1 controls.
     if (is_windows_code_page(encoding)) {
         for (int i = 0; i < 32; ++i) {

@@ -55,4 +55,25 @@ void append_utf8(std::string& out, char32_t cp) {
     }
 }
 
+bool is_valid_utf8(std::string_view text) {
+    for (std::size_t pos = 0; pos < text.size();) {
+        const CodePoint point = decode_utf8_at(text, pos);
+        // A broken sequence is the only way to a one-byte replacement character.
+        if (point.value == kReplacementCharacter && point.length == 1) return false;
+        pos += point.length;
+    }
+    return true;
+}
+
+std::string to_valid_utf8(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t pos = 0; pos < text.size();) {
+        const CodePoint point = decode_utf8_at(text, pos);
+        append_utf8(out, point.value);
+        pos += point.length;
+    }
+    return out;
+}
+
 }  // namespace quorin::util

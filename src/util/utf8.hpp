@@ -20,4 +20,10 @@ CodePoint decode_utf8_at(std::string_view text, std::size_t pos);
 
 void append_utf8(std::string& out, char32_t code_point);
 
+// True when every byte of `text` belongs to a valid sequence.
+bool is_valid_utf8(std::string_view text);
+
+// `text` with each byte that belongs to no valid sequence replaced by U+FFFD.
+std::string to_valid_utf8(std::string_view text);
+
 }  // namespace quorin::util

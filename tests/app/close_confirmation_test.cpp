@@ -1,10 +1,14 @@
-// Closing the window asks first; only "确定" ends the process.
+// Closing the window asks first; only "确定" ends the process. The box waits on a thread of
+// the dialogs' own, one box at a time.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <future>
 #include <memory>
-#include <thread>
+#include <mutex>
 
+#include <asio/post.hpp>
 #include <asio/thread_pool.hpp>
 
 #include "app/close_confirmation.hpp"
@@ -13,28 +17,68 @@
 
 namespace {
 
+using namespace std::chrono_literals;
 using quorin::shell::WindowEvent;
 
-struct CloseFixture : ::testing::Test {
-    std::shared_ptr<quorin::testing::HeadlessHost> host =
-        std::make_shared<quorin::testing::HeadlessHost>();
+// A host whose boxes stand until the test answers them.
+class HeldBoxes : public quorin::testing::HeadlessHost {
+  public:
+    int show_message_dialog(const quorin::shell::MessageDialog&) override {
+        std::unique_lock lock(mutex_);
+        ++shown_;
+        changed_.notify_all();
+        changed_.wait(lock, [&] { return answer_.has_value(); });
+        return *std::exchange(answer_, std::nullopt);
+    }
+    bool wait_until_shown(int count) {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, 10s, [&] { return shown_ >= count; });
+    }
+    void answer(int button) {
+        std::lock_guard lock(mutex_);
+        answer_ = button;
+        changed_.notify_all();
+    }
+    int shown() {
+        std::lock_guard lock(mutex_);
+        return shown_;
+    }
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    int shown_ = 0;
+    std::optional<int> answer_;
+};
+
+template <class Host>
+struct App {
+    std::shared_ptr<Host> host = std::make_shared<Host>();
     std::shared_ptr<quorin::shell::StateManager> state =
         std::make_shared<quorin::shell::StateManager>();
-    std::shared_ptr<asio::thread_pool> pool = std::make_shared<asio::thread_pool>(2);
-    quorin::shell::AppHandle app{host, state, pool};
+    std::shared_ptr<asio::thread_pool> pool = std::make_shared<asio::thread_pool>(1);
+    quorin::shell::AppHandle handle{host, state, pool};
+    std::shared_ptr<quorin::shell::Dialogs> dialogs =
+        std::make_shared<quorin::shell::Dialogs>(host);
 
-    CloseFixture() { state->manage(std::make_shared<quorin::shell::Dialogs>(host)); }
-
-    // Sends a close request and lets the confirmation task finish.
-    bool close_and_wait(WindowEvent::Kind kind = WindowEvent::Kind::CloseRequested) {
-        WindowEvent event(kind);
-        quorin::app::on_window_event(app, "main", event);
+    App() {
+        state->manage(dialogs);
+        state->manage(std::make_shared<quorin::app::QuitQuestion>());
+    }
+    ~App() {
+        dialogs->join_waiting();
         pool->join();
+    }
+
+    // Sends one window event; true when its close was stopped.
+    bool send(WindowEvent::Kind kind = WindowEvent::Kind::CloseRequested) {
+        WindowEvent event(kind);
+        quorin::app::on_window_event(handle, "main", event);
         return event.close_prevented();
     }
 };
 
-TEST_F(CloseFixture, AsksWithTheWarningBoxAndOnlyConfirmationExits) {
+TEST(CloseConfirmation, AsksWithTheWarningBoxAndOnlyConfirmationExits) {
     struct Case {
         const char* name;
         int answer;  // the chosen button's index; -1: dismissed
@@ -47,40 +91,52 @@ TEST_F(CloseFixture, AsksWithTheWarningBoxAndOnlyConfirmationExits) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        host = std::make_shared<quorin::testing::HeadlessHost>();
-        state = std::make_shared<quorin::shell::StateManager>();
-        state->manage(std::make_shared<quorin::shell::Dialogs>(host));
-        pool = std::make_shared<asio::thread_pool>(2);
-        app = quorin::shell::AppHandle{host, state, pool};
-        host->script_dialog_answers({c.answer});
+        App<quorin::testing::HeadlessHost> app;
+        app.host->script_dialog_answers({c.answer});
 
-        EXPECT_TRUE(close_and_wait());
-        ASSERT_EQ(host->dialogs().size(), 1u);
-        const auto dialog = host->dialogs()[0];
+        EXPECT_TRUE(app.send());
+        app.dialogs->join_waiting();
+        ASSERT_EQ(app.host->dialogs().size(), 1u);
+        const auto dialog = app.host->dialogs()[0];
         EXPECT_EQ(dialog.title, "退出确认");
         EXPECT_EQ(dialog.message, "确定要退出澜岳应用下载助手吗？");
         EXPECT_EQ(dialog.kind, quorin::shell::MessageKind::Warning);
         EXPECT_EQ(dialog.buttons, (std::vector<std::string>{"确定", "取消"}));
-        EXPECT_EQ(host->exit_code(), c.exit_code);
+        EXPECT_EQ(app.host->exit_code(), c.exit_code);
     }
 }
 
-TEST_F(CloseFixture, OtherWindowEventsAreLeftToTheShell) {
+TEST(CloseConfirmation, OtherWindowEventsAreLeftToTheShell) {
+    App<quorin::testing::HeadlessHost> app;
     for (auto kind :
          {WindowEvent::Kind::Destroyed, WindowEvent::Kind::Focused, WindowEvent::Kind::Unfocused}) {
-        EXPECT_FALSE(close_and_wait(kind));
+        EXPECT_FALSE(app.send(kind));
     }
-    EXPECT_TRUE(host->dialogs().empty());
+    app.dialogs->join_waiting();
+    EXPECT_TRUE(app.host->dialogs().empty());
 }
 
-TEST_F(CloseFixture, EachCloseRequestAsksAgain) {
-    host->script_dialog_answers({1, 1});
-    EXPECT_TRUE(close_and_wait());
-    pool = std::make_shared<asio::thread_pool>(2);
-    app = quorin::shell::AppHandle{host, state, pool};
-    EXPECT_TRUE(close_and_wait());
-    EXPECT_EQ(host->dialogs().size(), 2u);
-    EXPECT_FALSE(host->exit_code().has_value());
+TEST(CloseConfirmation, OneBoxStandsAtATimeAndTheCommandPoolStaysFree) {
+    App<HeldBoxes> app;
+    for (int click = 0; click < 3; ++click) EXPECT_TRUE(app.send());
+    ASSERT_TRUE(app.host->wait_until_shown(1));
+
+    // The pool's only thread still runs commands while the box waits for the user.
+    std::promise<void> ran;
+    asio::post(*app.pool, [&ran] { ran.set_value(); });
+    EXPECT_EQ(ran.get_future().wait_for(10s), std::future_status::ready);
+
+    app.host->answer(1);  // "取消"
+    app.dialogs->join_waiting();
+    EXPECT_EQ(app.host->shown(), 1);
+    EXPECT_FALSE(app.host->exit_code().has_value());
+
+    // Once answered, the next close request asks again.
+    EXPECT_TRUE(app.send());
+    ASSERT_TRUE(app.host->wait_until_shown(2));
+    app.host->answer(0);  // "确定"
+    app.dialogs->join_waiting();
+    EXPECT_EQ(app.host->exit_code(), 0);
 }
 
 }  // namespace

@@ -1,12 +1,16 @@
 #include "commands/file_commands.hpp"
 
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <thread>
 
 #include <gtest/gtest.h>
 
-#include "platform/opener.hpp"
+#include "shell/services/opener.hpp"
 #include "support/headless_app.hpp"
 
 namespace quorin::commands {
@@ -30,15 +34,6 @@ class FileCommands : public ::testing::Test {
         }
         fs::create_symlink(dir_ / "setup.exe", dir_ / "link.exe");
         fs::create_symlink(dir_ / "gone", dir_ / "dangling.exe");
-
-        auto opener = std::make_shared<platform::OpenerHandle>();
-        opener->open_path = [this](const std::string& path) -> Result<void> {
-            std::lock_guard lock(mutex_);
-            opened_.push_back(path);
-            if (refusal_) return fail(*refusal_);
-            return {};
-        };
-        app_.handle().states().manage(opener);
     }
     void TearDown() override { fs::remove_all(dir_); }
 
@@ -51,11 +46,33 @@ class FileCommands : public ::testing::Test {
         return opened_;
     }
 
+    // The opener the opener service registers, recording instead of starting programs. While
+    // held, it waits like a desktop that is slow to answer.
+    std::shared_ptr<shell::Opener> recording_opener() {
+        auto record = [this](const std::string& path) -> Result<void> {
+            std::unique_lock lock(mutex_);
+            released_.wait(lock, [&] { return !held_; });
+            opened_.push_back(path);
+            if (refusal_) return fail(*refusal_);
+            return {};
+        };
+        auto unused = [](const std::string&) -> Result<void> { return fail("not used here"); };
+        return std::make_shared<shell::Opener>(shell::Opener::Actions{record, unused, unused});
+    }
+
+    void hold(bool held) {
+        std::lock_guard lock(mutex_);
+        held_ = held;
+        released_.notify_all();
+    }
+
     fs::path dir_;
-    testing::HeadlessApp app_;
     std::mutex mutex_;
+    std::condition_variable released_;
+    bool held_ = false;
     std::vector<std::string> opened_;
     std::optional<std::string> refusal_;
+    testing::HeadlessApp app_{recording_opener()};
 };
 
 TEST_F(FileCommands, ExistenceFollowsLinksAndCountsFolders) {
@@ -143,6 +160,34 @@ TEST_F(FileCommands, OpenFileOpensAnyExistingPath) {
     refusal_ = "No application is registered (os error 15)";
     EXPECT_EQ(call("open_file", "path", path("photo.png")).text,
               "打开文件失败: No application is registered (os error 15)");
+}
+
+TEST_F(FileCommands, OpensThatWaitOnTheDesktopLeaveTheCommandPoolFree) {
+    hold(true);
+    // More waiting opens than the pool has threads.
+    const unsigned opens = 2 * std::max(4u, std::thread::hardware_concurrency());
+    std::atomic<unsigned> answered{0};
+    for (unsigned i = 0; i < opens; ++i) {
+        const char* command = i % 2 == 0 ? "open_file" : "run_installer";
+        const char* key = i % 2 == 0 ? "path" : "filePath";
+        app_.invoke_async(command,
+                          nlohmann::json{{key, path(i % 2 == 0 ? "plain folder" : "setup.exe")}},
+                          [&answered](const Answer& answer) {
+                              EXPECT_TRUE(answer.ok) << answer.text;
+                              ++answered;
+                          });
+    }
+    const Answer other =
+        app_.invoke("get_download_tasks", nlohmann::json::object(), std::chrono::seconds(10));
+    EXPECT_TRUE(other.ok) << other.text;
+    EXPECT_EQ(answered, 0u);
+
+    hold(false);
+    for (int i = 0; i < 1000 && answered < opens; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(answered, opens);
+    EXPECT_EQ(opened().size(), opens);
 }
 
 }  // namespace

@@ -145,19 +145,42 @@ TEST_F(TaskControl, ResumeAcceptsOnlyAPausedTask) {
     EXPECT_TRUE(backend_->events().empty());
 }
 
-TEST_F(TaskControl, CancelMarksAnyTaskCancelledAndDeletesItsOwnFileOnly) {
+TEST_F(TaskControl, CancelLeavesAFinishedDownloadAsItIs) {
     std::string done = add_task(DownloadStatus::Completed);
     std::string path = find_task(tasks(), done)->file_path;
     write_file(path, "finished");
+    services_->files.claim(path);  // the engine wrote it
     ASSERT_TRUE(cancel_download(app(), done).ok());
-    EXPECT_EQ(status_of(done), DownloadStatus::Cancelled);
-    EXPECT_EQ(statuses_sent(), std::vector<std::string>{"download_status_changed:Cancelled"});
-    EXPECT_FALSE(fs::exists(path));
+    EXPECT_EQ(status_of(done), DownloadStatus::Completed);
+    EXPECT_TRUE(backend_->events().empty());
+    EXPECT_EQ(read_file(path), "finished");
+}
+
+TEST_F(TaskControl, CancelMarksTheTaskCancelledAndDeletesOnlyTheEnginesFile) {
+    struct Case {
+        const char* name;
+        bool engines;  // the engine wrote the file at the task's path
+        bool deleted;
+    };
+    for (const Case& c : {Case{"the engine's partial file", true, true},
+                          Case{"a file of somebody else's", false, false}}) {
+        std::string id = add_task(DownloadStatus::Paused, std::string("http://h/") + c.name);
+        std::string path = find_task(tasks(), id)->file_path;
+        write_file(path, "partial");
+        if (c.engines) services_->files.claim(path);
+        ASSERT_TRUE(cancel_download(app(), id).ok()) << c.name;
+        EXPECT_EQ(status_of(id), DownloadStatus::Cancelled) << c.name;
+        EXPECT_EQ(statuses_sent(), std::vector<std::string>{"download_status_changed:Cancelled"})
+            << c.name;
+        EXPECT_EQ(fs::exists(path), !c.deleted) << c.name;
+    }
 
     // A link standing at the task's path: neither it nor its target is followed.
     std::string linked = add_task(DownloadStatus::Paused, "http://h/linked.bin");
+    std::string link = find_task(tasks(), linked)->file_path;
     write_file(root_ / "precious", "keep me");
-    fs::create_symlink(root_ / "precious", find_task(tasks(), linked)->file_path);
+    fs::create_symlink(root_ / "precious", link);
+    services_->files.claim(link);
     ASSERT_TRUE(cancel_download(app(), linked).ok());
     EXPECT_EQ(read_file(root_ / "precious"), "keep me");
     EXPECT_TRUE(cancel_download(app(), "download_missing").ok());
@@ -167,6 +190,7 @@ TEST_F(TaskControl, RemoveForgetsTheTaskAndDeletesOnlyARegularFile) {
     std::string with_file = add_task(DownloadStatus::Completed, "http://h/a.bin");
     std::string path = find_task(tasks(), with_file)->file_path;
     write_file(path, "data");
+    services_->files.claim(path);  // the engine wrote it
     ASSERT_TRUE(remove_download_task(app(), with_file).ok());
     EXPECT_FALSE(find_task(tasks(), with_file));
     EXPECT_FALSE(fs::exists(path));
@@ -177,11 +201,18 @@ TEST_F(TaskControl, RemoveForgetsTheTaskAndDeletesOnlyARegularFile) {
     std::string without_file = add_task(DownloadStatus::Failed, "http://h/b.bin");
     ASSERT_TRUE(remove_download_task(app(), without_file).ok());
     ASSERT_TRUE(remove_download_task(app(), "download_missing").ok());
+    // A file the engine did not write stays, and nothing is said of it.
+    std::string foreign = add_task(DownloadStatus::Failed, "http://h/foreign.bin");
+    std::string foreign_path = find_task(tasks(), foreign)->file_path;
+    write_file(foreign_path, "somebody else's");
+    ASSERT_TRUE(remove_download_task(app(), foreign).ok());
+    EXPECT_EQ(read_file(foreign_path), "somebody else's");
     EXPECT_TRUE(log().empty());
 
     std::string folder = add_task(DownloadStatus::Failed, "http://h/c.bin");
     std::string folder_path = find_task(tasks(), folder)->file_path;
     write_file(fs::path(folder_path) / "inside", "x");
+    services_->files.claim(folder_path);
     ASSERT_TRUE(remove_download_task(app(), folder).ok());
     EXPECT_FALSE(find_task(tasks(), folder));
     EXPECT_TRUE(fs::exists(fs::path(folder_path) / "inside"));

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "download/commands.hpp"
+#include "download/download_record.hpp"
 #include "download/registry_access.hpp"
 #include "engine_fixture.hpp"
 
@@ -94,9 +95,51 @@ TEST_F(TaskCreation, IdsOfOneMillisecondAndPathsOfOneNameStayApart) {
     EXPECT_EQ(tasks().map.size(), 5u);
 }
 
-TEST_F(TaskCreation, AFileLeftByAnEarlierRunKeepsItsName) {
-    write_file(downloads_ / "left.bin", "partial");
-    EXPECT_EQ(create("http://h/left.bin").file_path, dir() + "left.bin");
+TEST_F(TaskCreation, OnlyTheEnginesPartialFileOfTheSameUrlKeepsItsName) {
+    struct Case {
+        const char* name;
+        bool file;                          // a file stands at the path
+        std::optional<std::string> record;  // the URL a record beside it names
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"nothing there", false, std::nullopt, "left.bin"},
+        {"a partial file of this URL", true, "http://h/left.bin", "left.bin"},
+        {"a file without a record", true, std::nullopt, "left (1).bin"},
+        {"an empty file without a record", true, std::nullopt, "left (1).bin"},
+        {"a partial file of another URL", true, "http://other/left.bin", "left (1).bin"},
+        {"a record of another URL alone", false, "http://other/left.bin", "left (1).bin"},
+    };
+    int folder = 0;
+    for (const Case& c : cases) {
+        const fs::path in = downloads_ / std::to_string(folder++);
+        fs::create_directories(in);
+        const std::string path = (in / "left.bin").string();
+        if (c.file) write_file(path, std::string(c.name).starts_with("an empty") ? "" : "data");
+        if (c.record) {
+            ASSERT_TRUE(write_record(path, {*c.record, 100, {}, {}}).ok());
+        }
+        auto id = create_download_task(app(), "http://h/left.bin", std::nullopt, in.string());
+        EXPECT_EQ(find_task(tasks(), *id)->file_name, c.expected) << c.name;
+        if (c.file) {
+            EXPECT_TRUE(fs::exists(path)) << c.name;
+        }
+        ASSERT_TRUE(remove_download_task(app(), *id).ok());
+    }
+}
+
+TEST_F(TaskCreation, TwoSpellingsOfOnePathAreOnePath) {
+    const std::string folder = downloads_.string();
+    const std::string spellings[] = {folder, "/" + folder, folder + "/./", folder + "//",
+                                     folder + "/../" + downloads_.filename().string()};
+    std::set<std::string> names;
+    for (const std::string& spelling : spellings) {
+        auto id =
+            create_download_task(app(), "http://h/" + spelling, std::string("same.bin"), spelling);
+        names.insert(find_task(tasks(), *id)->file_name);
+    }
+    EXPECT_EQ(names, (std::set<std::string>{"same.bin", "same (1).bin", "same (2).bin",
+                                            "same (3).bin", "same (4).bin"}));
 }
 
 TEST_F(TaskCreation, WithoutAFolderTheSettingOrTheDefaultIsUsed) {

@@ -67,17 +67,28 @@ TEST(ReplyFit, OnlyAReplyThatContinuesTheFileIsAppended) {
         {302, std::nullopt, 0, ReplyFit::Unsuccessful},
     };
     for (const auto& c : cases) {
-        ReplyHead head{c.status, std::nullopt, c.range};
+        ReplyHead head{.status = c.status, .content_range = c.range};
         EXPECT_EQ(fit_reply(head, c.offset), c.fit) << c.status << " " << c.range.value_or("-");
     }
 }
 
 TEST(ReplyFit, TheWholeSizeOfAPartialReplyCountsTheBytesBeforeIt) {
-    EXPECT_EQ(whole_size({206, 50, "bytes 100-149/150"}, 100), 150u);
-    EXPECT_EQ(whole_size({206, 50, "bytes 100-149/*"}, 100), 150u);
-    EXPECT_EQ(whole_size({206, std::nullopt, std::nullopt}, 100), std::nullopt);
-    EXPECT_EQ(whole_size({200, 150, std::nullopt}, 0), 150u);
-    EXPECT_EQ(whole_size({200, std::nullopt, std::nullopt}, 0), std::nullopt);
+    EXPECT_EQ(whole_size(
+                  {.status = 206, .content_length = 50, .content_range = "bytes 100-149/150"}, 100),
+              150u);
+    EXPECT_EQ(
+        whole_size({.status = 206, .content_length = 50, .content_range = "bytes 100-149/*"}, 100),
+        150u);
+    EXPECT_EQ(
+        whole_size({.status = 206, .content_length = std::nullopt, .content_range = std::nullopt},
+                   100),
+        std::nullopt);
+    EXPECT_EQ(whole_size({.status = 200, .content_length = 150, .content_range = std::nullopt}, 0),
+              150u);
+    EXPECT_EQ(
+        whole_size({.status = 200, .content_length = std::nullopt, .content_range = std::nullopt},
+                   0),
+        std::nullopt);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "download/commands.hpp"
+#include "download/download_record.hpp"
 #include "download/registry_access.hpp"
 #include "download/task_json.hpp"
 #include "download/task_status.hpp"
@@ -144,8 +145,14 @@ TEST_P(WorkerEndings, EndAsScripted) {
     c.script(route);
     server_->route("/f", route);
     services_->worker_http.stall_timeout = c.stall_limit;
-    if (!c.on_disk.empty()) put_on_disk("file.bin", c.on_disk);
+    // A partial file of an earlier run of the same download, with its record.
+    if (!c.on_disk.empty()) {
+        put_on_disk("file.bin", c.on_disk);
+        ASSERT_TRUE(
+            write_record((downloads_ / "file.bin").string(), {.url = server_->url("/f")}).ok());
+    }
     auto task = download("/f");
+    EXPECT_EQ(task.file_path, (downloads_ / "file.bin").string());
     EXPECT_EQ(task.status, c.status) << fmt_download_status(task.status);
     EXPECT_EQ(waits_in_seconds(), c.waits);
     for (const auto& line : c.logged) EXPECT_TRUE(logged_prefix(line)) << line;
@@ -154,6 +161,7 @@ TEST_P(WorkerEndings, EndAsScripted) {
         EXPECT_EQ(task.downloaded_size, kSize);
         EXPECT_EQ(task.total_size, kSize);
         EXPECT_EQ(event_story().back(), "download_completed:Completed");
+        EXPECT_FALSE(fs::exists(record_path(task.file_path)));  // a whole file needs none
     } else {
         EXPECT_EQ(last_error_line(), c.error);
         EXPECT_EQ(event_story().back(), "download_failed:Failed");

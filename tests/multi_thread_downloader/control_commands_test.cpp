@@ -35,17 +35,8 @@ class ControlCommands : public DownloadTest {
         return server.url(path);
     }
 
-    // Waits until the first write block of the file holds its bytes: data is flowing.
     bool wait_for_first_block(const std::string& target) {
-        const std::string expected = test::pattern_bytes(kSeed, 0, 8192);
-        for (int i = 0; i < 6000; ++i) {
-            std::ifstream in(target, std::ios::binary);
-            std::string block(8192, '\0');
-            in.read(block.data(), 8192);
-            if (in && block == expected) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return false;
+        return testing::wait_for_first_block(target, kSeed);
     }
 };
 

@@ -3,11 +3,13 @@
 // their own for target files, and helpers to read what landed on disk.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <random>
 #include <string>
+#include <thread>
 
 #include "multi_thread_downloader/downloader.hpp"
 #include "recording_app.hpp"
@@ -23,6 +25,19 @@ inline std::string read_file(const std::filesystem::path& path) {
 
 inline std::string file_sha256(const std::filesystem::path& path) {
     return test::sha256_hex(read_file(path));
+}
+
+// Waits until the first write block of `target` holds the pattern's bytes: data is flowing.
+inline bool wait_for_first_block(const std::string& target, std::uint64_t seed) {
+    const std::string expected = test::pattern_bytes(seed, 0, 8192);
+    for (int i = 0; i < 6000; ++i) {
+        std::ifstream in(target, std::ios::binary);
+        std::string block(8192, '\0');
+        in.read(block.data(), 8192);
+        if (in && block == expected) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
 }
 
 class DownloadTest : public ::testing::Test {

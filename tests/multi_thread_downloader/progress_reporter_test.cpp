@@ -51,7 +51,8 @@ TEST_F(ProgressReporter, ReportsEachCycleAndEndsAfterTheCycleThatFindsAllComplet
                           .retry_count = 0,
                           .status = ChunkStatus::Pending}});
     std::jthread reporter([&](std::stop_token stop) {
-        progress_reporter(app.handle, "task", list, 200, clock, stop);
+        ProgressMeter meter("task", 200, clock.now());
+        progress_reporter(app.handle, meter, list, clock, stop);
     });
 
     EXPECT_EQ(cycle_payload(1),
@@ -90,7 +91,8 @@ TEST_F(ProgressReporter, ReportsEachCycleAndEndsAfterTheCycleThatFindsAllComplet
 
 TEST_F(ProgressReporter, AnEmptyListGivesOneEventAndTheEnd) {
     std::jthread reporter([&](std::stop_token stop) {
-        progress_reporter(app.handle, "e", list_of({}), 10, clock, stop);
+        ProgressMeter meter("e", 10, clock.now());
+        progress_reporter(app.handle, meter, list_of({}), clock, stop);
     });
     const nlohmann::json only = cycle(1);
     EXPECT_EQ(only["downloaded_size"], 0);
@@ -107,8 +109,10 @@ TEST_F(ProgressReporter, AStopAtTheWaitEndsItWithoutAnotherEvent) {
                           .downloaded = 0,
                           .retry_count = 0,
                           .status = ChunkStatus::Downloading}});
-    std::jthread reporter(
-        [&](std::stop_token stop) { progress_reporter(app.handle, "s", list, 10, clock, stop); });
+    std::jthread reporter([&](std::stop_token stop) {
+        ProgressMeter meter("s", 10, clock.now());
+        progress_reporter(app.handle, meter, list, clock, stop);
+    });
     (void)cycle(1);
     ASSERT_TRUE(clock.wait_for_sleepers(1));
     reporter.request_stop();

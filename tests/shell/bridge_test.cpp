@@ -60,9 +60,17 @@ TEST_F(BridgeRouting, AnswersWithTheRoutingTexts) {
     }
 }
 
-TEST_F(BridgeRouting, OwnCommandsAreOutsideTheCapabilitySet) {
-    shell::InvokeOrigin remote{"other", "other", false, "https://example.com/"};
-    EXPECT_TRUE(host.call("greet", nlohmann::json::object(), remote).ok);
+TEST_F(BridgeRouting, OwnCommandsAreForTheProgramsOwnPageOnly) {
+    // Outside the capability set: any window of the embedded page may call them.
+    shell::InvokeOrigin other_window{"other", "other", true, "app://localhost/index.html"};
+    EXPECT_TRUE(host.call("greet", nlohmann::json::object(), other_window).ok);
+    // A remote page gets the access check's refusal, known name or not.
+    shell::InvokeOrigin remote{"main", "main", false, "https://example.com/"};
+    for (const char* command : {"greet", "explode", "create_download_task", "no_such"}) {
+        test::Answer answer = host.call(command, nlohmann::json::object(), remote);
+        EXPECT_FALSE(answer.ok) << command;
+        EXPECT_EQ(answer.text, std::string("Command ") + command + " not allowed by ACL");
+    }
 }
 
 TEST_F(BridgeRouting, ServiceNamesAreRegisteredOnce) {

@@ -156,5 +156,19 @@ TEST_F(DialogCalls, PickersAnswerThePathsOrNull) {
     EXPECT_TRUE(host.state->has<shell::Dialogs>());
 }
 
+TEST_F(DialogCalls, APickedPathThatIsNoTextIsRefusedWithItsReadableForm) {
+    const std::string broken = "/home/u/\xFF\xFE\xE4\xB8载";  // bytes that are no UTF-8
+    const std::string shown =
+        "所选路径含有无法识别的字符，请另选: /home/u/\uFFFD\uFFFD\uFFFD\uFFFD载";
+    for (bool multiple : {false, true}) {
+        host.backend->picked = std::vector<std::string>{"/ok", broken};
+        if (!multiple) host.backend->picked = std::vector<std::string>{broken};
+        auto answer = host.call("plugin:dialog|open",
+                                {{"options", {{"directory", true}, {"multiple", multiple}}}});
+        EXPECT_FALSE(answer.ok) << multiple;
+        EXPECT_EQ(answer.text, shown) << multiple;
+    }
+}
+
 }  // namespace
 }  // namespace quorin

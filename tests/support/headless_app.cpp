@@ -17,10 +17,12 @@ std::shared_ptr<shell::StateManager> start_up_state() {
 
 }  // namespace
 
-HeadlessApp::HeadlessApp()
+HeadlessApp::HeadlessApp(std::shared_ptr<shell::Opener> opener)
     : host_(std::make_shared<HeadlessHost>()),
       pool_(app::create_command_pool()),
-      handle_(host_, start_up_state(), pool_) {}
+      handle_(host_, start_up_state(), pool_) {
+    (void)shell::make_opener_service(std::move(opener))->start(handle_);
+}
 
 HeadlessApp::~HeadlessApp() { pool_->join(); }
 

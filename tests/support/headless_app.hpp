@@ -1,6 +1,7 @@
 #pragma once
-// The core as the program starts it (three empty registries, the command pool, the real
-// dispatcher) on a headless host, with calls made the way the shell makes them.
+// The core as the program starts it (three empty registries, the command pool, the opener the
+// opener service registers, the real dispatcher) on a headless host, with calls made the way
+// the shell makes them.
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -10,6 +11,7 @@
 
 #include "shell/app_handle.hpp"
 #include "shell/bridge/invoke.hpp"
+#include "shell/services/opener.hpp"
 #include "support/headless_host.hpp"
 
 namespace quorin::testing {
@@ -18,7 +20,8 @@ using Answer = shell::InvokeResponder::Answer;
 
 class HeadlessApp {
   public:
-    HeadlessApp();
+    // The opener service starts with `opener` and registers it, as in the program.
+    explicit HeadlessApp(std::shared_ptr<shell::Opener> opener = shell::desktop_opener());
     ~HeadlessApp();  // waits for the running command tasks
     HeadlessApp(const HeadlessApp&) = delete;
     HeadlessApp& operator=(const HeadlessApp&) = delete;

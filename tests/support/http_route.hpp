@@ -28,7 +28,8 @@ enum class Head {
 
 // How a request with a Range header is answered.
 enum class Ranges {
-    Honour,       // "Accept-Ranges: bytes"; 206 with Content-Range, 416 with "bytes */total"
+    Honour,       // "Accept-Ranges: bytes"; 206 with Content-Range, 416 with "bytes */total";
+                  // an If-Range that is not the route's ETag or Last-Modified gets the whole body
     Unsupported,  // no Accept-Ranges; the Range header is ignored (200, whole body)
     AnswerFull,   // "Accept-Ranges: bytes" advertised, yet a range is answered 200 with the whole
                   // body

@@ -38,6 +38,7 @@ class ManualClock final : public util::Clock {
         changed_.notify_all();
         changed_.wait(lock, stop, [&] { return now_ >= deadline; });
         --sleepers_;
+        changed_.notify_all();
         if (stop.stop_requested()) return false;
         slept_.push_back(span);
         return true;
@@ -55,6 +56,12 @@ class ManualClock final : public util::Clock {
                            std::chrono::milliseconds limit = std::chrono::seconds(30)) {
         std::unique_lock lock(mutex_);
         return changed_.wait_for(lock, limit, [&] { return sleepers_ >= count; });
+    }
+
+    // Waits until no thread sleeps on this clock; false if `limit` passed first.
+    bool wait_for_no_sleepers(std::chrono::milliseconds limit = std::chrono::seconds(30)) {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, limit, [&] { return sleepers_ == 0; });
     }
 
     // The spans (of at least `at_least`) of the sleeps that ran to their end, in the order

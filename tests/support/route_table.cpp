@@ -44,6 +44,13 @@ void apply_ranges(const Route& route, const Request& request, ResponsePlan& plan
     auto header = request.headers.get("Range");
     if (!header || route.ranges == Ranges::Unsupported || route.ranges == Ranges::AnswerFull)
         return;
+    // If-Range: the range only while the validator names the route's file (its ETag or its
+    // Last-Modified, compared whole); for any other file, the whole body.
+    if (auto validator = request.headers.get("If-Range")) {
+        if (validator != route.headers.get("ETag") &&
+            validator != route.headers.get("Last-Modified"))
+            return;
+    }
 
     bool unsatisfiable = false;
     auto range = parse_range(*header, size, unsatisfiable);

@@ -62,6 +62,27 @@ TEST(TestServer, AnswersRangesOfAGeneratedBody) {
     }
 }
 
+TEST(TestServer, IfRangeKeepsTheRangeOnlyForTheSameFile) {
+    TestServer server;
+    Route route = Route::generated(100);
+    route.headers.add("ETag", "\"v2\"");
+    route.headers.add("Last-Modified", "Tue, 15 Nov 1994 12:45:26 GMT");
+    server.route("/file", route);
+    const std::pair<const char*, int> cases[] = {
+        {"\"v2\"", 206},
+        {"Tue, 15 Nov 1994 12:45:26 GMT", 206},
+        {"\"v1\"", 200},
+        {"W/\"v2\"", 200},
+    };
+    for (const auto& [validator, status] : cases) {
+        auto response = raw_exchange(
+            server.port(),
+            get("/file", "Range: bytes=50-\r\nIf-Range: " + std::string(validator) + "\r\n"));
+        EXPECT_EQ(response.status, status) << validator;
+        EXPECT_EQ(response.body.size(), status == 206 ? 50u : 100u) << validator;
+    }
+}
+
 TEST(TestServer, ScriptedRangeMisbehaviour) {
     TestServer server;
     Route full = Route::generated(100);

@@ -164,7 +164,8 @@ TEST(TextDecoding, DecodesLegacyEncodings) {
         {Encoding::Iso8859_16, "\xA4\xAA", "€Ș"},
         {Encoding::Koi8U, "\xAE\xBE", "ўЎ"},
         {Encoding::XUserDefined, "a\x80\xFF", "a\xEF\x9E\x80\xEF\x9F\xBF"},
-        {Encoding::Windows1253, "\xAA", kFffd},  // a hole in the table
+        {Encoding::Windows1253, "\xAA", kFffd},              // a hole in the table
+        {Encoding::Macintosh, "\xF0\xA5", "\xEF\xA3\xBF•"},  // the Apple logo is private use
         {Encoding::Replacement, "anything", kFffd},
         {Encoding::Replacement, "", ""},
     };

@@ -1,6 +1,5 @@
 // The built page in Debian's chromium against a double of the core's bridge.
 import assert from 'node:assert/strict';
-import { mkdir } from 'node:fs/promises';
 import { dirname, join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { fileURLToPath } from 'node:url';
@@ -9,13 +8,11 @@ import { startStaticServer } from './support/staticServer.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const DIST = join(here, '..', 'dist');
-const SCREENSHOTS = join(here, '..', '..', 'build', 'screenshots');
 
 let browser;
 let server;
 before(async () => {
   browser = await launchBrowser();
-  await mkdir(SCREENSHOTS, { recursive: true });
 });
 after(() => browser.close());
 
@@ -287,28 +284,4 @@ describe('WebKitGTK compatibility fixes', () => {
       assert.equal(Math.round(placed.x + placed.width), 1100 - 20);
     });
   });
-});
-
-describe('screenshots', () => {
-  for (const language of ['zh-CN', 'en-US']) {
-    for (const theme of ['light', 'dark']) {
-      it(`${language} ${theme}`, async () => {
-        const prepare = (page) =>
-          page.addInitScript(
-            ([lang, look]) => {
-              localStorage.setItem('language', lang);
-              localStorage.setItem('theme', look);
-              localStorage.setItem('sidebarCollapsed', 'false');
-            },
-            [language, theme],
-          );
-        await withPage({ before: prepare }, async (page) => {
-          await start(page);
-          await page.evaluate(() => window.showSuccess('示例通知', undefined, { autoClose: false }));
-          await page.waitForTimeout(600);
-          await page.screenshot({ path: join(SCREENSHOTS, `page-${language}-${theme}.png`) });
-        });
-      });
-    }
-  }
 });

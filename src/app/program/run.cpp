@@ -7,6 +7,7 @@
 #include "app/context_thread.hpp"
 #include "app/core_state.hpp"
 #include "app/page_download_target.hpp"
+#include "app/shut_down.hpp"
 #include "app/tray_setup.hpp"
 #include "commands/dispatcher.hpp"
 #include "config/update_server.hpp"
@@ -43,6 +44,7 @@ void run(const StartOptions& options) {
         return page_download_target(*tasks, suggested_name);
     });
     manage_registries(*builder.state, std::move(registries));
+    builder.manage(std::make_shared<QuitQuestion>());
 
     // Read once: the page's default catalogue is this origin's "/store/app.json".
     config::UpdateServerChoice update_server =
@@ -62,12 +64,14 @@ void run(const StartOptions& options) {
                                   failure->message);
     }
 
+    // Kept for the end: the builder goes to the application.
+    const std::shared_ptr<shell::StateManager> states = builder.state;
+    const std::shared_ptr<asio::thread_pool> pool = builder.runtime;
     Result<int> code = shell::gtk::run_application(
         std::move(builder), std::get<config::ApplicationContext>(std::move(context)),
         {options.automation});
     if (!code) start_up_failed("error while running the application: " + code.error());
-    // Workers may still wait on the pool; the process ends without unwinding them.
-    std::exit(*code);
+    end_process(*states, *pool, *code);
 }
 
 }  // namespace quorin::app

@@ -12,6 +12,10 @@ std::string not_found(std::string_view name) {
     return "Command " + std::string(name) + " not found";
 }
 
+std::string not_allowed(std::string_view name) {
+    return "Command " + std::string(name) + " not allowed by ACL";
+}
+
 }  // namespace
 
 Bridge::Bridge(AppHandle app, std::shared_ptr<const AccessAuthority> authority,
@@ -46,6 +50,12 @@ void Bridge::route(InvokeCall& call) {
         route_service(call);
         return;
     }
+    // The program's own commands start downloads and installers: only its own page may call
+    // them, whatever page the view may have reached.
+    if (!call.origin.local) {
+        call.responder.reject(not_allowed(call.command));
+        return;
+    }
     std::string name = call.command;
     InvokeResponder responder = call.responder;
     if (!handler_ || !handler_(app_, call)) responder.reject(not_found(name));
@@ -55,7 +65,7 @@ void Bridge::route_service(InvokeCall& call) {
     std::optional<std::vector<CommandGrant>> grants =
         authority_->resolve_access(call.command, call.origin);
     if (!grants) {
-        call.responder.reject("Command " + call.command + " not allowed by ACL");
+        call.responder.reject(not_allowed(call.command));
         return;
     }
     std::string_view rest = std::string_view(call.command).substr(kServicePrefix.size());

@@ -9,6 +9,7 @@
 
 #include "shell/assets/asset_server.hpp"
 #include "shell/bridge/page_call.hpp"
+#include "shell/gtk/navigation_policy.hpp"
 #include "shell/gtk/page_scripts.hpp"
 
 namespace quorin::shell::gtk {
@@ -180,6 +181,7 @@ WebKitWebView* create_web_view(WebKitWebContext* context, WebViewSettings settin
         WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", content,
         "is-controlled-by-automation", view_state->settings.automation ? TRUE : FALSE, nullptr));
     g_object_unref(content);
+    keep_on_own_origin(view);
     view_state->view = view;
     if (view_state->settings.automation) {
         g_object_set_data(G_OBJECT(context), kAutomationViewKey, view);

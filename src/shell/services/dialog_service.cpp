@@ -1,5 +1,7 @@
 #include "shell/services/dialogs.hpp"
 #include "shell/services/service_args.hpp"
+#include "util/json_dump.hpp"
+#include "util/utf8.hpp"
 
 namespace quorin::shell {
 
@@ -121,6 +123,18 @@ nlohmann::json picked_json(const std::optional<std::vector<std::string>>& paths,
     return paths->front();
 }
 
+// The system may name a file with bytes that are no text; the page can only be given text,
+// and a path with characters replaced would name another file.
+Result<std::string> picked_answer(const std::optional<std::vector<std::string>>& paths,
+                                  bool multiple) {
+    for (const std::string& path : paths.value_or(std::vector<std::string>{})) {
+        if (!util::is_valid_utf8(path)) {
+            return fail("所选路径含有无法识别的字符，请另选: " + util::to_valid_utf8(path));
+        }
+    }
+    return util::json_dump(picked_json(paths, multiple));
+}
+
 class DialogService final : public PlatformService {
   public:
     explicit DialogService(AppInfo info) : info_(std::move(info)) {}
@@ -151,10 +165,12 @@ class DialogService final : public PlatformService {
                 responder.reject(dialog.error());
                 return true;
             }
-            dialogs_->run_waiting([backend, dialog = *dialog, responder, question]() mutable {
-                int chosen = backend->show_message_dialog(dialog);
-                responder.resolve(question ? (chosen == 0 ? "true" : "false") : "null");
-            });
+            Result<void> started =
+                dialogs_->run_waiting([backend, dialog = *dialog, responder, question]() mutable {
+                    int chosen = backend->show_message_dialog(dialog);
+                    responder.resolve(question ? (chosen == 0 ? "true" : "false") : "null");
+                });
+            if (!started) responder.reject(started.error());
             return true;
         }
         if (call.command == "open" || call.command == "save") {
@@ -163,14 +179,18 @@ class DialogService final : public PlatformService {
                 responder.reject(dialog.error());
                 return true;
             }
-            dialogs_->run_waiting([backend, dialog = *dialog, responder]() mutable {
-                auto picked = backend->show_file_dialog(dialog);
-                if (picked) {
-                    responder.resolve(util::json_dump(picked_json(*picked, dialog.multiple)));
-                } else {
-                    responder.reject(picked.error());
-                }
-            });
+            Result<void> started =
+                dialogs_->run_waiting([backend, dialog = *dialog, responder]() mutable {
+                    auto picked = backend->show_file_dialog(dialog);
+                    Result<std::string> answer =
+                        picked ? picked_answer(*picked, dialog.multiple) : fail(picked.error());
+                    if (answer) {
+                        responder.resolve(std::move(*answer));
+                    } else {
+                        responder.reject(answer.error());
+                    }
+                });
+            if (!started) responder.reject(started.error());
             return true;
         }
         return false;

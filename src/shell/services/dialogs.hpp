@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "shell/app_backend.hpp"
@@ -34,8 +35,19 @@ class Dialogs {
         return backend_->show_file_dialog(dialog);
     }
 
-    // Runs `work` on a thread of the dialogs' own, so that it may wait for the user.
-    void run_waiting(std::function<void()> work) { threads_.start(std::move(work)); }
+    // Runs `work` on a thread of the dialogs' own, so that it may wait for the user. Fails
+    // with the system's text when no thread can be started (`work` then never runs).
+    Result<void> run_waiting(std::function<void()> work) {
+        try {
+            threads_.start(std::move(work));
+        } catch (const std::system_error& error) {
+            return fail(error.what());
+        }
+        return {};
+    }
+
+    // Waits until every work started so far has ended.
+    void join_waiting() { threads_.join_all(); }
 
   private:
     std::shared_ptr<AppBackend> backend_;

@@ -1,11 +1,13 @@
 // Clicks on links: the ones to another origin that would open a new window go to the desktop's
 // default handler (a recording handler of the test's own); every other click is the page's.
 import assert from 'node:assert/strict';
+import { spawn } from 'node:child_process';
 import { chmodSync, existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
+import { createInterface } from 'node:readline';
 import { after, before, describe, it } from 'node:test';
 
-import { Program, newHome, sleep, waitFor } from '../support/program.js';
+import { Program, buildDir, newHome, root, sleep, waitFor } from '../support/program.js';
 
 // Registers a handler for http, https, mailto and tel that appends each address to a file.
 function recordingHandler(home) {
@@ -85,5 +87,29 @@ describe('link clicks', () => {
     await waitFor(() => opened().length >= expectedUrls.length, { what: 'the desktop handler' });
     await sleep(500); // nothing else arrives late
     assert.deepEqual(opened().sort(), expectedUrls.sort());
+  });
+
+  it('keep the view on the program\'s own page when a script goes to another origin', async () => {
+    const driver = program.driver;
+    const catalogue = join(root, 'tests/fixtures/catalogue');
+    const server = spawn(join(buildDir, 'quorin-test-server'), ['--root', catalogue], {
+      stdio: ['ignore', 'pipe', 'inherit'],
+    });
+    try {
+      const { value: port } = await createInterface({ input: server.stdout })[Symbol.asyncIterator]().next();
+      const remote = `http://127.0.0.1:${Number(port)}/store/app.json`;
+      const blobs = ['blob:http://127.0.0.1:9/0b5e8f3c-0000-4000-8000-000000000000', 'blob:app://other/x'];
+      for (const elsewhere of [remote, 'app://other/index.html', 'about:blank', ...blobs]) {
+        await driver.executeScript('window.location.href = arguments[0]', elsewhere);
+        await sleep(700);
+        assert.equal(await driver.getCurrentUrl(), 'app://localhost/index.html', elsewhere);
+      }
+    } finally {
+      server.kill();
+    }
+    // The page's own origin is still followed, and the bridge still answers it.
+    await driver.executeScript("window.location.href = 'app://localhost/index.html#same'");
+    await waitFor(async () => (await driver.getCurrentUrl()).endsWith('#same'), { what: 'the own page' });
+    assert.ok('ok' in (await program.invoke('get_download_tasks')));
   });
 });

@@ -93,13 +93,21 @@ describe('on WebKitGTK', () => {
     turned.remove();
   });
 
-  it('repaints without hiding the element or changing its transform', () => {
+  it('repaints without hiding the element or changing its transform', async () => {
     const element = document.createElement('div');
     element.style.transform = 'translateX(4px)';
     element.style.display = 'flex';
-    const displays: string[] = [];
-    new MutationObserver(() => displays.push(element.style.display)).observe(element, { attributes: true });
+    // Every style the element passes through on the way, not only the last one.
+    const styles: string[] = [];
+    const observer = new MutationObserver((records) =>
+      records.forEach((record) => styles.push(record.oldValue ?? '')),
+    );
+    observer.observe(element, { attributeFilter: ['style'], attributeOldValue: true });
     forceRepaint(element);
+    await Promise.resolve();
+    observer.disconnect();
+    expect(styles.length).toBeGreaterThan(0);
+    expect(styles.filter((style) => !style.includes('display: flex'))).toEqual([]);
     expect(element.style.transform).toBe('translateX(4px)');
     expect(element.style.display).toBe('flex');
     expect(() => forceRepaint('.nothing-matches')).not.toThrow();

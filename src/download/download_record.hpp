@@ -1,0 +1,48 @@
+#pragma once
+// The record the engine keeps beside a file it is downloading: the URL the bytes come from and
+// what the server said of the file (its size, its validators). It proves, after a restart,
+// that a partial file is this engine's download of that URL; a file without a record naming
+// the URL is somebody else's. The record goes when the download completes.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "download/http_transport.hpp"
+#include "util/result.hpp"
+
+namespace quorin::download {
+
+struct DownloadRecord {
+    std::string url;
+    std::uint64_t total_size = 0;  // 0: the server announced none
+    std::optional<std::string> etag{};
+    std::optional<std::string> last_modified{};
+
+    bool operator==(const DownloadRecord&) const = default;
+};
+
+// The record of a download of `url` whose file, as far as the server tells, is `head`'s.
+DownloadRecord record_of(const std::string& url, std::uint64_t total_size, const ReplyHead& head);
+
+// ".{name}.quorin-download" beside `file_path`.
+std::string record_path(const std::string& file_path);
+
+// The record beside `file_path`; nothing when there is none or what lies there is no record.
+std::optional<DownloadRecord> read_record(const std::string& file_path);
+
+// Replaces the record beside `file_path` at once (a temporary file renamed over it), so that
+// it is never found half written; fails with the system's text.
+Result<void> write_record(const std::string& file_path, const DownloadRecord& record);
+
+// Removes the record beside `file_path`, if there is one.
+void remove_record(const std::string& file_path);
+
+// The value of If-Range for continuing the file: its strong ETag, else its Last-Modified
+// date; nothing when the server gave neither (a weak ETag cannot be used).
+std::optional<std::string> if_range_validator(const DownloadRecord& record);
+
+// True when what the server says now of the file (`total_size`, 0 when unknown, and the
+// validators of `head`) shows that it is no longer the file the record describes.
+bool file_changed(const DownloadRecord& record, std::uint64_t total_size, const ReplyHead& head);
+
+}  // namespace quorin::download

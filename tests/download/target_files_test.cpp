@@ -1,0 +1,261 @@
+// Whose file a download writes: a new task never appends to, cuts or deletes a file that the
+// engine did not write; the engine's own partial file of the same URL is continued after a
+// restart, and started afresh when the server's file has changed; a removed task leaves
+// nothing behind. Against the real loopback server.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <future>
+
+#include "download/commands.hpp"
+#include "download/download_record.hpp"
+#include "download/registry_access.hpp"
+#include "engine_fixture.hpp"
+#include "support/byte_pattern.hpp"
+#include "support/test_server.hpp"
+
+namespace quorin::download::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using test::Route;
+
+constexpr std::uint64_t kSize = 2 * 1024 * 1024 + 7;
+constexpr std::uint64_t kSeed = 21;
+constexpr std::uint64_t kOldSeed = 99;  // the bytes of files that are not the server's now
+
+class TargetFiles : public EngineTest {
+  protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        server_ = std::make_unique<test::TestServer>();
+    }
+    void TearDown() override {
+        EngineTest::TearDown();
+        server_.reset();
+    }
+
+    std::string create(const std::string& path, const fs::path& folder,
+                       const std::string& name = "file.bin") {
+        auto id = create_download_task(app(), server_->url(path), name, folder.string());
+        EXPECT_TRUE(id.ok());
+        return *id;
+    }
+    DownloadTask run(const std::string& id) {
+        EXPECT_TRUE(start_download(app(), id).ok());
+        services_->transfers.wait_idle();
+        return *find_task(tasks(), id);
+    }
+    std::vector<test::Request> gets(const std::string& path) const {
+        std::vector<test::Request> found;
+        for (auto& request : server_->log().for_path(path)) {
+            if (request.method == "GET") found.push_back(request);
+        }
+        return found;
+    }
+    static std::string new_content() { return test::pattern_bytes(kSeed, 0, kSize); }
+
+    std::unique_ptr<test::TestServer> server_;
+};
+
+TEST_F(TargetFiles, ANewDownloadNeverTouchesAFileOfSomebodyElses) {
+    server_->route("/new.bin", Route::generated(kSize, kSeed));
+    // Yesterday's file of another download, smaller, as large and larger than the new one.
+    for (std::uint64_t size : {std::uint64_t{1000}, kSize, kSize + 5000}) {
+        SCOPED_TRACE(size);
+        const fs::path folder = downloads_ / std::to_string(size);
+        const std::string old_content = test::pattern_bytes(kOldSeed, 0, size);
+        write_file(folder / "file.bin", old_content);
+        const std::size_t gets_before = gets("/new.bin").size();
+
+        const std::string id = create("/new.bin", folder);
+        const DownloadTask task = run(id);
+        EXPECT_EQ(task.file_name, "file (1).bin");
+        EXPECT_EQ(task.status, DownloadStatus::Completed);
+        EXPECT_EQ(read_file(task.file_path), new_content());
+        ASSERT_EQ(gets("/new.bin").size(), gets_before + 1);
+        EXPECT_FALSE(gets("/new.bin").back().headers.has("Range"));
+
+        ASSERT_TRUE(remove_download_task(app(), id).ok());
+        EXPECT_FALSE(fs::exists(task.file_path));
+        EXPECT_EQ(read_file(folder / "file.bin"), old_content);
+    }
+}
+
+TEST_F(TargetFiles, TheEnginesPartialFileOfTheSameUrlIsContinuedAfterARestart) {
+    Route route = Route::generated(kSize, kSeed);
+    route.headers.add("ETag", "\"v1\"");
+    server_->route("/f", route);
+    const std::string path = (downloads_ / "file.bin").string();
+    write_file(path, test::pattern_bytes(kSeed, 0, 1024 * 1024));
+    ASSERT_TRUE(write_record(path, {server_->url("/f"), kSize, "\"v1\"", std::nullopt}).ok());
+
+    const DownloadTask task = run(create("/f", downloads_));
+    EXPECT_EQ(task.file_path, path);
+    EXPECT_EQ(task.status, DownloadStatus::Completed);
+    EXPECT_EQ(read_file(path), new_content());
+    ASSERT_EQ(gets("/f").size(), 1u);
+    EXPECT_EQ(gets("/f")[0].headers.get("Range"), "bytes=1048576-");
+    EXPECT_EQ(gets("/f")[0].headers.get("If-Range"), "\"v1\"");
+    EXPECT_FALSE(fs::exists(record_path(path)));
+}
+
+TEST_F(TargetFiles, TheEnginesPartialFileOfAChangedFileStartsOver) {
+    struct Case {
+        const char* name;
+        std::function<void(Route&)> script;
+        DownloadRecord record;  // the URL is filled in
+        std::optional<std::string> range_sent;
+    };
+    const Case cases[] = {
+        {"the probe shows another ETag",
+         [](Route&) {},
+         {"", kSize, "\"v0\"", std::nullopt},
+         std::nullopt},
+        {"the probe shows another size",
+         [](Route&) {},
+         {"", kSize - 1, "\"v1\"", std::nullopt},
+         std::nullopt},
+        {"no probe: If-Range answers the whole new file",
+         [](Route& r) { r.head = test::Head::MethodNotAllowed; },
+         {"", kSize, "\"v0\"", std::nullopt},
+         "bytes=1000-"},
+        {"no probe: a changed date",
+         [](Route& r) { r.head = test::Head::MethodNotAllowed; },
+         {"", 0, std::nullopt, "Mon, 01 Jan 2024 00:00:00 GMT"},
+         "bytes=1000-"},
+    };
+    int folder = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string url_path = "/changed" + std::to_string(folder);
+        Route route = Route::generated(kSize, kSeed);
+        route.headers.add("ETag", "\"v1\"");
+        route.headers.add("Last-Modified", "Tue, 02 Jan 2024 00:00:00 GMT");
+        c.script(route);
+        server_->route(url_path, route);
+        const fs::path in = downloads_ / std::to_string(folder++);
+        const std::string path = (in / "file.bin").string();
+        write_file(path, test::pattern_bytes(kOldSeed, 0, 1000));
+        DownloadRecord record = c.record;
+        record.url = server_->url(url_path);
+        ASSERT_TRUE(write_record(path, record).ok());
+
+        const DownloadTask task = run(create(url_path, in));
+        EXPECT_EQ(task.file_path, path);
+        EXPECT_EQ(task.status, DownloadStatus::Completed);
+        EXPECT_EQ(read_file(path), new_content());
+        ASSERT_EQ(gets(url_path).size(), 1u);
+        EXPECT_EQ(gets(url_path)[0].headers.get("Range"), c.range_sent);
+    }
+}
+
+TEST_F(TargetFiles, AFileThatAppearsAfterTheTaskWasMadeIsLeftAlone) {
+    server_->route("/late.bin", Route::generated(kSize, kSeed));
+    const std::string id = create("/late.bin", downloads_);
+    const std::string path = find_task(tasks(), id)->file_path;
+    write_file(path, "placed by hand");
+
+    const DownloadTask task = run(id);
+    EXPECT_EQ(task.status, DownloadStatus::Failed);
+    EXPECT_EQ(last_error_line(), "下载失败: 目标位置已有不属于此下载的文件，未改动: " + path);
+    EXPECT_EQ(read_file(path), "placed by hand");
+    ASSERT_TRUE(cancel_download(app(), id).ok());
+    ASSERT_TRUE(remove_download_task(app(), id).ok());
+    EXPECT_EQ(read_file(path), "placed by hand");
+}
+
+TEST_F(TargetFiles, ATaskRemovedWhileItsReplyIsAwaitedGetsNoFile) {
+    auto arrived = std::make_shared<std::promise<void>>();
+    auto go = std::make_shared<std::promise<void>>();
+    std::shared_future<void> released = go->get_future().share();
+    server_->route("/held.bin", [arrived, released](const test::Request& request) {
+        if (request.method == "GET") {
+            arrived->set_value();
+            released.wait();
+        }
+        return Route::generated(kSize, kSeed);
+    });
+    const std::string id = create("/held.bin", downloads_);
+    const std::string path = find_task(tasks(), id)->file_path;
+    ASSERT_TRUE(start_download(app(), id).ok());
+    ASSERT_EQ(arrived->get_future().wait_for(std::chrono::seconds(30)), std::future_status::ready);
+    ASSERT_TRUE(remove_download_task(app(), id).ok());
+    go->set_value();
+    services_->transfers.wait_idle();
+    EXPECT_FALSE(fs::exists(path));
+    EXPECT_FALSE(fs::exists(record_path(path)));
+    EXPECT_FALSE(find_task(tasks(), id));
+}
+
+TEST_F(TargetFiles, ATaskRemovedDuringItsTransferLeavesNothing) {
+    Route crawling = Route::generated(kSize, kSeed);
+    crawling.faults.bytes_per_second = 256 * 1024;
+    server_->route("/crawl.bin", crawling);
+    const std::string id = create("/crawl.bin", downloads_);
+    const std::string path = find_task(tasks(), id)->file_path;
+    ASSERT_TRUE(start_download(app(), id).ok());
+    for (int i = 0; i < 3000 && !(fs::exists(path) && fs::file_size(path) > 0); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(fs::exists(record_path(path)));
+    ASSERT_TRUE(remove_download_task(app(), id).ok());
+    services_->transfers.wait_idle();
+    EXPECT_FALSE(fs::exists(path));
+    EXPECT_FALSE(fs::exists(record_path(path)));
+}
+
+// Refuses every thread, as a system at its thread limit does.
+class NoThreads final : public util::ThreadStarter {
+  public:
+    Result<std::thread> start(std::function<void()>) override {
+        return fail("Resource temporarily unavailable");
+    }
+};
+
+TEST_F(TargetFiles, ADownloadWhoseThreadCannotStartFailsClearly) {
+    auto states = std::make_shared<shell::StateManager>();
+    states->manage(std::make_shared<DownloadTaskMap>());
+    states->manage(std::make_shared<DownloadControlMap>());
+    states->manage(std::make_shared<MultiThreadControlMap>());
+    std::vector<std::string> errors;
+    auto services = std::make_shared<DownloadServices>(
+        clock_, curl_transport(),
+        [&errors](LogStream stream, const std::string& line) {
+            if (stream == LogStream::Err) errors.push_back(line);
+        },
+        std::make_shared<NoThreads>());
+    states->manage(services);
+    const shell::AppHandle limited(backend_, states, std::make_shared<asio::thread_pool>(1));
+    const std::string refusal = "无法创建下载线程: Resource temporarily unavailable";
+
+    struct Case {
+        const char* name;
+        DownloadStatus before;
+        Result<void> (*command)(const shell::AppHandle&, const std::string&);
+        const char* log_line;
+    };
+    for (const Case& c :
+         {Case{"start", DownloadStatus::Pending, start_download, "下载失败: "},
+          Case{"resume", DownloadStatus::Paused, resume_download, "恢复下载失败: "}}) {
+        SCOPED_TRACE(c.name);
+        auto id = create_download_task(limited, server_->url(std::string("/") + c.name),
+                                       std::nullopt, downloads_.string());
+        states->get<DownloadTaskMap>()->map.at(*id).status = c.before;
+        backend_->clear();
+        auto result = c.command(limited, *id);
+        ASSERT_FALSE(result.ok());
+        EXPECT_EQ(result.error(), refusal);
+        EXPECT_EQ(errors.back(), c.log_line + refusal);
+        EXPECT_EQ(find_task(*states->get<DownloadTaskMap>(), *id)->status, DownloadStatus::Failed);
+        EXPECT_EQ(event_names(),
+                  (std::vector<std::string>{"download_status_changed", "download_status_changed",
+                                            "download_failed"}));
+        EXPECT_FALSE(states->get<DownloadControlMap>()->map.contains(*id));
+        EXPECT_EQ(services->transfers.running(), 0u);
+    }
+    EXPECT_TRUE(server_->log().for_path("/start").empty());
+}
+
+}  // namespace
+}  // namespace quorin::download::testing
