@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "net/content_fields.hpp"
 #include "net/exchange.hpp"
 #include "net/http_status.hpp"
 #include "net/request_url.hpp"
@@ -50,17 +51,6 @@ struct Visit {
     std::string body;
 };
 
-std::optional<std::uint64_t> announced_length(const net::ResponseHead& head) {
-    const std::string* value = head.find("content-length");
-    if (value == nullptr || value->empty()) return std::nullopt;
-    std::uint64_t length = 0;
-    for (char c : *value) {
-        if (c < '0' || c > '9' || length > (UINT64_MAX - 9) / 10) return std::nullopt;
-        length = length * 10 + static_cast<std::uint64_t>(c - '0');
-    }
-    return length;
-}
-
 net::Exchange::Hooks visit_hooks(Visit& visit, std::uint64_t body_limit) {
     return {
         .head_complete =
@@ -74,7 +64,7 @@ net::Exchange::Hooks visit_hooks(Visit& visit, std::uint64_t body_limit) {
                     visit.ended_after_head = true;
                     return false;
                 }
-                visit.too_large = announced_length(head).value_or(0) > body_limit;
+                visit.too_large = net::content_length(head).value_or(0) > body_limit;
                 return !visit.too_large;
             },
         .body = [&visit, body_limit](std::span<const char> bytes) -> std::size_t {

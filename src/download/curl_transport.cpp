@@ -1,9 +1,8 @@
 // HttpTransport on the core's network layer: the calling thread drives one transfer loop per
 // client, so a reply's body is pulled chunk by chunk without a thread of its own, and the
 // connections of a client are reused across its requests.
-#include <charconv>  // from_chars for header numbers
-
 #include "download/http_transport.hpp"
+#include "net/content_fields.hpp"
 #include "net/exchange.hpp"
 #include "net/request_url.hpp"
 #include "net/transfer_loop.hpp"
@@ -31,21 +30,13 @@ TransportFailure failure_of(CURLcode code) {
     return TransportFailure::Other;
 }
 
-std::optional<std::uint64_t> whole_number(const std::string* value) {
-    if (value == nullptr) return std::nullopt;
-    std::uint64_t number = 0;
-    auto [end, error] = std::from_chars(value->data(), value->data() + value->size(), number);
-    if (error != std::errc() || end != value->data() + value->size()) return std::nullopt;
-    return number;
-}
-
 ReplyHead reply_head_of(const net::ResponseHead& head) {
     ReplyHead reply;
     reply.status = head.status;
-    reply.content_length = whole_number(head.find("content-length"));
-    if (const std::string* range = head.find("content-range")) reply.content_range = *range;
-    if (const std::string* etag = head.find("etag")) reply.etag = *etag;
-    if (const std::string* modified = head.find("last-modified")) reply.last_modified = *modified;
+    reply.content_length = net::content_length(head);
+    reply.content_range = net::single_field(head, "content-range");
+    reply.etag = net::single_field(head, "etag");
+    reply.last_modified = net::single_field(head, "last-modified");
     return reply;
 }
 

@@ -4,7 +4,6 @@
 // a 416 saying the file is already whole; anything else must not touch the file.
 #include <cstdint>
 #include <optional>
-#include <string_view>
 
 #include "download/http_transport.hpp"
 
@@ -19,13 +18,6 @@ enum class ReplyFit {
 };
 
 ReplyFit fit_reply(const ReplyHead& head, std::uint64_t offset);
-
-struct ContentRange {
-    std::optional<std::uint64_t> first;  // absent in "bytes */total"
-    std::optional<std::uint64_t> total;  // absent in "bytes a-b/*"
-};
-
-std::optional<ContentRange> parse_content_range(std::string_view value);
 
 // The size of the whole file as the reply announces it, for a body that starts at `offset`.
 std::optional<std::uint64_t> whole_size(const ReplyHead& head, std::uint64_t offset);

@@ -8,6 +8,7 @@
 
 #include "multi_thread_downloader/ranged_file.hpp"
 #include "multi_thread_downloader/reply_headers.hpp"
+#include "net/content_fields.hpp"
 #include "util/log_line.hpp"
 
 namespace quorin::multi_thread_downloader {
@@ -89,7 +90,7 @@ class Attempt {
             return false;
         }
         if (head.status == 206) {
-            const std::string* value = head.find("content-range");
+            const std::optional<std::string> value = net::single_field(head, "content-range");
             const auto range = value ? parse_content_range(*value) : std::nullopt;
             if (!range || range->first != position() || range->last != chunk_.end ||
                 (range->complete_length && *range->complete_length != input_.total_size))

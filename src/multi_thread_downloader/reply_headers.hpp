@@ -13,7 +13,7 @@ namespace quorin::multi_thread_downloader {
 bool supports_ranges(const ResponseHead& head);
 
 // "content-length" as an unsigned 64-bit number ("+" allowed in front); 0 when missing,
-// malformed or too large.
+// malformed, too large, or sent more than once with different values.
 std::uint64_t announced_size(const ResponseHead& head);
 
 struct ContentRange {
@@ -22,7 +22,7 @@ struct ContentRange {
     std::optional<std::uint64_t> complete_length;  // absent for "*"
 };
 
-// "bytes 0-499/1234" or "bytes 0-499/*".
+// "bytes 0-499/1234" or "bytes 0-499/*": the range a partial reply carries.
 std::optional<ContentRange> parse_content_range(std::string_view value);
 
 }  // namespace quorin::multi_thread_downloader

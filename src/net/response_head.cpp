@@ -1,6 +1,8 @@
 #include "net/response_head.hpp"
 
+#include <algorithm>
 #include <charconv>  // from_chars for the status code
+#include <utility>   // exchange
 
 #include "util/ascii.hpp"
 
@@ -16,6 +18,23 @@ std::string_view trim(std::string_view text) {
     return text;
 }
 
+// The characters of a field name (RFC 9110's tchar).
+bool is_token(std::string_view text) {
+    return !text.empty() && std::ranges::all_of(text, [](char c) {
+        return util::is_ascii_alpha(c) || util::is_ascii_digit(c) ||
+               std::string_view("!#$%&'*+-.^_`|~").find(c) != std::string_view::npos;
+    });
+}
+
+// A field value as it is kept: a CR, LF or NUL inside it is read as a space (what a recipient
+// must do when it does not refuse the reply), then the blanks around it go.
+std::string field_value(std::string_view text) {
+    std::string value(text);
+    std::ranges::replace_if(
+        value, [](char c) { return c == '\r' || c == '\n' || c == '\0'; }, ' ');
+    return std::string(trim(value));
+}
+
 // "HTTP/1.1 206 Partial Content", "HTTP/2 200"; a line that does not parse leaves status 0.
 ResponseHead parse_status_line(std::string_view line) {
     ResponseHead head;
@@ -26,10 +45,8 @@ ResponseHead parse_status_line(std::string_view line) {
     if (space == std::string_view::npos) return head;
     std::string_view rest = line.substr(space + 1);
     std::string_view code = rest.substr(0, rest.find(' '));
-    int status = 0;
-    auto [end, error] = std::from_chars(code.data(), code.data() + code.size(), status);
-    if (error == std::errc() && end == code.data() + code.size() && code.size() == 3)
-        head.status = status;
+    if (code.size() == 3 && std::ranges::all_of(code, util::is_ascii_digit))
+        std::from_chars(code.data(), code.data() + code.size(), head.status);
     if (code.size() < rest.size()) head.reason = std::string(trim(rest.substr(code.size())));
     return head;
 }
@@ -49,26 +66,36 @@ bool is_followed_by_libcurl(const ResponseHead& head) {
 }
 
 HeadLine HeadParser::take(std::string_view line) {
+    const bool continues = std::exchange(folding_, false);
     if (line.starts_with("HTTP/")) {
         head_ = parse_status_line(line);
         complete_ = false;
         return HeadLine::Started;
     }
+    // Between the blank line and the next status line libcurl hands over the trailer fields of a
+    // chunked body: they came after the head was judged, and are no part of it.
+    if (complete_) return HeadLine::Ignored;
     if (trim(line).empty()) {
         complete_ = true;
         return HeadLine::Complete;
     }
-    if (is_blank(line.front()) && !head_.headers.empty()) {
-        // An obsolete folded line continues the value before it, joined by one space.
+    if (line.front() == ' ' || line.front() == '\t') {
+        // An obsolete folded line continues the value before it, joined by one space; with no
+        // field right before it there is nothing it could belong to.
+        if (!continues) return HeadLine::Ignored;
         std::string& value = head_.headers.back().second;
-        if (!value.empty()) value += ' ';
-        value += trim(line);
+        std::string more = field_value(line);
+        if (!value.empty() && !more.empty()) value += ' ';
+        value += more;
+        folding_ = true;
         return HeadLine::Field;
     }
     std::size_t colon = line.find(':');
     if (colon == std::string_view::npos) return HeadLine::Ignored;
-    head_.headers.emplace_back(std::string(trim(line.substr(0, colon))),
-                               std::string(trim(line.substr(colon + 1))));
+    std::string_view name = trim(line.substr(0, colon));
+    if (!is_token(name)) return HeadLine::Ignored;
+    head_.headers.emplace_back(std::string(name), field_value(line.substr(colon + 1)));
+    folding_ = true;
     return HeadLine::Field;
 }
 

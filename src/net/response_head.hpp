@@ -14,7 +14,8 @@ struct ResponseHead {
     int status = 0;
     std::string http_version;  // "1.1", "2", as the status line gives it
     std::string reason;        // the status line's own phrase, as sent
-    // In the order received, names as sent; values without surrounding blanks.
+    // In the order received, names as sent (always tokens); values without surrounding blanks,
+    // a CR, LF or NUL inside one read as a space.
     std::vector<std::pair<std::string, std::string>> headers;
 
     // The value of the first header of that name (ASCII case-insensitive), or null.
@@ -31,7 +32,8 @@ enum class HeadLine {
     Started,   // a status line: a new response begins, the head so far is dropped
     Field,     // a header field (or the continuation of one) was added
     Complete,  // the blank line: the head of the current response is whole
-    Ignored,   // neither (a line without a colon)
+    Ignored,   // neither: no colon, a name that is not a token, a folded line with no field
+               // right before it, or a trailer field after the head was complete
 };
 
 class HeadParser {
@@ -47,6 +49,7 @@ class HeadParser {
   private:
     ResponseHead head_;
     bool complete_ = false;
+    bool folding_ = false;  // the line before added a field, so a folded line continues it
 };
 
 }  // namespace quorin::net

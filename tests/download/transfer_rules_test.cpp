@@ -54,6 +54,7 @@ TEST(ReplyFit, OnlyAReplyThatContinuesTheFileIsAppended) {
         {206, "bytes 100-199/*", 100, ReplyFit::Append},
         {206, "bytes 0-199/200", 100, ReplyFit::Mismatch},
         {206, "bytes 101-199/200", 100, ReplyFit::Mismatch},
+        {206, "bytes 100-199/150", 100, ReplyFit::Mismatch},  // ends past the whole it names
         {206, std::nullopt, 100, ReplyFit::Mismatch},
         {206, "bytes */200", 100, ReplyFit::Mismatch},
         {206, "items 100-199/200", 100, ReplyFit::Mismatch},

@@ -8,6 +8,8 @@
 namespace quorin::net {
 namespace {
 
+using namespace std::string_literals;
+
 using Fields = std::vector<std::pair<std::string, std::string>>;
 
 // Feeds the lines as libcurl delivers them and returns the head they leave.
@@ -33,6 +35,8 @@ TEST(HeadParser, ReadsStatusLinesOfEveryForm) {
         {"HTTP/1.1 20 Short\r\n", 0, "1.1", "Short"},  // not three digits: no status
         {"HTTP/1.1 2000 Long\r\n", 0, "1.1", "Long"},
         {"HTTP/1.1\r\n", 0, "1.1", ""},
+        {"HTTP/1.1 -12 Odd\r\n", 0, "1.1", "Odd"},  // a number, but not three digits
+        {"HTTP/1.1 +20 Odd\r\n", 0, "1.1", "Odd"},
     };
     for (const Case& c : cases) {
         HeadParser parser;
@@ -56,6 +60,13 @@ TEST(HeadParser, KeepsFieldsInOrderWithNamesAsSentAndValuesTrimmed) {
         {"X-Colon: a:b\r\n", HeadLine::Field, {{"X-Colon", "a:b"}}},
         {"Location:/next\n", HeadLine::Field, {{"Location", "/next"}}},
         {"no colon here\r\n", HeadLine::Ignored, {}},
+        // A name must be a token; blanks before the colon are dropped.
+        {"Bad Name: x\r\n", HeadLine::Ignored, {}},
+        {": no name\r\n", HeadLine::Ignored, {}},
+        {"X\x01: x\r\n", HeadLine::Ignored, {}},
+        {"Content-Length : 3\r\n", HeadLine::Field, {{"Content-Length", "3"}}},
+        // A CR, LF or NUL in a value reads as a space.
+        {"X-Controls: a\0b\rc\0\r\n"s, HeadLine::Field, {{"X-Controls", "a b c"}}},
         // Bytes that are not UTF-8 are kept as they came; writing them out is the caller's job.
         {"Content-Disposition: attachment; filename=\"caf\xE9.exe\"\r\n",
          HeadLine::Field,
@@ -73,6 +84,28 @@ TEST(HeadParser, FoldedLinesContinueTheFieldBefore) {
     HeadParser parser = parse({"HTTP/1.1 200 OK\r\n", "X-Long: first\r\n", " second\r\n",
                                "\tthird\r\n", "X-Next: n\r\n"});
     EXPECT_EQ(parser.head().headers, (Fields{{"X-Long", "first second third"}, {"X-Next", "n"}}));
+}
+
+TEST(HeadParser, AFoldedLineWithNoFieldRightBeforeItIsIgnored) {
+    HeadParser parser;
+    parser.take("HTTP/1.1 200 OK\r\n");
+    EXPECT_EQ(parser.take(" X-Lead: a\r\n"), HeadLine::Ignored);
+    EXPECT_EQ(parser.take("X-A: a\r\n"), HeadLine::Field);
+    EXPECT_EQ(parser.take("no colon\r\n"), HeadLine::Ignored);
+    EXPECT_EQ(parser.take(" after the ignored line\r\n"), HeadLine::Ignored);
+    EXPECT_EQ(parser.take("X-B: b\r\n"), HeadLine::Field);
+    EXPECT_EQ(parser.take(" more\r\n"), HeadLine::Field);
+    EXPECT_EQ(parser.head().headers, (Fields{{"X-A", "a"}, {"X-B", "b more"}}));
+}
+
+TEST(HeadParser, TrailerFieldsAfterTheHeadAreNoPartOfIt) {
+    // As libcurl hands over a chunked reply with trailer fields: no blank line after them.
+    HeadParser parser = parse({"HTTP/1.1 200 OK\r\n", "Transfer-Encoding: chunked\r\n", "\r\n"});
+    EXPECT_EQ(parser.take("X-Checksum: abc\r\n"), HeadLine::Ignored);
+    EXPECT_EQ(parser.take("Content-Length: 99\r\n"), HeadLine::Ignored);
+    EXPECT_TRUE(parser.complete());
+    EXPECT_EQ(parser.head().headers, (Fields{{"Transfer-Encoding", "chunked"}}));
+    EXPECT_EQ(parser.take("HTTP/1.1 200 OK\r\n"), HeadLine::Started);  // the next response
 }
 
 TEST(HeadParser, EachResponseOfATransferStartsAfresh) {
