@@ -307,14 +307,13 @@ describe('the start of a download', () => {
   });
 });
 
-// The catalogue's cards call the controller (their views live in the catalogue's part of the
-// page). Until those views are in the built page there is no card to press, and this is skipped.
+// The catalogue's cards call the controller (their views live in the catalogue's part of the page).
 describe("a catalogue card's download button", () => {
   const catalogue = JSON.stringify([
     { id: 'pixel-paint', name: '像素画板', downloadUrl: 'http://127.0.0.1:9/files/pixel-paint-setup.exe', category: 'software' },
   ]);
 
-  it('goes from "下载" through the core to "安装" and runs the installer', async (t) => {
+  it('goes from "下载" through the core to "安装" and runs the installer', async () => {
     const answers = {
       fetch_remote_json: catalogue,
       create_download_task: 'download_1',
@@ -329,12 +328,7 @@ describe("a catalogue card's download button", () => {
     try {
       await page.goto(server.url);
       const card = page.locator('[data-download-dropdown]').filter({ hasText: /下载|安装/ }).first();
-      try {
-        await card.waitFor({ timeout: 5000 });
-      } catch {
-        t.skip('the catalogue views are not in this page yet');
-        return;
-      }
+      await card.waitFor({ timeout: 5000 });
       const button = card.locator('button').first();
       assert.equal((await button.textContent()).trim(), '下载');
       await button.click();

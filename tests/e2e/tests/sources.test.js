@@ -3,7 +3,6 @@
 // join the catalogue, and the manager stays reachable while the catalogue is full.
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
-import { existsSync } from 'node:fs';
 import { join } from 'node:path';
 import { createInterface } from 'node:readline';
 import { after, before, describe, it } from 'node:test';
@@ -13,7 +12,6 @@ import { By } from 'selenium-webdriver';
 import { Program, buildDir, newHome, root, waitFor } from '../support/program.js';
 
 // The catalogue views replace this stand-in; until then the catalogue shows no apps.
-const CATALOGUE_VIEWS = !existsSync(join(root, 'web/src/shell/placeholders/useCatalogViewsPlaceholder.ts'));
 
 async function startSampleServer() {
   const server = spawn(join(buildDir, 'quorin-test-server'), ['--root', join(root, 'tests/fixtures/catalogue')], {
@@ -113,7 +111,6 @@ describe('catalogue sources in the program', () => {
 
   it(
     "shows a source's apps in the catalogue across a restart, drops them with the source, and reaches the manager from a full catalogue",
-    { skip: !CATALOGUE_VIEWS && 'waits for the catalogue views' },
     async () => {
       const home = newHome();
       const defaultApp = '像素画板';
