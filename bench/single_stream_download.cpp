@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
     states->manage(std::make_shared<download::DownloadControlMap>());
     states->manage(std::make_shared<download::MultiThreadControlMap>());
     auto services = std::make_shared<download::DownloadServices>(
-        download::system_clock(), download::curl_transport(),
+        util::steady_clock(), download::curl_transport(),
         [](download::LogStream, const std::string&) {});
     states->manage(services);
     shell::AppHandle app(std::make_shared<QuietBackend>(), states,

@@ -8,12 +8,12 @@
 #include <memory>
 #include <mutex>
 
-#include "download/clock.hpp"
 #include "download/engine_log.hpp"
 #include "download/http_transport.hpp"
 #include "download/owned_file.hpp"
 #include "download/transfer_threads.hpp"
 #include "shell/app_handle.hpp"
+#include "util/clock.hpp"
 
 namespace quorin::download {
 
@@ -22,11 +22,11 @@ inline constexpr const char* kWorkerUserAgent =
     "Chrome/120.0.0.0 Safari/537.36";
 
 struct DownloadServices {
-    DownloadServices(std::shared_ptr<Clock> clock, std::shared_ptr<HttpTransport> transport,
+    DownloadServices(std::shared_ptr<util::Clock> clock, std::shared_ptr<HttpTransport> transport,
                      LogSink log,
                      std::shared_ptr<util::ThreadStarter> threads = util::system_threads());
 
-    std::shared_ptr<Clock> clock;
+    std::shared_ptr<util::Clock> clock;
     std::shared_ptr<HttpTransport> transport;
     LogSink log;
     // The single-stream worker's client: direct connections, no limit on a whole request.

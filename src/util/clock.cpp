@@ -11,6 +11,12 @@ class SteadyClock final : public Clock {
   public:
     time_point now() override { return std::chrono::steady_clock::now(); }
 
+    std::uint64_t unix_millis() override {
+        using namespace std::chrono;
+        return static_cast<std::uint64_t>(
+            duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
+    }
+
     bool sleep_for(duration span, std::stop_token stop) override {
         std::mutex mutex;
         std::condition_variable_any woken;

@@ -36,7 +36,7 @@ TEST(ShutDown, StopsCommandsAndPausesEveryDownloadLeavingItResumable) {
     auto states = std::make_shared<quorin::shell::StateManager>();
     quorin::app::manage_registries(*states, quorin::app::create_registries());
     auto services = std::make_shared<download::DownloadServices>(
-        download::system_clock(), download::curl_transport(),
+        quorin::util::steady_clock(), download::curl_transport(),
         [](download::LogStream, const std::string&) {});
     states->manage(services);
     auto pool = std::make_shared<asio::thread_pool>(2);

@@ -16,6 +16,7 @@
 #include "download/registries.hpp"
 #include "download/services.hpp"
 #include "shell/app_handle.hpp"
+#include "support/manual_clock.hpp"
 
 namespace quorin::download::testing {
 
@@ -59,42 +60,6 @@ class RecordingBackend final : public shell::AppBackend {
     std::vector<RecordedEvent> events_;
 };
 
-// Waits take no time; each is recorded, and it moves the monotonic clock on.
-class ManualClock final : public Clock {
-  public:
-    std::uint64_t unix_millis() override {
-        std::lock_guard lock(mutex_);
-        return millis_;
-    }
-    std::chrono::steady_clock::time_point now() override {
-        std::lock_guard lock(mutex_);
-        return std::chrono::steady_clock::time_point{} + offset_;
-    }
-    void sleep_for(std::chrono::milliseconds duration) override {
-        std::lock_guard lock(mutex_);
-        waits_.push_back(duration);
-        offset_ += duration;
-    }
-    void set_millis(std::uint64_t millis) {
-        std::lock_guard lock(mutex_);
-        millis_ = millis;
-    }
-    void advance(std::chrono::milliseconds duration) {
-        std::lock_guard lock(mutex_);
-        offset_ += duration;
-    }
-    std::vector<std::chrono::milliseconds> waits() const {
-        std::lock_guard lock(mutex_);
-        return waits_;
-    }
-
-  private:
-    mutable std::mutex mutex_;
-    std::uint64_t millis_ = 1'700'000'000'000;
-    std::chrono::milliseconds offset_{0};
-    std::vector<std::chrono::milliseconds> waits_;
-};
-
 struct LogLine {
     LogStream stream;
     std::string text;
@@ -116,7 +81,7 @@ class EngineTest : public ::testing::Test {
         ::setenv("XDG_CONFIG_HOME", config_.c_str(), 1);
 
         backend_ = std::make_shared<RecordingBackend>();
-        clock_ = std::make_shared<ManualClock>();
+        clock_ = every_wait_passes_at_once();
         auto states = std::make_shared<shell::StateManager>();
         states->manage(std::make_shared<DownloadTaskMap>());
         states->manage(std::make_shared<DownloadControlMap>());
@@ -136,6 +101,11 @@ class EngineTest : public ::testing::Test {
         services_->transfers.wait_idle();
         std::error_code ignored;
         std::filesystem::remove_all(root_, ignored);
+    }
+
+    // Waits take no time; each is recorded, and it moves the monotonic clock on.
+    static std::shared_ptr<test::ManualClock> every_wait_passes_at_once() {
+        return std::make_shared<test::ManualClock>(std::chrono::nanoseconds::zero());
     }
 
     const shell::AppHandle& app() const { return *app_; }
@@ -180,7 +150,7 @@ class EngineTest : public ::testing::Test {
 
     std::filesystem::path root_, home_, config_, downloads_;
     std::shared_ptr<RecordingBackend> backend_;
-    std::shared_ptr<ManualClock> clock_;
+    std::shared_ptr<test::ManualClock> clock_;
     std::shared_ptr<DownloadServices> services_;
     std::unique_ptr<shell::AppHandle> app_;
     mutable std::mutex log_mutex_;

@@ -2,6 +2,7 @@
 // final status, the waits between attempts, what was logged and the file's SHA-256.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "download/commands.hpp"
@@ -44,7 +45,10 @@ class WorkerFaults : public EngineTest {
 
     std::vector<int> waits_in_seconds() const {
         std::vector<int> seconds;
-        for (auto wait : clock_->waits()) seconds.push_back(static_cast<int>(wait.count() / 1000));
+        for (auto wait : clock_->completed_sleeps()) {
+            seconds.push_back(static_cast<int>(
+                std::chrono::duration_cast<std::chrono::milliseconds>(wait).count() / 1000));
+        }
         return seconds;
     }
     bool logged(const std::string& line) const {
@@ -313,7 +317,7 @@ TEST_F(WorkerFaults, RedirectsAreFollowedUpToTen) {
     server_->redirect_chain("/ten", 10, "/final");
     EXPECT_EQ(file_sha(download("/ten")), content_sha());
 
-    clock_ = std::make_shared<ManualClock>();
+    clock_ = every_wait_passes_at_once();
     services_->clock = clock_;
     server_->redirect_chain("/eleven", 11, "/final");
     auto task = download("/eleven", "other.bin");

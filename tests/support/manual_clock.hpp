@@ -2,10 +2,12 @@
 // A clock the test drives: time stands still until advance(), and a sleeper wakes when time
 // has passed its deadline (or its stop is requested). Sleeps of at least `pass_at_once` (when
 // given) end at once and move time on by their span, so retry waits cost nothing while short
-// cycles (a reporter's 500 ms) still wait for the test.
+// cycles (a reporter's 500 ms) still wait for the test. Wall-clock time stands still too, at
+// a fixed moment until set_millis().
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <iterator>
 #include <mutex>
 #include <optional>
@@ -23,6 +25,15 @@ class ManualClock final : public util::Clock {
     time_point now() override {
         std::lock_guard lock(mutex_);
         return now_;
+    }
+
+    std::uint64_t unix_millis() override {
+        std::lock_guard lock(mutex_);
+        return millis_;
+    }
+    void set_millis(std::uint64_t millis) {
+        std::lock_guard lock(mutex_);
+        millis_ = millis;
     }
 
     bool sleep_for(duration span, std::stop_token stop) override {
@@ -79,6 +90,7 @@ class ManualClock final : public util::Clock {
     mutable std::mutex mutex_;
     std::condition_variable_any changed_;
     time_point now_{};
+    std::uint64_t millis_ = 1'700'000'000'000;
     std::size_t sleepers_ = 0;
     std::vector<duration> slept_;
 };
