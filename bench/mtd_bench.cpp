@@ -6,7 +6,7 @@
 
 #include "multi_thread_downloader/commands.hpp"
 #include "multi_thread_downloader/download_job.hpp"
-#include "multi_thread_downloader/recording_app.hpp"
+#include "multi_thread_downloader/recording_host.hpp"
 
 int main(int argc, char** argv) {
     if (argc != 3) {
@@ -14,10 +14,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     using namespace quorin::multi_thread_downloader;
-    testing::RecordingApp app;
+    testing::RecordingHost app;
     const auto started = std::chrono::steady_clock::now();
-    if (!start_multi_thread_download(app.handle, "bench", argv[1], argv[2]).ok()) return 1;
-    const std::string outcome = app.backend->wait_for_outcome(std::chrono::hours(1));
+    if (!start_multi_thread_download(app.host, "bench", argv[1], argv[2]).ok()) return 1;
+    const std::string outcome = app.events->wait_for_outcome(std::chrono::hours(1));
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     app.wait_until_no_entry("bench");

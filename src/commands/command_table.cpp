@@ -4,6 +4,7 @@
 
 #include "commands/answers.hpp"
 #include "commands/catalogue_fetch.hpp"
+#include "commands/engine_host_of.hpp"
 #include "commands/file_commands.hpp"
 #include "commands/window_commands.hpp"
 #include "download/commands.hpp"
@@ -57,37 +58,39 @@ const std::array kCommands =
                      }},
         CommandEntry{"create_download_task", kCreateTask,
                      [](const AppHandle& app, const Args& a) {
-                         return answer(download::create_download_task(
-                             app, a.text(0), a.optional_text(1), a.optional_text(2)));
+                         return answer(download::create_download_task(engine_host_of(app),
+                                                                      a.text(0), a.optional_text(1),
+                                                                      a.optional_text(2)));
                      }},
         CommandEntry{"start_download", kTaskId,
                      [](const AppHandle& app, const Args& a) {
-                         return answer(download::start_download(app, a.text(0)));
+                         return answer(download::start_download(engine_host_of(app), a.text(0)));
                      }},
         CommandEntry{"pause_download", kTaskId,
                      [](const AppHandle& app, const Args& a) {
-                         return answer(download::pause_download(app, a.text(0)));
+                         return answer(download::pause_download(engine_host_of(app), a.text(0)));
                      }},
         CommandEntry{"cancel_download", kTaskId,
                      [](const AppHandle& app, const Args& a) {
-                         return answer(download::cancel_download(app, a.text(0)));
+                         return answer(download::cancel_download(engine_host_of(app), a.text(0)));
                      }},
         CommandEntry{"get_download_tasks", kNoArguments,
                      [](const AppHandle& app, const Args&) -> Result<std::string> {
-                         return answer_tasks(download::get_download_tasks(app));
+                         return answer_tasks(download::get_download_tasks(engine_host_of(app)));
                      }},
         CommandEntry{"remove_download_task", kTaskId,
                      [](const AppHandle& app, const Args& a) {
-                         return answer(download::remove_download_task(app, a.text(0)));
+                         return answer(
+                             download::remove_download_task(engine_host_of(app), a.text(0)));
                      }},
         CommandEntry{"get_download_progress", kTaskId,
                      [](const AppHandle& app, const Args& a) -> Result<std::string> {
                          return answer_optional_task(
-                             download::get_download_progress(app, a.text(0)));
+                             download::get_download_progress(engine_host_of(app), a.text(0)));
                      }},
         CommandEntry{"resume_download", kTaskId,
                      [](const AppHandle& app, const Args& a) {
-                         return answer(download::resume_download(app, a.text(0)));
+                         return answer(download::resume_download(engine_host_of(app), a.text(0)));
                      }},
         CommandEntry{"run_installer", kFilePath,
                      [](const AppHandle& app, const Args& a) {
@@ -121,7 +124,8 @@ const std::array kCommands =
         CommandEntry{"create_copy_download", kCopy,
                      [](const AppHandle& app, const Args& a) {
                          return answer(download::create_copy_download(
-                             app, a.text(0), static_cast<std::uint32_t>(a.integer(1))));
+                             engine_host_of(app), a.text(0),
+                             static_cast<std::uint32_t>(a.integer(1))));
                      }},
         CommandEntry{"show_window", kNoArguments,
                      [](const AppHandle& app, const Args&) { return answer(show_window(app)); }},
@@ -132,22 +136,22 @@ const std::array kCommands =
         CommandEntry{"start_multi_thread_download", kMultiThreadStart,
                      [](const AppHandle& app, const Args& a) {
                          return answer(multi_thread_downloader::start_multi_thread_download(
-                             app, a.text(0), a.text(1), a.text(2)));
+                             engine_host_of(app), a.text(0), a.text(1), a.text(2)));
                      }},
         CommandEntry{"pause_multi_thread_download", kTaskId,
                      [](const AppHandle& app, const Args& a) {
-                         return answer(
-                             multi_thread_downloader::pause_multi_thread_download(app, a.text(0)));
+                         return answer(multi_thread_downloader::pause_multi_thread_download(
+                             engine_host_of(app), a.text(0)));
                      }},
         CommandEntry{"cancel_multi_thread_download", kTaskId,
                      [](const AppHandle& app, const Args& a) {
-                         return answer(
-                             multi_thread_downloader::cancel_multi_thread_download(app, a.text(0)));
+                         return answer(multi_thread_downloader::cancel_multi_thread_download(
+                             engine_host_of(app), a.text(0)));
                      }},
         CommandEntry{"resume_multi_thread_download", kTaskId,
                      [](const AppHandle& app, const Args& a) {
-                         return answer(
-                             multi_thread_downloader::resume_multi_thread_download(app, a.text(0)));
+                         return answer(multi_thread_downloader::resume_multi_thread_download(
+                             engine_host_of(app), a.text(0)));
                      }},
         CommandEntry{"create_custom_multi_thread_downloader", kCustomDownloader,
                      [](const AppHandle&, const Args& a) {

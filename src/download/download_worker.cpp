@@ -263,9 +263,9 @@ Result<WorkerOutcome> run_worker(WorkerRun& run) {
 
 }  // namespace
 
-Result<WorkerOutcome> download_worker(const shell::AppHandle& app, DownloadServices& services,
+Result<WorkerOutcome> download_worker(const EngineHost& host, DownloadServices& services,
                                       DownloadTask task, ControlReceiver& control) {
-    WorkerRun run(app, services, std::move(task), control);
+    WorkerRun run(host, services, std::move(task), control);
     if (run.superseded()) return WorkerOutcome::Superseded;
     Result<WorkerOutcome> outcome = run_worker(run);
     // The task was removed while the worker ran: what it wrote for it goes too.

@@ -3,11 +3,10 @@
 namespace quorin::download {
 
 DownloadServices::DownloadServices(std::shared_ptr<util::Clock> clock_in,
-                                   std::shared_ptr<HttpTransport> transport_in, LogSink log_in,
+                                   std::shared_ptr<HttpTransport> transport_in,
                                    std::shared_ptr<util::ThreadStarter> threads)
     : clock(std::move(clock_in)),
       transport(std::move(transport_in)),
-      log(std::move(log_in)),
       transfers(std::move(threads)) {
     worker_http.user_agent = kWorkerUserAgent;
 }
@@ -26,8 +25,8 @@ std::shared_ptr<DownloadServices> services_of(const shell::StateManager& states)
     if (states.has<DownloadServices>()) return states.get<DownloadServices>();
     // Shared by every handle of the process and kept to its end: transfer threads may still
     // use it while the process exits.
-    static auto* shared = new std::shared_ptr<DownloadServices>(std::make_shared<DownloadServices>(
-        util::steady_clock(), curl_transport(), standard_log_sink()));
+    static auto* shared = new std::shared_ptr<DownloadServices>(
+        std::make_shared<DownloadServices>(util::steady_clock(), curl_transport()));
     return *shared;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// What the engine needs of the outside world besides the registries: the clock, HTTP, the log,
-// its transfer threads, and the locks that make each command's checks and changes one step.
+// What the single-stream engine needs of the outside world besides the registries, events and
+// log: the clock, HTTP, its transfer threads, and the locks that make each command's checks
+// and changes one step.
 // A host may register its own DownloadServices in the state manager (tests do, with a clock
 // they drive); otherwise one shared set with the real clock and libcurl serves.
 #include <atomic>
@@ -8,11 +9,10 @@
 #include <memory>
 #include <mutex>
 
-#include "download/engine_log.hpp"
 #include "download/http_transport.hpp"
 #include "download/owned_file.hpp"
 #include "download/transfer_threads.hpp"
-#include "shell/app_handle.hpp"
+#include "shell/state_manager.hpp"
 #include "util/clock.hpp"
 
 namespace quorin::download {
@@ -23,12 +23,10 @@ inline constexpr const char* kWorkerUserAgent =
 
 struct DownloadServices {
     DownloadServices(std::shared_ptr<util::Clock> clock, std::shared_ptr<HttpTransport> transport,
-                     LogSink log,
                      std::shared_ptr<util::ThreadStarter> threads = util::system_threads());
 
     std::shared_ptr<util::Clock> clock;
     std::shared_ptr<HttpTransport> transport;
-    LogSink log;
     // The single-stream worker's client: direct connections, no limit on a whole request.
     HttpClientSettings worker_http;
     TransferThreads transfers;
@@ -43,17 +41,11 @@ struct DownloadServices {
     // A task id in milliseconds, never the same twice in this process.
     std::uint64_t next_id_millis();
 
-    void log_out(const std::string& line) const { log(LogStream::Out, line); }
-    void log_err(const std::string& line) const { log(LogStream::Err, line); }
-
   private:
     std::atomic<std::uint64_t> last_id_millis_{0};
 };
 
 // The host's registered services, else the shared default set.
 std::shared_ptr<DownloadServices> services_of(const shell::StateManager& states);
-inline std::shared_ptr<DownloadServices> services_of(const shell::AppHandle& app) {
-    return services_of(app.states());
-}
 
 }  // namespace quorin::download

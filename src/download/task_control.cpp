@@ -19,20 +19,20 @@ void set_status(DownloadTask& task, StatusEvent event) {
 
 }  // namespace
 
-Result<void> start_download(const shell::AppHandle& app, const std::string& task_id) {
-    auto services = services_of(app);
-    auto tasks = app.state<DownloadTaskMap>();
-    auto controls = app.state<DownloadControlMap>();
-    services->log_out("收到开始下载请求，任务ID: " + task_id);
+Result<void> start_download(const EngineHost& host, const std::string& task_id) {
+    auto services = host.services;
+    auto tasks = host.tasks;
+    auto controls = host.controls;
+    host.log_out("收到开始下载请求，任务ID: " + task_id);
     DownloadTask started;
     ControlReceiver control;
     {
         // Two starts of one task never both pass the status test.
         std::lock_guard starting(services->control);
         auto task = find_task(*tasks, task_id);
-        services->log_out(std::string("从管理器中获取任务: ") + (task ? "true" : "false"));
+        host.log_out(std::string("从管理器中获取任务: ") + (task ? "true" : "false"));
         if (!task) return fail("下载任务不存在");
-        services->log_out("任务当前状态: " + std::string(fmt_download_status(task->status)));
+        host.log_out("任务当前状态: " + std::string(fmt_download_status(task->status)));
         if (task->status == DownloadStatus::Downloading) return fail("任务已在下载中");
         control = register_control_channel(*controls, task_id);
         auto updated = update_task(*tasks, task_id,
@@ -44,32 +44,32 @@ Result<void> start_download(const shell::AppHandle& app, const std::string& task
         }
         started = *updated;
     }
-    services->log_out("任务状态已更新为下载中");
-    auto emitted = emit_task_event(app, kStatusChanged, started);
+    host.log_out("任务状态已更新为下载中");
+    auto emitted = emit_task_event(host, kStatusChanged, started);
     if (!emitted) return fail(emitted.error());
-    services->log_out("已发送状态更新事件");
-    services->log_out("启动异步下载任务");
-    auto spawned = spawn_download_job(app, started, std::move(control), JobKind::Start);
+    host.log_out("已发送状态更新事件");
+    host.log_out("启动异步下载任务");
+    auto spawned = spawn_download_job(host, started, std::move(control), JobKind::Start);
     if (!spawned) return fail(spawned.error());
-    services->log_out("start_download函数执行完成");
+    host.log_out("start_download函数执行完成");
     return {};
 }
 
-Result<void> pause_download(const shell::AppHandle& app, const std::string& task_id) {
-    send_control(*app.state<DownloadControlMap>(), task_id, DownloadControl::Kind::Pause);
+Result<void> pause_download(const EngineHost& host, const std::string& task_id) {
+    send_control(*host.controls, task_id, DownloadControl::Kind::Pause);
     bool changed = false;
-    auto paused = update_task(*app.state<DownloadTaskMap>(), task_id, [&](DownloadTask& t) {
+    auto paused = update_task(*host.tasks, task_id, [&](DownloadTask& t) {
         changed = t.status == DownloadStatus::Downloading;
         set_status(t, StatusEvent::PauseRequested);
     });
     if (!paused || !changed) return {};
-    return emit_task_event(app, kStatusChanged, *paused);
+    return emit_task_event(host, kStatusChanged, *paused);
 }
 
-Result<void> resume_download(const shell::AppHandle& app, const std::string& task_id) {
-    auto services = services_of(app);
-    auto tasks = app.state<DownloadTaskMap>();
-    auto controls = app.state<DownloadControlMap>();
+Result<void> resume_download(const EngineHost& host, const std::string& task_id) {
+    auto services = host.services;
+    auto tasks = host.tasks;
+    auto controls = host.controls;
     DownloadTask resumed;
     ControlReceiver control;
     {
@@ -90,32 +90,32 @@ Result<void> resume_download(const shell::AppHandle& app, const std::string& tas
         }
         resumed = *updated;
     }
-    (void)emit_task_event(app, kStatusChanged, resumed);
-    services->log_out("恢复下载任务: " + task_id);
-    return spawn_download_job(app, resumed, std::move(control), JobKind::Resume);
+    (void)emit_task_event(host, kStatusChanged, resumed);
+    host.log_out("恢复下载任务: " + task_id);
+    return spawn_download_job(host, resumed, std::move(control), JobKind::Resume);
 }
 
-Result<void> cancel_download(const shell::AppHandle& app, const std::string& task_id) {
-    send_control(*app.state<DownloadControlMap>(), task_id, DownloadControl::Kind::Cancel);
+Result<void> cancel_download(const EngineHost& host, const std::string& task_id) {
+    send_control(*host.controls, task_id, DownloadControl::Kind::Cancel);
     // A finished download stays finished: a stale list must not turn cancel into deletion.
     bool finished = false;
-    auto cancelled = update_task(*app.state<DownloadTaskMap>(), task_id, [&](DownloadTask& t) {
+    auto cancelled = update_task(*host.tasks, task_id, [&](DownloadTask& t) {
         finished = t.status == DownloadStatus::Completed;
         if (!finished) set_status(t, StatusEvent::CancelRequested);
     });
     if (!cancelled || finished) return {};
-    auto emitted = emit_task_event(app, kStatusChanged, *cancelled);
+    auto emitted = emit_task_event(host, kStatusChanged, *cancelled);
     if (!emitted) return fail(emitted.error());
-    (void)services_of(app)->files.remove(cancelled->file_path, cancelled->url);
+    (void)host.services->files.remove(cancelled->file_path, cancelled->url);
     return {};
 }
 
-Result<void> remove_download_task(const shell::AppHandle& app, const std::string& task_id) {
+Result<void> remove_download_task(const EngineHost& host, const std::string& task_id) {
     // A worker still running for the task stops at its next chunk and finds the task gone.
-    send_control(*app.state<DownloadControlMap>(), task_id, DownloadControl::Kind::Cancel);
+    send_control(*host.controls, task_id, DownloadControl::Kind::Cancel);
     std::optional<DownloadTask> removed;
     {
-        auto tasks = app.state<DownloadTaskMap>();
+        auto tasks = host.tasks;
         std::lock_guard lock(tasks->mutex);
         if (auto found = tasks->map.find(task_id); found != tasks->map.end()) {
             removed = std::move(found->second);
@@ -123,13 +123,13 @@ Result<void> remove_download_task(const shell::AppHandle& app, const std::string
         }
     }
     if (!removed) return {};
-    auto services = services_of(app);
+    auto services = host.services;
     // Only what the engine wrote for the task goes; a file of somebody else's stays.
     auto deleted = services->files.remove(removed->file_path, removed->url);
     if (!deleted) {
-        services->log_err("删除文件失败: " + removed->file_path + " - " + deleted.error());
+        host.log_err("删除文件失败: " + removed->file_path + " - " + deleted.error());
     } else if (*deleted) {
-        services->log_out("已删除文件: " + removed->file_path);
+        host.log_out("已删除文件: " + removed->file_path);
     }
     return {};
 }

@@ -52,9 +52,9 @@ DownloadTask pending_task(std::string id, std::string url, std::string name, std
 }
 
 // Channel first, then the record: a pause can never find the record without its channel.
-void register_task(const shell::AppHandle& app, const DownloadTask& task) {
-    (void)register_control_channel(*app.state<DownloadControlMap>(), task.id);
-    auto tasks = app.state<DownloadTaskMap>();
+void register_task(const EngineHost& host, const DownloadTask& task) {
+    (void)register_control_channel(*host.controls, task.id);
+    auto tasks = host.tasks;
     std::lock_guard lock(tasks->mutex);
     tasks->map.emplace(task.id, task);
 }
@@ -82,13 +82,12 @@ Result<DownloadTask> reserve_copy_numbers(DownloadTaskMap& tasks, const std::str
 }
 
 // The body of create_copy_download; the caller holds the creation lock.
-Result<std::vector<std::string>> make_copies(const shell::AppHandle& app,
-                                             DownloadServices& services,
+Result<std::vector<std::string>> make_copies(const EngineHost& host, DownloadServices& services,
                                              const std::string& original_id, std::uint32_t count) {
     if (count > kMaxCopiesPerCall) {
         return fail("副本数量不能超过" + std::to_string(kMaxCopiesPerCall) + "个");
     }
-    auto tasks = app.state<DownloadTaskMap>();
+    auto tasks = host.tasks;
     auto source = reserve_copy_numbers(*tasks, original_id, count);
     if (!source) return fail(source.error());
     PathReservations paths(*tasks);
@@ -104,11 +103,12 @@ Result<std::vector<std::string>> make_copies(const shell::AppHandle& app,
         copy.total_size = source->total_size;
         copy.is_copy = true;
         copy.original_id = original_id;
-        register_task(app, copy);
-        (void)emit_task_event(app, kTaskCreated, copy);
+        register_task(host, copy);
+        (void)emit_task_event(host, kTaskCreated, copy);
         ids.push_back(copy.id);
     }
-    if (auto now = find_task(*tasks, original_id)) (void)emit_task_event(app, kStatusChanged, *now);
+    if (auto now = find_task(*tasks, original_id))
+        (void)emit_task_event(host, kStatusChanged, *now);
     return ids;
 }
 
@@ -120,16 +120,16 @@ std::string folder_for_new_task(const std::optional<std::string>& download_path)
 
 }  // namespace
 
-Result<std::string> create_download_task(const shell::AppHandle& app, const std::string& url,
+Result<std::string> create_download_task(const EngineHost& host, const std::string& url,
                                          const std::optional<std::string>& file_name,
                                          const std::optional<std::string>& download_path) {
-    auto services = services_of(app);
-    auto tasks = app.state<DownloadTaskMap>();
+    auto services = host.services;
+    auto tasks = host.tasks;
     DownloadTask task;
     {
         std::lock_guard creating(services->creation);
         if (auto existing = non_copy_task_with_url(*tasks, url)) {
-            auto copies = make_copies(app, *services, *existing, 1);
+            auto copies = make_copies(host, *services, *existing, 1);
             if (!copies) return fail(copies.error());
             return copies->front();
         }
@@ -139,19 +139,19 @@ Result<std::string> create_download_task(const shell::AppHandle& app, const std:
         name = PathReservations(*tasks).claim(folder, name, url);
         task = pending_task(std::move(id), url, name, join_path(folder, name),
                             services->clock->unix_millis());
-        register_task(app, task);
+        register_task(host, task);
     }
-    auto emitted = emit_task_event(app, kTaskCreated, task);
+    auto emitted = emit_task_event(host, kTaskCreated, task);
     if (!emitted) return fail(emitted.error());
     return task.id;
 }
 
-Result<std::vector<std::string>> create_copy_download(const shell::AppHandle& app,
+Result<std::vector<std::string>> create_copy_download(const EngineHost& host,
                                                       const std::string& original_task_id,
                                                       std::uint32_t copy_count) {
-    auto services = services_of(app);
+    auto services = host.services;
     std::lock_guard creating(services->creation);
-    return make_copies(app, *services, original_task_id, copy_count);
+    return make_copies(host, *services, original_task_id, copy_count);
 }
 
 }  // namespace quorin::download

@@ -4,9 +4,9 @@
 
 namespace quorin::download {
 
-Result<void> emit_task_event(const shell::AppHandle& app, std::string_view event,
+Result<void> emit_task_event(const EngineHost& host, std::string_view event,
                              const DownloadTask& task) {
-    return app.emit(event, download_task_json(task));
+    return host.emit(event, download_task_json(task));
 }
 
 }  // namespace quorin::download

@@ -2,8 +2,8 @@
 // Download events to the page, each carrying one task record as it stood when it was sent.
 #include <string_view>
 
+#include "download/engine_host.hpp"
 #include "download/task.hpp"
-#include "shell/app_handle.hpp"
 #include "util/result.hpp"
 
 namespace quorin::download {
@@ -15,7 +15,7 @@ inline constexpr std::string_view kCompleted = "download_completed";
 inline constexpr std::string_view kFailed = "download_failed";
 inline constexpr std::string_view kInstallerReady = "installer_ready";
 
-Result<void> emit_task_event(const shell::AppHandle& app, std::string_view event,
+Result<void> emit_task_event(const EngineHost& host, std::string_view event,
                              const DownloadTask& task);
 
 }  // namespace quorin::download

@@ -5,8 +5,8 @@
 
 namespace quorin::download {
 
-std::vector<DownloadTask> get_download_tasks(const shell::AppHandle& app) {
-    auto tasks = app.state<DownloadTaskMap>();
+std::vector<DownloadTask> get_download_tasks(const EngineHost& host) {
+    auto tasks = host.tasks;
     std::lock_guard lock(tasks->mutex);
     std::vector<DownloadTask> result;
     result.reserve(tasks->map.size());
@@ -14,9 +14,9 @@ std::vector<DownloadTask> get_download_tasks(const shell::AppHandle& app) {
     return result;
 }
 
-std::optional<DownloadTask> get_download_progress(const shell::AppHandle& app,
+std::optional<DownloadTask> get_download_progress(const EngineHost& host,
                                                   const std::string& task_id) {
-    return find_task(*app.state<DownloadTaskMap>(), task_id);
+    return find_task(*host.tasks, task_id);
 }
 
 }  // namespace quorin::download

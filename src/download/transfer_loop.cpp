@@ -114,7 +114,7 @@ std::optional<WorkerOutcome> Transfer::obey_control() {
                 task.status = next_status(task.status, StatusEvent::WorkerResumed);
             });
             if (updated.stopped) return updated.stopped;
-            (void)emit_task_event(run_.app, kStatusChanged, updated.task);
+            (void)emit_task_event(run_.host, kStatusChanged, updated.task);
             return std::nullopt;
         }
     }
@@ -135,7 +135,7 @@ WorkerOutcome Transfer::stop_for_user(StatusEvent event) {
     if (updated.stopped) return *updated.stopped;
     bool cancelled = updated.task.status == DownloadStatus::Cancelled;
     if (cancelled) (void)run_.services.files.remove(run_.record.file_path, run_.record.url);
-    (void)emit_task_event(run_.app, kStatusChanged, updated.task);
+    (void)emit_task_event(run_.host, kStatusChanged, updated.task);
     return cancelled ? WorkerOutcome::Cancelled : WorkerOutcome::Paused;
 }
 
@@ -239,9 +239,9 @@ WorkerOutcome finish_download(WorkerRun& run, std::uint64_t downloaded) {
     }
     // A whole file needs no record: it is never continued.
     remove_record(run.record.file_path);
-    (void)emit_task_event(run.app, kCompleted, run.published);
+    (void)emit_task_event(run.host, kCompleted, run.published);
     if (util::is_installer_file(run.record.file_path)) {
-        (void)emit_task_event(run.app, kInstallerReady, run.published);
+        (void)emit_task_event(run.host, kInstallerReady, run.published);
     }
     return WorkerOutcome::Completed;
 }

@@ -6,12 +6,12 @@
 
 namespace quorin::download {
 
-WorkerRun::WorkerRun(const shell::AppHandle& app_in, DownloadServices& services_in,
+WorkerRun::WorkerRun(const EngineHost& host_in, DownloadServices& services_in,
                      DownloadTask record_in, ControlReceiver& control_in)
-    : app(app_in), services(services_in), record(std::move(record_in)), control(control_in) {}
+    : host(host_in), services(services_in), record(std::move(record_in)), control(control_in) {}
 
 WorkerRun::Updated WorkerRun::update(const std::function<void(DownloadTask&)>& change) {
-    auto tasks = app.state<DownloadTaskMap>();
+    auto tasks = host.tasks;
     std::lock_guard lock(tasks->mutex);
     if (superseded()) return {WorkerOutcome::Superseded, {}};
     auto found = tasks->map.find(record.id);
@@ -31,7 +31,7 @@ std::optional<WorkerOutcome> WorkerRun::publish(StatusEvent event) {
     if (updated.stopped) return updated.stopped;
     record.status = updated.task.status;
     published = std::move(updated.task);
-    (void)emit_task_event(app, kProgress, published);
+    (void)emit_task_event(host, kProgress, published);
     return std::nullopt;
 }
 

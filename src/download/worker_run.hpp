@@ -9,13 +9,13 @@
 #include <string>
 
 #include "download/download_record.hpp"
+#include "download/engine_host.hpp"
 #include "download/http_transport.hpp"
 #include "download/registry_access.hpp"
 #include "download/services.hpp"
 #include "download/target_file.hpp"
 #include "download/task.hpp"
 #include "download/task_status.hpp"
-#include "shell/app_handle.hpp"
 #include "util/result.hpp"
 
 namespace quorin::download {
@@ -31,10 +31,10 @@ enum class WorkerOutcome {
 
 class WorkerRun {
   public:
-    WorkerRun(const shell::AppHandle& app, DownloadServices& services, DownloadTask record,
+    WorkerRun(const EngineHost& host, DownloadServices& services, DownloadTask record,
               ControlReceiver& control);
 
-    const shell::AppHandle& app;
+    const EngineHost& host;
     DownloadServices& services;
     DownloadTask record;  // the worker's own copy; only its progress fields change
     ControlReceiver& control;
@@ -61,7 +61,7 @@ class WorkerRun {
     bool superseded() const { return control.closed(); }
 
     void wait(std::chrono::milliseconds duration) { services.clock->sleep_for(duration); }
-    void log(const std::string& line) const { services.log_out(line); }
+    void log(const std::string& line) const { host.log_out(line); }
 
     // Percent of the whole file, 0 while the size is unknown, never above 100.
     double progress_of(std::uint64_t downloaded) const;
@@ -86,7 +86,7 @@ WorkerOutcome finish_download(WorkerRun& run, std::uint64_t downloaded);
 WorkerOutcome finish_already_complete(WorkerRun& run, std::uint64_t length);
 
 // One run of the task's download, from the first request to the finished file.
-Result<WorkerOutcome> download_worker(const shell::AppHandle& app, DownloadServices& services,
+Result<WorkerOutcome> download_worker(const EngineHost& host, DownloadServices& services,
                                       DownloadTask task, ControlReceiver& control);
 
 }  // namespace quorin::download

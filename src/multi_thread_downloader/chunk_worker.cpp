@@ -59,14 +59,14 @@ class Attempt {
             [this](const ResponseHead& head) { return accept(head); },
             [this](std::span<const char> piece) { return take(piece); }, reached_head);
         if (!streamed) {
-            util::log_line((reached_head ? "写入分块数据失败: " : "分块请求失败: ") +
-                           streamed.error());
+            input_.log(util::LogStream::Out,
+                       (reached_head ? "写入分块数据失败: " : "分块请求失败: ") + streamed.error());
             return AttemptEnd::Failed;
         }
         if (*streamed == StreamEnd::Stopped && !problem_) return AttemptEnd::Stopped;
         if (*streamed == StreamEnd::Completed) finish();
         if (problem_) {
-            util::log_line(*problem_);
+            input_.log(util::LogStream::Out, *problem_);
             return AttemptEnd::Failed;
         }
         return AttemptEnd::Completed;
@@ -177,7 +177,7 @@ Result<WorkerEnd> chunk_worker(ChunkWorkerInput input) {
         ChunkInfo chunk = *claimed;
         Result<FetchEnd> fetched = fetch_chunk(input, session, chunk);
         if (!fetched) {
-            util::log_line("分块下载失败: " + fetched.error());
+            input.log(util::LogStream::Out, "分块下载失败: " + fetched.error());
             std::lock_guard lock(input.chunks->mutex);
             if (ChunkInfo* entry = find(*input.chunks, chunk.index)) {
                 entry->status = ChunkStatus::Failed;

@@ -9,6 +9,7 @@
 
 #include "multi_thread_downloader/chunk_plan.hpp"
 #include "multi_thread_downloader/downloader.hpp"
+#include "util/log_line.hpp"
 #include "util/result.hpp"
 
 namespace quorin::multi_thread_downloader {
@@ -20,6 +21,7 @@ struct ChunkWorkerInput {
     MultiThreadDownloader downloader;
     std::uint64_t total_size = 0;  // the file's size, which every reply must agree with
     ControlReceiver control;       // subscribed when the worker was started
+    util::LogSink log;
     // Requested when the job gives the round up (a thread of it could not be started): the
     // worker stops as on a Pause.
     std::stop_token abandoned;

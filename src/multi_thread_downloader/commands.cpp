@@ -4,7 +4,6 @@
 #include "multi_thread_downloader/download_job.hpp"
 #include "multi_thread_downloader/downloader.hpp"
 #include "util/guarded.hpp"
-#include "util/log_line.hpp"
 
 namespace quorin::multi_thread_downloader {
 
@@ -12,33 +11,38 @@ namespace {
 
 // Sends `message` to the download under `task_id` and logs `line`; the registry stays locked
 // throughout, and a cancel also takes the entry out, which closes the channel.
-Result<void> steer(const shell::AppHandle& app, const std::string& task_id, DownloadControl message,
-                   const char* line) {
-    auto registry = app.state<download::MultiThreadControlMap>();
+Result<void> steer(const download::EngineHost& host, const std::string& task_id,
+                   DownloadControl message, const char* line) {
+    auto registry = host.multi_thread_controls;
     std::lock_guard lock(registry->mutex);
     auto found = registry->map.find(task_id);
     if (found == registry->map.end()) return fail("未找到多线程下载任务: " + task_id);
     (void)found->second.send(message);  // nobody listening is not an error
-    util::log_line(line + task_id);
+    host.log_out(line + task_id);
     if (message == DownloadControl::Cancel) registry->map.erase(found);
     return {};
 }
 
 }  // namespace
 
-Result<void> start_multi_thread_download(const shell::AppHandle& app, const std::string& task_id,
-                                         const std::string& url, const std::string& file_path) {
+Result<void> start_multi_thread_download(const download::EngineHost& host,
+                                         const std::string& task_id, const std::string& url,
+                                         const std::string& file_path) {
     Result<MultiThreadDownloader> downloader = default_downloader();
-    if (!downloader) return Error{downloader.error()};
-    return start_multi_thread_download(app, task_id, url, file_path, std::move(*downloader));
+    if (!downloader) {
+        host.log_err(downloader.error());
+        return Error{downloader.error()};
+    }
+    return start_multi_thread_download(host, task_id, url, file_path, std::move(*downloader));
 }
 
-Result<void> start_multi_thread_download(const shell::AppHandle& app, const std::string& task_id,
-                                         const std::string& url, const std::string& file_path,
+Result<void> start_multi_thread_download(const download::EngineHost& host,
+                                         const std::string& task_id, const std::string& url,
+                                         const std::string& file_path,
                                          MultiThreadDownloader downloader) {
     auto [sender, receiver] =
         util::broadcast_channel<DownloadControl>(download::kControlChannelCapacity);
-    auto registry = app.state<download::MultiThreadControlMap>();
+    auto registry = host.multi_thread_controls;
     {
         std::lock_guard lock(registry->mutex);
         // A replaced sender is dropped here, under the lock, which closes its channel.
@@ -49,9 +53,9 @@ Result<void> start_multi_thread_download(const shell::AppHandle& app, const std:
     // The job owns what it uses; std::function needs a copyable callable.
     auto control = std::make_shared<ControlReceiver>(std::move(receiver));
     Result<std::thread> job = threads->start(
-        [app, task_id, url, file_path, downloader = std::move(downloader), control]() mutable {
+        [host, task_id, url, file_path, downloader = std::move(downloader), control]() mutable {
             util::run_guarded("multi-thread download", [&] {
-                multi_thread_download_job(app, task_id, url, file_path, std::move(downloader),
+                multi_thread_download_job(host, task_id, url, file_path, std::move(downloader),
                                           std::move(*control));
             });
         });
@@ -68,16 +72,19 @@ Result<void> start_multi_thread_download(const shell::AppHandle& app, const std:
     return {};
 }
 
-Result<void> pause_multi_thread_download(const shell::AppHandle& app, const std::string& task_id) {
-    return steer(app, task_id, DownloadControl::Pause, "发送暂停信号给多线程下载任务: ");
+Result<void> pause_multi_thread_download(const download::EngineHost& host,
+                                         const std::string& task_id) {
+    return steer(host, task_id, DownloadControl::Pause, "发送暂停信号给多线程下载任务: ");
 }
 
-Result<void> resume_multi_thread_download(const shell::AppHandle& app, const std::string& task_id) {
-    return steer(app, task_id, DownloadControl::Resume, "发送恢复信号给多线程下载任务: ");
+Result<void> resume_multi_thread_download(const download::EngineHost& host,
+                                          const std::string& task_id) {
+    return steer(host, task_id, DownloadControl::Resume, "发送恢复信号给多线程下载任务: ");
 }
 
-Result<void> cancel_multi_thread_download(const shell::AppHandle& app, const std::string& task_id) {
-    return steer(app, task_id, DownloadControl::Cancel, "发送取消信号给多线程下载任务: ");
+Result<void> cancel_multi_thread_download(const download::EngineHost& host,
+                                          const std::string& task_id) {
+    return steer(host, task_id, DownloadControl::Cancel, "发送取消信号给多线程下载任务: ");
 }
 
 }  // namespace quorin::multi_thread_downloader

@@ -4,7 +4,6 @@
 #include <sstream>
 
 #include "multi_thread_downloader/downloader.hpp"
-#include "util/log_line.hpp"
 
 namespace quorin::multi_thread_downloader {
 
@@ -25,11 +24,7 @@ Result<MultiThreadDownloader> default_downloader() {
     std::lock_guard lock(mutex);
     if (!built) {
         Result<HttpClient> client = HttpClient::create(default_client_options());
-        if (!client) {
-            std::string message = "Failed to create HTTP client: " + client.error();
-            util::log_error_line(message);
-            return fail(std::move(message));
-        }
+        if (!client) return fail("Failed to create HTTP client: " + client.error());
         built = MultiThreadDownloader{.client = std::move(client.value()), .config = {}};
     }
     return *built;

@@ -19,7 +19,6 @@
 #include "multi_thread_downloader/ranged_file.hpp"
 #include "multi_thread_downloader/reply_headers.hpp"
 #include "util/guarded.hpp"
-#include "util/log_line.hpp"
 
 namespace quorin::multi_thread_downloader {
 
@@ -32,7 +31,7 @@ constexpr const char* kUnresumable = "下载已暂停，但控制通道已关闭
 std::string not_started(const std::string& error) { return "无法创建下载线程: " + error; }
 
 struct Target {
-    const shell::AppHandle& app;
+    const download::EngineHost& host;
     const std::string& task_id;
     const std::string& url;
     const std::string& file_path;
@@ -87,7 +86,7 @@ class RoundReporter {
         Result<std::thread> started = downloader.threads->start(
             [&target, &downloader, &meter, chunks, stop = stop_.get_token()] {
                 util::run_guarded("multi-thread progress", [&] {
-                    progress_reporter(target.app, meter, chunks, *downloader.clock, stop);
+                    progress_reporter(*target.host.events, meter, chunks, *downloader.clock, stop);
                 });
             });
         if (!started) return fail(started.error());
@@ -126,6 +125,7 @@ Result<RoundOutcome> run_round(const Target& target, const MultiThreadDownloader
                                                                 .downloader = downloader,
                                                                 .total_size = target.total_size,
                                                                 .control = control.resubscribe(),
+                                                                .log = target.host.log,
                                                                 .abandoned = abandon.get_token()});
         Result<std::thread> started = downloader.threads->start(
             [&results, i, input] { results[i] = guarded_worker(std::move(*input)); });
@@ -141,7 +141,7 @@ Result<RoundOutcome> run_round(const Target& target, const MultiThreadDownloader
         threads[i].join();
         const Result<WorkerEnd>& result = *results[i];
         if (!result) {
-            util::log_line("下载任务失败: " + result.error());
+            target.host.log_out("下载任务失败: " + result.error());
             outcome.failed = true;
         } else if (*result == WorkerEnd::Stopped) {
             outcome.stopped = true;
@@ -167,11 +167,11 @@ Result<void> cancelled(const std::string& file_path) {
 
 }  // namespace
 
-Result<void> MultiThreadDownloader::download(const shell::AppHandle& app,
+Result<void> MultiThreadDownloader::download(const download::EngineHost& host,
                                              const std::string& task_id, const std::string& url,
                                              const std::string& file_path,
                                              ControlReceiver control) const {
-    util::log_line("开始多线程下载: " + url);
+    host.log_out("开始多线程下载: " + url);
     Result<ResponseHead> head = client.session().head(url);
     if (!head) return Error{head.error()};
     // A failed probe must not touch an existing file, whatever size its reply announces.
@@ -180,8 +180,8 @@ Result<void> MultiThreadDownloader::download(const shell::AppHandle& app,
     const bool ranges = supports_ranges(*head);
     const std::uint64_t total_size = announced_size(*head);
     if (total_size == 0) return fail("无法获取文件大小");
-    util::log_line("文件大小: " + std::to_string(total_size) +
-                   " bytes, 支持范围请求: " + (ranges ? "true" : "false"));
+    host.log_out("文件大小: " + std::to_string(total_size) +
+                 " bytes, 支持范围请求: " + (ranges ? "true" : "false"));
 
     ControlState state(control);
     state.drain();
@@ -190,9 +190,9 @@ Result<void> MultiThreadDownloader::download(const shell::AppHandle& app,
 
     auto chunks = std::make_shared<ChunkList>();
     chunks->chunks = ranges ? plan_chunks(total_size) : single_chunk(total_size);
-    util::log_line("分块数量: " + std::to_string(chunks->chunks.size()));
+    host.log_out("分块数量: " + std::to_string(chunks->chunks.size()));
 
-    const Target target{app, task_id, url, file_path, total_size, ranges};
+    const Target target{host, task_id, url, file_path, total_size, ranges};
     ProgressMeter meter(task_id, total_size, clock->now());
     for (;;) {
         state.drain();
@@ -213,10 +213,10 @@ Result<void> MultiThreadDownloader::download(const shell::AppHandle& app,
         if (every_range_finished(*chunks)) {
             if (Result<void> complete = verify_complete(file_path, total_size); !complete)
                 return complete;
-            util::log_line("多线程下载完成: " + file_path);
-            (void)app.emit(kCompletedEvent,
-                           nlohmann::json(task_id).dump(-1, ' ', false,
-                                                        nlohmann::json::error_handler_t::replace));
+            host.log_out("多线程下载完成: " + file_path);
+            (void)host.emit(kCompletedEvent,
+                            nlohmann::json(task_id).dump(-1, ' ', false,
+                                                         nlohmann::json::error_handler_t::replace));
             return {};
         }
         if (!outcome->stopped) return fail(kPartFailed);  // nothing left to claim, yet unfinished

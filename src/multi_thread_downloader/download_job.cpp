@@ -5,7 +5,6 @@
 #include <nlohmann/json.hpp>
 
 #include "download/registries.hpp"
-#include "util/log_line.hpp"
 
 namespace quorin::multi_thread_downloader {
 
@@ -20,23 +19,23 @@ std::string error_event_payload(const std::string& task_id, const std::string& e
                        ", \"error\": " + json_string(error) + "}");
 }
 
-void multi_thread_download_job(shell::AppHandle app, std::string task_id, std::string url,
+void multi_thread_download_job(download::EngineHost host, std::string task_id, std::string url,
                                std::string file_path, MultiThreadDownloader downloader,
                                ControlReceiver control) {
     Result<void> result;
     try {
-        result = downloader.download(app, task_id, url, file_path, std::move(control));
+        result = downloader.download(host, task_id, url, file_path, std::move(control));
     } catch (const std::exception& error) {  // nothing unexpected may end the process
         result = fail(error.what());
     }
     if (result) {
-        util::log_line("多线程下载完成: " + task_id);
+        host.log_out("多线程下载完成: " + task_id);
     } else {
-        util::log_line("多线程下载失败: " + task_id + " - " + result.error());
-        (void)app.emit(kErrorEvent, error_event_payload(task_id, result.error()));
+        host.log_out("多线程下载失败: " + task_id + " - " + result.error());
+        (void)host.emit(kErrorEvent, error_event_payload(task_id, result.error()));
     }
     // Whatever entry is under the id now goes, also one that a later start put there.
-    auto registry = app.state<download::MultiThreadControlMap>();
+    auto registry = host.multi_thread_controls;
     std::lock_guard lock(registry->mutex);
     registry->map.erase(task_id);
 }

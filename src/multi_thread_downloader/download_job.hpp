@@ -3,15 +3,15 @@
 // takes the download's control sender out of the registry.
 #include <string>
 
+#include "download/engine_host.hpp"
 #include "multi_thread_downloader/downloader.hpp"
-#include "shell/app_handle.hpp"
 
 namespace quorin::multi_thread_downloader {
 
 inline constexpr const char* kCompletedEvent = "multi_thread_download_completed";
 inline constexpr const char* kErrorEvent = "multi_thread_download_error";
 
-void multi_thread_download_job(shell::AppHandle app, std::string task_id, std::string url,
+void multi_thread_download_job(download::EngineHost host, std::string task_id, std::string url,
                                std::string file_path, MultiThreadDownloader downloader,
                                ControlReceiver control);
 

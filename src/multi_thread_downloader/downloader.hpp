@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "download/engine_host.hpp"
 #include "download/registries.hpp"
 #include "multi_thread_downloader/chunk_plan.hpp"
 #include "multi_thread_downloader/config.hpp"
 #include "multi_thread_downloader/http_client.hpp"
-#include "shell/app_handle.hpp"
 #include "util/clock.hpp"
 #include "util/result.hpp"
 #include "util/thread_starter.hpp"
@@ -32,7 +32,7 @@ struct MultiThreadDownloader {
 
     // Fetches `url` into `file_path` by ranges side by side; reports completion by event.
     // Ends with the error text when the download did not complete (cancelled included).
-    Result<void> download(const shell::AppHandle& app, const std::string& task_id,
+    Result<void> download(const download::EngineHost& host, const std::string& task_id,
                           const std::string& url, const std::string& file_path,
                           ControlReceiver control) const;
 };
@@ -43,6 +43,7 @@ HttpClientOptions default_client_options();
 
 // The one process-wide downloader, built on first use, exactly once even when several
 // starts arrive together. A failed build is not kept; the next call tries again.
+// Fails with "Failed to create HTTP client: ...", which the caller writes to standard error.
 Result<MultiThreadDownloader> default_downloader();
 
 }  // namespace quorin::multi_thread_downloader

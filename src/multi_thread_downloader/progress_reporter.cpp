@@ -15,14 +15,14 @@ ChunkTally tally(ChunkList& list) {
     return result;
 }
 
-void progress_reporter(const shell::AppHandle& app, ProgressMeter& meter,
+void progress_reporter(download::EventSink& events, ProgressMeter& meter,
                        std::shared_ptr<ChunkList> chunks, util::Clock& clock,
                        std::stop_token stop) {
     using namespace std::chrono_literals;
     while (clock.sleep_for(500ms, stop)) {
         const ChunkTally found = tally(*chunks);
         const MultiThreadProgress progress = meter.cycle(found, clock.now());
-        (void)app.emit(kProgressEvent, progress_json(progress));  // a lost event changes nothing
+        (void)events.emit(kProgressEvent, progress_json(progress));  // a lost event changes nothing
         if (found.all_completed) return;
     }
 }

@@ -5,9 +5,9 @@
 #include <stop_token>
 #include <string>
 
+#include "download/engine_host.hpp"
 #include "multi_thread_downloader/chunk_plan.hpp"
 #include "multi_thread_downloader/progress_meter.hpp"
-#include "shell/app_handle.hpp"
 #include "util/clock.hpp"
 
 namespace quorin::multi_thread_downloader {
@@ -18,7 +18,7 @@ inline constexpr const char* kProgressEvent = "multi_thread_download_progress";
 // until a cycle finds every chunk Completed (that cycle still emits) or `stop` is requested,
 // which ends it at its wait without a further event. One meter serves every reporter of a
 // download, so a reporter started after a pause goes on counting where the last one stopped.
-void progress_reporter(const shell::AppHandle& app, ProgressMeter& meter,
+void progress_reporter(download::EventSink& events, ProgressMeter& meter,
                        std::shared_ptr<ChunkList> chunks, util::Clock& clock, std::stop_token stop);
 
 // What one pass over the list finds.

@@ -17,4 +17,10 @@ void write_line(std::FILE* stream, std::string_view line) {
 void log_line(std::string_view line) { write_line(stdout, line); }
 void log_error_line(std::string_view line) { write_line(stderr, line); }
 
+LogSink standard_log_sink() {
+    return [](LogStream stream, const std::string& line) {
+        write_line(stream == LogStream::Out ? stdout : stderr, line);
+    };
+}
+
 }  // namespace quorin::util

@@ -11,6 +11,7 @@
 
 #include "app/core_state.hpp"
 #include "app/shut_down.hpp"
+#include "commands/engine_host_of.hpp"
 #include "download/commands.hpp"
 #include "download/download_record.hpp"
 #include "download/registry_access.hpp"
@@ -35,18 +36,18 @@ TEST(ShutDown, StopsCommandsAndPausesEveryDownloadLeavingItResumable) {
 
     auto states = std::make_shared<quorin::shell::StateManager>();
     quorin::app::manage_registries(*states, quorin::app::create_registries());
-    auto services = std::make_shared<download::DownloadServices>(
-        quorin::util::steady_clock(), download::curl_transport(),
-        [](download::LogStream, const std::string&) {});
+    auto services = std::make_shared<download::DownloadServices>(quorin::util::steady_clock(),
+                                                                 download::curl_transport());
     states->manage(services);
     auto pool = std::make_shared<asio::thread_pool>(2);
     const quorin::shell::AppHandle app(std::make_shared<quorin::testing::HeadlessHost>(), states,
                                        pool);
+    const download::EngineHost host = quorin::commands::engine_host_of(app);
 
     auto id =
-        download::create_download_task(app, server.url("/big.bin"), std::nullopt, folder.string());
+        download::create_download_task(host, server.url("/big.bin"), std::nullopt, folder.string());
     ASSERT_TRUE(id.ok());
-    ASSERT_TRUE(download::start_download(app, *id).ok());
+    ASSERT_TRUE(download::start_download(host, *id).ok());
     const std::string path = (folder / "big.bin").string();
     for (int i = 0; i < 3000 && !(fs::exists(path) && fs::file_size(path) > 0); ++i) {
         std::this_thread::sleep_for(10ms);

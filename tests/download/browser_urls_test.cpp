@@ -31,9 +31,9 @@ TEST_F(BrowserUrls, SpacesAndNonAsciiAreSentEncoded) {
         const std::string path = c.target.substr(0, c.target.find('?'));
         server.route(path, Route::generated(200'000, 5));
         auto id =
-            create_download_task(app(), server.url(c.written), "file.bin", downloads_.string());
+            create_download_task(host(), server.url(c.written), "file.bin", downloads_.string());
         ASSERT_TRUE(id.ok()) << id.error();
-        ASSERT_TRUE(start_download(app(), *id).ok());
+        ASSERT_TRUE(start_download(host(), *id).ok());
         services_->transfers.wait_idle();
         auto task = find_task(tasks(), *id);
         ASSERT_TRUE(task);
@@ -43,7 +43,7 @@ TEST_F(BrowserUrls, SpacesAndNonAsciiAreSentEncoded) {
         auto requests = server.log().for_path(path);
         ASSERT_EQ(requests.size(), 2u) << c.written;  // the size probe and the GET
         EXPECT_EQ(requests[1].target, c.target);
-        ASSERT_TRUE(remove_download_task(app(), *id).ok());
+        ASSERT_TRUE(remove_download_task(host(), *id).ok());
         std::filesystem::remove(task->file_path);
     }
 }

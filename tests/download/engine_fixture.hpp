@@ -1,6 +1,6 @@
 #pragma once
-// A headless application for engine tests: real registries, a recording event host, a clock
-// the test drives, captured log lines, and a scratch folder as HOME and XDG_CONFIG_HOME.
+// An engine host for engine tests: real registries, a recording event sink, a clock the test
+// drives, captured log lines, and a scratch folder as HOME and XDG_CONFIG_HOME.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "download/engine_host.hpp"
 #include "download/registries.hpp"
 #include "download/services.hpp"
-#include "shell/app_handle.hpp"
 #include "support/manual_clock.hpp"
 
 namespace quorin::download::testing {
@@ -25,7 +25,7 @@ struct RecordedEvent {
     nlohmann::json payload;
 };
 
-class RecordingBackend final : public shell::AppBackend {
+class RecordingEvents final : public EventSink {
   public:
     Result<void> emit(std::string_view event, std::string_view payload_json) override {
         std::lock_guard lock(mutex_);
@@ -33,13 +33,6 @@ class RecordingBackend final : public shell::AppBackend {
         events_.push_back({std::string(event), nlohmann::json::parse(payload_json)});
         return {};
     }
-    bool has_window(std::string_view) override { return false; }
-    Result<bool> is_window_visible(std::string_view) override { return false; }
-    Result<void> show_window(std::string_view) override { return {}; }
-    Result<void> hide_window(std::string_view) override { return {}; }
-    Result<void> focus_window(std::string_view) override { return {}; }
-    int show_message_dialog(const shell::MessageDialog&) override { return -1; }
-    void request_exit(int) override {}
 
     void set_failing(bool failing) {
         std::lock_guard lock(mutex_);
@@ -61,7 +54,7 @@ class RecordingBackend final : public shell::AppBackend {
 };
 
 struct LogLine {
-    LogStream stream;
+    util::LogStream stream;
     std::string text;
 };
 
@@ -80,21 +73,22 @@ class EngineTest : public ::testing::Test {
         ::setenv("HOME", home_.c_str(), 1);
         ::setenv("XDG_CONFIG_HOME", config_.c_str(), 1);
 
-        backend_ = std::make_shared<RecordingBackend>();
+        events_ = std::make_shared<RecordingEvents>();
         clock_ = every_wait_passes_at_once();
-        auto states = std::make_shared<shell::StateManager>();
-        states->manage(std::make_shared<DownloadTaskMap>());
-        states->manage(std::make_shared<DownloadControlMap>());
-        states->manage(std::make_shared<MultiThreadControlMap>());
-        services_ = std::make_shared<DownloadServices>(
-            clock_, curl_transport(), [this](LogStream stream, const std::string& line) {
-                std::lock_guard lock(log_mutex_);
-                log_.push_back({stream, line});
-            });
+        services_ = std::make_shared<DownloadServices>(clock_, curl_transport());
         services_->worker_http.connect_timeout = std::chrono::seconds(5);
-        states->manage(services_);
-        app_ = std::make_unique<shell::AppHandle>(backend_, states,
-                                                  std::make_shared<asio::thread_pool>(2));
+        host_ = EngineHost{
+            .events = events_,
+            .log =
+                [this](util::LogStream stream, const std::string& line) {
+                    std::lock_guard lock(log_mutex_);
+                    log_.push_back({stream, line});
+                },
+            .tasks = std::make_shared<DownloadTaskMap>(),
+            .controls = std::make_shared<DownloadControlMap>(),
+            .multi_thread_controls = std::make_shared<MultiThreadControlMap>(),
+            .services = services_,
+        };
     }
 
     void TearDown() override {
@@ -108,9 +102,9 @@ class EngineTest : public ::testing::Test {
         return std::make_shared<test::ManualClock>(std::chrono::nanoseconds::zero());
     }
 
-    const shell::AppHandle& app() const { return *app_; }
-    DownloadTaskMap& tasks() const { return *app_->state<DownloadTaskMap>(); }
-    DownloadControlMap& controls() const { return *app_->state<DownloadControlMap>(); }
+    const EngineHost& host() const { return host_; }
+    DownloadTaskMap& tasks() const { return *host_.tasks; }
+    DownloadControlMap& controls() const { return *host_.controls; }
 
     std::vector<LogLine> log() const {
         std::lock_guard lock(log_mutex_);
@@ -129,13 +123,13 @@ class EngineTest : public ::testing::Test {
     std::string last_error_line() const {
         auto lines = log();
         for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
-            if (line->stream == LogStream::Err) return line->text;
+            if (line->stream == util::LogStream::Err) return line->text;
         }
         return {};
     }
     std::vector<std::string> event_names() const {
         std::vector<std::string> names;
-        for (const auto& event : backend_->events()) names.push_back(event.name);
+        for (const auto& event : events_->events()) names.push_back(event.name);
         return names;
     }
 
@@ -149,10 +143,10 @@ class EngineTest : public ::testing::Test {
     }
 
     std::filesystem::path root_, home_, config_, downloads_;
-    std::shared_ptr<RecordingBackend> backend_;
+    std::shared_ptr<RecordingEvents> events_;
     std::shared_ptr<test::ManualClock> clock_;
     std::shared_ptr<DownloadServices> services_;
-    std::unique_ptr<shell::AppHandle> app_;
+    EngineHost host_;
     mutable std::mutex log_mutex_;
     std::vector<LogLine> log_;
 };

@@ -37,12 +37,12 @@ class TargetFiles : public EngineTest {
 
     std::string create(const std::string& path, const fs::path& folder,
                        const std::string& name = "file.bin") {
-        auto id = create_download_task(app(), server_->url(path), name, folder.string());
+        auto id = create_download_task(host(), server_->url(path), name, folder.string());
         EXPECT_TRUE(id.ok());
         return *id;
     }
     DownloadTask run(const std::string& id) {
-        EXPECT_TRUE(start_download(app(), id).ok());
+        EXPECT_TRUE(start_download(host(), id).ok());
         services_->transfers.wait_idle();
         return *find_task(tasks(), id);
     }
@@ -76,7 +76,7 @@ TEST_F(TargetFiles, ANewDownloadNeverTouchesAFileOfSomebodyElses) {
         ASSERT_EQ(gets("/new.bin").size(), gets_before + 1);
         EXPECT_FALSE(gets("/new.bin").back().headers.has("Range"));
 
-        ASSERT_TRUE(remove_download_task(app(), id).ok());
+        ASSERT_TRUE(remove_download_task(host(), id).ok());
         EXPECT_FALSE(fs::exists(task.file_path));
         EXPECT_EQ(read_file(folder / "file.bin"), old_content);
     }
@@ -160,8 +160,8 @@ TEST_F(TargetFiles, AFileThatAppearsAfterTheTaskWasMadeIsLeftAlone) {
     EXPECT_EQ(task.status, DownloadStatus::Failed);
     EXPECT_EQ(last_error_line(), "下载失败: 目标位置已有不属于此下载的文件，未改动: " + path);
     EXPECT_EQ(read_file(path), "placed by hand");
-    ASSERT_TRUE(cancel_download(app(), id).ok());
-    ASSERT_TRUE(remove_download_task(app(), id).ok());
+    ASSERT_TRUE(cancel_download(host(), id).ok());
+    ASSERT_TRUE(remove_download_task(host(), id).ok());
     EXPECT_EQ(read_file(path), "placed by hand");
 }
 
@@ -178,9 +178,9 @@ TEST_F(TargetFiles, ATaskRemovedWhileItsReplyIsAwaitedGetsNoFile) {
     });
     const std::string id = create("/held.bin", downloads_);
     const std::string path = find_task(tasks(), id)->file_path;
-    ASSERT_TRUE(start_download(app(), id).ok());
+    ASSERT_TRUE(start_download(host(), id).ok());
     ASSERT_EQ(arrived->get_future().wait_for(std::chrono::seconds(30)), std::future_status::ready);
-    ASSERT_TRUE(remove_download_task(app(), id).ok());
+    ASSERT_TRUE(remove_download_task(host(), id).ok());
     go->set_value();
     services_->transfers.wait_idle();
     EXPECT_FALSE(fs::exists(path));
@@ -194,12 +194,12 @@ TEST_F(TargetFiles, ATaskRemovedDuringItsTransferLeavesNothing) {
     server_->route("/crawl.bin", crawling);
     const std::string id = create("/crawl.bin", downloads_);
     const std::string path = find_task(tasks(), id)->file_path;
-    ASSERT_TRUE(start_download(app(), id).ok());
+    ASSERT_TRUE(start_download(host(), id).ok());
     for (int i = 0; i < 3000 && !(fs::exists(path) && fs::file_size(path) > 0); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     ASSERT_TRUE(fs::exists(record_path(path)));
-    ASSERT_TRUE(remove_download_task(app(), id).ok());
+    ASSERT_TRUE(remove_download_task(host(), id).ok());
     services_->transfers.wait_idle();
     EXPECT_FALSE(fs::exists(path));
     EXPECT_FALSE(fs::exists(record_path(path)));
@@ -214,25 +214,26 @@ class NoThreads final : public util::ThreadStarter {
 };
 
 TEST_F(TargetFiles, ADownloadWhoseThreadCannotStartFailsClearly) {
-    auto states = std::make_shared<shell::StateManager>();
-    states->manage(std::make_shared<DownloadTaskMap>());
-    states->manage(std::make_shared<DownloadControlMap>());
-    states->manage(std::make_shared<MultiThreadControlMap>());
     std::vector<std::string> errors;
-    auto services = std::make_shared<DownloadServices>(
-        clock_, curl_transport(),
-        [&errors](LogStream stream, const std::string& line) {
-            if (stream == LogStream::Err) errors.push_back(line);
-        },
-        std::make_shared<NoThreads>());
-    states->manage(services);
-    const shell::AppHandle limited(backend_, states, std::make_shared<asio::thread_pool>(1));
+    auto services =
+        std::make_shared<DownloadServices>(clock_, curl_transport(), std::make_shared<NoThreads>());
+    const EngineHost limited{
+        .events = events_,
+        .log =
+            [&errors](util::LogStream stream, const std::string& line) {
+                if (stream == util::LogStream::Err) errors.push_back(line);
+            },
+        .tasks = std::make_shared<DownloadTaskMap>(),
+        .controls = std::make_shared<DownloadControlMap>(),
+        .multi_thread_controls = std::make_shared<MultiThreadControlMap>(),
+        .services = services,
+    };
     const std::string refusal = "无法创建下载线程: Resource temporarily unavailable";
 
     struct Case {
         const char* name;
         DownloadStatus before;
-        Result<void> (*command)(const shell::AppHandle&, const std::string&);
+        Result<void> (*command)(const EngineHost&, const std::string&);
         const char* log_line;
     };
     for (const Case& c :
@@ -241,17 +242,17 @@ TEST_F(TargetFiles, ADownloadWhoseThreadCannotStartFailsClearly) {
         SCOPED_TRACE(c.name);
         auto id = create_download_task(limited, server_->url(std::string("/") + c.name),
                                        std::nullopt, downloads_.string());
-        states->get<DownloadTaskMap>()->map.at(*id).status = c.before;
-        backend_->clear();
+        limited.tasks->map.at(*id).status = c.before;
+        events_->clear();
         auto result = c.command(limited, *id);
         ASSERT_FALSE(result.ok());
         EXPECT_EQ(result.error(), refusal);
         EXPECT_EQ(errors.back(), c.log_line + refusal);
-        EXPECT_EQ(find_task(*states->get<DownloadTaskMap>(), *id)->status, DownloadStatus::Failed);
+        EXPECT_EQ(find_task(*limited.tasks, *id)->status, DownloadStatus::Failed);
         EXPECT_EQ(event_names(),
                   (std::vector<std::string>{"download_status_changed", "download_status_changed",
                                             "download_failed"}));
-        EXPECT_FALSE(states->get<DownloadControlMap>()->map.contains(*id));
+        EXPECT_FALSE(limited.controls->map.contains(*id));
         EXPECT_EQ(services->transfers.running(), 0u);
     }
     EXPECT_TRUE(server_->log().for_path("/start").empty());

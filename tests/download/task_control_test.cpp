@@ -19,17 +19,17 @@ constexpr const char* kRefusedUrl = "ftp://127.0.0.1/a.bin";
 class TaskControl : public EngineTest {
   protected:
     std::string add_task(DownloadStatus status, const std::string& url = kRefusedUrl) {
-        auto id = create_download_task(app(), url, std::nullopt, downloads_.string());
+        auto id = create_download_task(host(), url, std::nullopt, downloads_.string());
         EXPECT_TRUE(id.ok());
         tasks().map.at(*id).status = status;
-        backend_->clear();
+        events_->clear();
         clear_log();
         return *id;
     }
     DownloadStatus status_of(const std::string& id) { return find_task(tasks(), id)->status; }
     std::vector<std::string> statuses_sent() const {
         std::vector<std::string> statuses;
-        for (const auto& event : backend_->events()) {
+        for (const auto& event : events_->events()) {
             statuses.push_back(event.name + ":" + event.payload["status"].get<std::string>());
         }
         return statuses;
@@ -37,19 +37,19 @@ class TaskControl : public EngineTest {
 };
 
 TEST_F(TaskControl, StartOfAnUnknownTaskLogsItsLookUpAndFails) {
-    auto result = start_download(app(), "download_1");
+    auto result = start_download(host(), "download_1");
     ASSERT_FALSE(result.ok());
     EXPECT_EQ(result.error(), "下载任务不存在");
     EXPECT_EQ(log_texts(), (std::vector<std::string>{"收到开始下载请求，任务ID: download_1",
                                                      "从管理器中获取任务: false"}));
-    EXPECT_TRUE(backend_->events().empty());
+    EXPECT_TRUE(events_->events().empty());
 }
 
 TEST_F(TaskControl, StartRunsAJobWhoseFailureMarksTheTaskFailed) {
     for (auto status : {DownloadStatus::Pending, DownloadStatus::Completed, DownloadStatus::Failed,
                         DownloadStatus::Cancelled, DownloadStatus::Paused}) {
         std::string id = add_task(status);
-        ASSERT_TRUE(start_download(app(), id).ok());
+        ASSERT_TRUE(start_download(host(), id).ok());
         services_->transfers.wait_idle();
         std::vector<std::string> command_log = {
             "收到开始下载请求，任务ID: " + id,
@@ -70,7 +70,7 @@ TEST_F(TaskControl, StartRunsAJobWhoseFailureMarksTheTaskFailed) {
             bool job = line.text == job_log[0] || line.text == job_log[1];
             (job ? from_job : from_command).push_back(line.text);
             if (line.text == job_log[1]) {
-                EXPECT_EQ(line.stream, LogStream::Err);
+                EXPECT_EQ(line.stream, util::LogStream::Err);
             }
         }
         EXPECT_EQ(from_command, command_log);
@@ -80,35 +80,35 @@ TEST_F(TaskControl, StartRunsAJobWhoseFailureMarksTheTaskFailed) {
                                                              "download_failed:Failed"}));
         EXPECT_EQ(status_of(id), DownloadStatus::Failed);
         EXPECT_FALSE(controls().map.contains(id));
-        ASSERT_TRUE(remove_download_task(app(), id).ok());
+        ASSERT_TRUE(remove_download_task(host(), id).ok());
     }
 }
 
 TEST_F(TaskControl, StartOfADownloadingTaskChangesNothing) {
     std::string id = add_task(DownloadStatus::Downloading);
-    auto result = start_download(app(), id);
+    auto result = start_download(host(), id);
     ASSERT_FALSE(result.ok());
     EXPECT_EQ(result.error(), "任务已在下载中");
     EXPECT_EQ(log_texts().back(), "任务当前状态: Downloading");
-    EXPECT_TRUE(backend_->events().empty());
+    EXPECT_TRUE(events_->events().empty());
     EXPECT_EQ(services_->transfers.running(), 0u);
 }
 
 TEST_F(TaskControl, AFailedStartEventStartsNoJobAndPauseThenResumeRecover) {
     std::string id = add_task(DownloadStatus::Pending);
-    backend_->set_failing(true);
-    auto result = start_download(app(), id);
+    events_->set_failing(true);
+    auto result = start_download(host(), id);
     ASSERT_FALSE(result.ok());
     EXPECT_EQ(result.error(), "emit failed");
     EXPECT_EQ(status_of(id), DownloadStatus::Downloading);
     EXPECT_EQ(services_->transfers.running(), 0u);
     EXPECT_EQ(log_texts().back(), "任务状态已更新为下载中");
 
-    auto paused = pause_download(app(), id);
+    auto paused = pause_download(host(), id);
     EXPECT_FALSE(paused.ok());  // its event cannot be sent either
     EXPECT_EQ(status_of(id), DownloadStatus::Paused);
-    backend_->set_failing(false);
-    ASSERT_TRUE(resume_download(app(), id).ok());
+    events_->set_failing(false);
+    ASSERT_TRUE(resume_download(host(), id).ok());
     services_->transfers.wait_idle();
     EXPECT_EQ(last_error_line(), "恢复下载失败: 无效的URL格式，必须以http://或https://开头");
     EXPECT_EQ(status_of(id), DownloadStatus::Failed);
@@ -116,16 +116,16 @@ TEST_F(TaskControl, AFailedStartEventStartsNoJobAndPauseThenResumeRecover) {
 
 TEST_F(TaskControl, PauseChangesOnlyADownloadingTask) {
     std::string pending = add_task(DownloadStatus::Pending);
-    ASSERT_TRUE(pause_download(app(), pending).ok());
+    ASSERT_TRUE(pause_download(host(), pending).ok());
     EXPECT_EQ(status_of(pending), DownloadStatus::Pending);
-    EXPECT_TRUE(backend_->events().empty());
+    EXPECT_TRUE(events_->events().empty());
 
     std::string running = add_task(DownloadStatus::Downloading);
-    ASSERT_TRUE(pause_download(app(), running).ok());
-    ASSERT_TRUE(pause_download(app(), running).ok());
+    ASSERT_TRUE(pause_download(host(), running).ok());
+    ASSERT_TRUE(pause_download(host(), running).ok());
     EXPECT_EQ(status_of(running), DownloadStatus::Paused);
     EXPECT_EQ(statuses_sent(), std::vector<std::string>{"download_status_changed:Paused"});
-    EXPECT_TRUE(pause_download(app(), "download_missing").ok());
+    EXPECT_TRUE(pause_download(host(), "download_missing").ok());
     EXPECT_TRUE(log().empty());
 }
 
@@ -134,15 +134,15 @@ TEST_F(TaskControl, ResumeAcceptsOnlyAPausedTask) {
          {DownloadStatus::Pending, DownloadStatus::Downloading, DownloadStatus::Completed,
           DownloadStatus::Cancelled, DownloadStatus::Failed}) {
         auto result = resume_download(
-            app(), add_task(status, "http://h/" + std::string(fmt_download_status(status))));
+            host(), add_task(status, "http://h/" + std::string(fmt_download_status(status))));
         ASSERT_FALSE(result.ok());
         EXPECT_EQ(result.error(), "任务不是暂停状态，无法恢复");
     }
-    auto missing = resume_download(app(), "download_missing");
+    auto missing = resume_download(host(), "download_missing");
     ASSERT_FALSE(missing.ok());
     EXPECT_EQ(missing.error(), "任务不存在");
     EXPECT_EQ(services_->transfers.running(), 0u);
-    EXPECT_TRUE(backend_->events().empty());
+    EXPECT_TRUE(events_->events().empty());
 }
 
 TEST_F(TaskControl, CancelLeavesAFinishedDownloadAsItIs) {
@@ -150,9 +150,9 @@ TEST_F(TaskControl, CancelLeavesAFinishedDownloadAsItIs) {
     std::string path = find_task(tasks(), done)->file_path;
     write_file(path, "finished");
     services_->files.claim(path);  // the engine wrote it
-    ASSERT_TRUE(cancel_download(app(), done).ok());
+    ASSERT_TRUE(cancel_download(host(), done).ok());
     EXPECT_EQ(status_of(done), DownloadStatus::Completed);
-    EXPECT_TRUE(backend_->events().empty());
+    EXPECT_TRUE(events_->events().empty());
     EXPECT_EQ(read_file(path), "finished");
 }
 
@@ -168,7 +168,7 @@ TEST_F(TaskControl, CancelMarksTheTaskCancelledAndDeletesOnlyTheEnginesFile) {
         std::string path = find_task(tasks(), id)->file_path;
         write_file(path, "partial");
         if (c.engines) services_->files.claim(path);
-        ASSERT_TRUE(cancel_download(app(), id).ok()) << c.name;
+        ASSERT_TRUE(cancel_download(host(), id).ok()) << c.name;
         EXPECT_EQ(status_of(id), DownloadStatus::Cancelled) << c.name;
         EXPECT_EQ(statuses_sent(), std::vector<std::string>{"download_status_changed:Cancelled"})
             << c.name;
@@ -181,9 +181,9 @@ TEST_F(TaskControl, CancelMarksTheTaskCancelledAndDeletesOnlyTheEnginesFile) {
     write_file(root_ / "precious", "keep me");
     fs::create_symlink(root_ / "precious", link);
     services_->files.claim(link);
-    ASSERT_TRUE(cancel_download(app(), linked).ok());
+    ASSERT_TRUE(cancel_download(host(), linked).ok());
     EXPECT_EQ(read_file(root_ / "precious"), "keep me");
-    EXPECT_TRUE(cancel_download(app(), "download_missing").ok());
+    EXPECT_TRUE(cancel_download(host(), "download_missing").ok());
 }
 
 TEST_F(TaskControl, RemoveForgetsTheTaskAndDeletesOnlyARegularFile) {
@@ -191,7 +191,7 @@ TEST_F(TaskControl, RemoveForgetsTheTaskAndDeletesOnlyARegularFile) {
     std::string path = find_task(tasks(), with_file)->file_path;
     write_file(path, "data");
     services_->files.claim(path);  // the engine wrote it
-    ASSERT_TRUE(remove_download_task(app(), with_file).ok());
+    ASSERT_TRUE(remove_download_task(host(), with_file).ok());
     EXPECT_FALSE(find_task(tasks(), with_file));
     EXPECT_FALSE(fs::exists(path));
     ASSERT_EQ(log().size(), 1u);
@@ -199,13 +199,13 @@ TEST_F(TaskControl, RemoveForgetsTheTaskAndDeletesOnlyARegularFile) {
 
     clear_log();
     std::string without_file = add_task(DownloadStatus::Failed, "http://h/b.bin");
-    ASSERT_TRUE(remove_download_task(app(), without_file).ok());
-    ASSERT_TRUE(remove_download_task(app(), "download_missing").ok());
+    ASSERT_TRUE(remove_download_task(host(), without_file).ok());
+    ASSERT_TRUE(remove_download_task(host(), "download_missing").ok());
     // A file the engine did not write stays, and nothing is said of it.
     std::string foreign = add_task(DownloadStatus::Failed, "http://h/foreign.bin");
     std::string foreign_path = find_task(tasks(), foreign)->file_path;
     write_file(foreign_path, "somebody else's");
-    ASSERT_TRUE(remove_download_task(app(), foreign).ok());
+    ASSERT_TRUE(remove_download_task(host(), foreign).ok());
     EXPECT_EQ(read_file(foreign_path), "somebody else's");
     EXPECT_TRUE(log().empty());
 
@@ -213,13 +213,13 @@ TEST_F(TaskControl, RemoveForgetsTheTaskAndDeletesOnlyARegularFile) {
     std::string folder_path = find_task(tasks(), folder)->file_path;
     write_file(fs::path(folder_path) / "inside", "x");
     services_->files.claim(folder_path);
-    ASSERT_TRUE(remove_download_task(app(), folder).ok());
+    ASSERT_TRUE(remove_download_task(host(), folder).ok());
     EXPECT_FALSE(find_task(tasks(), folder));
     EXPECT_TRUE(fs::exists(fs::path(folder_path) / "inside"));
     ASSERT_EQ(log().size(), 1u);
-    EXPECT_EQ(log()[0].stream, LogStream::Err);
+    EXPECT_EQ(log()[0].stream, util::LogStream::Err);
     EXPECT_TRUE(log()[0].text.starts_with("删除文件失败: " + folder_path + " - ")) << log()[0].text;
-    EXPECT_TRUE(backend_->events().empty());
+    EXPECT_TRUE(events_->events().empty());
 }
 
 }  // namespace

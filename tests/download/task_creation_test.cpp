@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 class TaskCreation : public EngineTest {
   protected:
     DownloadTask create(const std::string& url, std::optional<std::string> name = std::nullopt) {
-        auto id = create_download_task(app(), url, name, downloads_.string());
+        auto id = create_download_task(host(), url, name, downloads_.string());
         EXPECT_TRUE(id.ok()) << id.error();
         return *find_task(tasks(), *id);
     }
@@ -34,7 +34,7 @@ TEST_F(TaskCreation, ANewTaskIsPendingWithItsChannelAndOneEvent) {
     EXPECT_FALSE(task.is_copy);
     EXPECT_FALSE(task.original_id);
     EXPECT_TRUE(controls().map.contains(task.id));
-    auto events = backend_->events();
+    auto events = events_->events();
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].name, "download_task_created");
     EXPECT_EQ(events[0].payload["id"], task.id);
@@ -72,7 +72,7 @@ TEST_F(TaskCreation, NamesAreOneSafeComponentInsideTheFolder) {
     for (const auto& c : cases) {
         // A folder of its own per case, so that names never meet.
         std::string in = dir() + std::to_string(folder++);
-        auto id = create_download_task(app(), c.url, c.name, in);
+        auto id = create_download_task(host(), c.url, c.name, in);
         auto task = *find_task(tasks(), *id);
         EXPECT_EQ(task.file_name, c.expected) << c.url;
         EXPECT_EQ(task.file_path, in + "/" + c.expected) << c.url;
@@ -119,12 +119,12 @@ TEST_F(TaskCreation, OnlyTheEnginesPartialFileOfTheSameUrlKeepsItsName) {
         if (c.record) {
             ASSERT_TRUE(write_record(path, {*c.record, 100, {}, {}}).ok());
         }
-        auto id = create_download_task(app(), "http://h/left.bin", std::nullopt, in.string());
+        auto id = create_download_task(host(), "http://h/left.bin", std::nullopt, in.string());
         EXPECT_EQ(find_task(tasks(), *id)->file_name, c.expected) << c.name;
         if (c.file) {
             EXPECT_TRUE(fs::exists(path)) << c.name;
         }
-        ASSERT_TRUE(remove_download_task(app(), *id).ok());
+        ASSERT_TRUE(remove_download_task(host(), *id).ok());
     }
 }
 
@@ -135,7 +135,7 @@ TEST_F(TaskCreation, TwoSpellingsOfOnePathAreOnePath) {
     std::set<std::string> names;
     for (const std::string& spelling : spellings) {
         auto id =
-            create_download_task(app(), "http://h/" + spelling, std::string("same.bin"), spelling);
+            create_download_task(host(), "http://h/" + spelling, std::string("same.bin"), spelling);
         names.insert(find_task(tasks(), *id)->file_name);
     }
     EXPECT_EQ(names, (std::set<std::string>{"same.bin", "same (1).bin", "same (2).bin",
@@ -143,24 +143,24 @@ TEST_F(TaskCreation, TwoSpellingsOfOnePathAreOnePath) {
 }
 
 TEST_F(TaskCreation, WithoutAFolderTheSettingOrTheDefaultIsUsed) {
-    auto id = create_download_task(app(), "http://h/a.zip", std::nullopt, std::nullopt);
+    auto id = create_download_task(host(), "http://h/a.zip", std::nullopt, std::nullopt);
     EXPECT_EQ(find_task(tasks(), *id)->file_path, (home_ / "quorin" / "a.zip").string());
     ASSERT_TRUE(set_download_directory(downloads_.string()).ok());
-    id = create_download_task(app(), "http://h/b.zip", std::nullopt, std::nullopt);
+    id = create_download_task(host(), "http://h/b.zip", std::nullopt, std::nullopt);
     EXPECT_EQ(find_task(tasks(), *id)->file_path, dir() + "b.zip");
     ::unsetenv("XDG_CONFIG_HOME");
     ::unsetenv("HOME");
-    id = create_download_task(app(), "http://h/c.zip", std::nullopt, std::nullopt);
+    id = create_download_task(host(), "http://h/c.zip", std::nullopt, std::nullopt);
     EXPECT_EQ(find_task(tasks(), *id)->file_name, "c.zip");
     // The empty folder text is used as given: a bare name.
-    id = create_download_task(app(), "http://h/d.zip", std::nullopt, std::string());
+    id = create_download_task(host(), "http://h/d.zip", std::nullopt, std::string());
     EXPECT_EQ(find_task(tasks(), *id)->file_path, "d.zip");
 }
 
 TEST_F(TaskCreation, TheSameUrlAgainMakesACopyOfTheTaskHoldingIt) {
     auto source = create("http://h/setup.exe");
-    backend_->clear();
-    auto id = create_download_task(app(), "http://h/setup.exe", std::string("other.exe"),
+    events_->clear();
+    auto id = create_download_task(host(), "http://h/setup.exe", std::string("other.exe"),
                                    (root_ / "elsewhere").string());
     ASSERT_TRUE(id.ok());
     EXPECT_EQ(*id, source.id + "_copy_1");
@@ -171,12 +171,12 @@ TEST_F(TaskCreation, TheSameUrlAgainMakesACopyOfTheTaskHoldingIt) {
     EXPECT_EQ(copy.original_id, source.id);
     EXPECT_EQ(event_names(),
               (std::vector<std::string>{"download_task_created", "download_status_changed"}));
-    EXPECT_EQ(backend_->events()[1].payload["copy_count"], 1);
+    EXPECT_EQ(events_->events()[1].payload["copy_count"], 1);
 
     // Once only copies hold the URL, a new task is made again.
-    ASSERT_TRUE(remove_download_task(app(), source.id).ok());
+    ASSERT_TRUE(remove_download_task(host(), source.id).ok());
     auto fresh =
-        create_download_task(app(), "http://h/setup.exe", std::nullopt, downloads_.string());
+        create_download_task(host(), "http://h/setup.exe", std::nullopt, downloads_.string());
     EXPECT_EQ(fresh->rfind("download_", 0), 0u);
     EXPECT_EQ(fresh->find("_copy_"), std::string::npos);
     EXPECT_EQ(find_task(tasks(), *id)->original_id, source.id);
@@ -186,9 +186,9 @@ TEST_F(TaskCreation, CopiesAreNumberedOnFromTheSourcesCount) {
     auto source = create("http://h/a.tar.gz");
     tasks().map[source.id].total_size = 1000;
     tasks().map[source.id].downloaded_size = 600;
-    auto one = create_copy_download(app(), source.id, 1);
-    auto two = create_copy_download(app(), source.id, 1);
-    auto more = create_copy_download(app(), source.id, 2);
+    auto one = create_copy_download(host(), source.id, 1);
+    auto two = create_copy_download(host(), source.id, 1);
+    auto more = create_copy_download(host(), source.id, 2);
     ASSERT_TRUE(one.ok() && two.ok() && more.ok());
     EXPECT_EQ(*one, std::vector<std::string>{source.id + "_copy_1"});
     EXPECT_EQ(*more, (std::vector<std::string>{source.id + "_copy_3", source.id + "_copy_4"}));
@@ -200,7 +200,7 @@ TEST_F(TaskCreation, CopiesAreNumberedOnFromTheSourcesCount) {
     EXPECT_EQ(third.status, DownloadStatus::Pending);
 
     // A copy of a copy counts from its own number.
-    auto nested = create_copy_download(app(), third.id, 1);
+    auto nested = create_copy_download(host(), third.id, 1);
     EXPECT_EQ(find_task(tasks(), nested->front())->file_name, "a.tar_副本3_副本1.gz");
 
     struct Name {
@@ -210,35 +210,35 @@ TEST_F(TaskCreation, CopiesAreNumberedOnFromTheSourcesCount) {
     for (auto [from, to] : {Name{"README", "README_副本1"}, Name{".bashrc", "_副本1.bashrc"},
                             Name{"x.", "x_副本1."}}) {
         auto task = create("http://h/names/" + std::string(from));
-        EXPECT_EQ(find_task(tasks(), create_copy_download(app(), task.id, 1)->front())->file_name,
+        EXPECT_EQ(find_task(tasks(), create_copy_download(host(), task.id, 1)->front())->file_name,
                   to);
     }
 }
 
 TEST_F(TaskCreation, CopyCountsAreBoundedAndZeroStillReports) {
     auto source = create("http://h/a.bin");
-    backend_->clear();
-    auto none = create_copy_download(app(), source.id, 0);
+    events_->clear();
+    auto none = create_copy_download(host(), source.id, 0);
     ASSERT_TRUE(none.ok());
     EXPECT_TRUE(none->empty());
     EXPECT_EQ(event_names(), std::vector<std::string>{"download_status_changed"});
-    EXPECT_EQ(backend_->events()[0].payload["copy_count"], 0);
+    EXPECT_EQ(events_->events()[0].payload["copy_count"], 0);
 
-    auto many = create_copy_download(app(), source.id, 4'000'000'000u);
+    auto many = create_copy_download(host(), source.id, 4'000'000'000u);
     ASSERT_FALSE(many.ok());
     EXPECT_EQ(many.error(), "副本数量不能超过100个");
     EXPECT_EQ(tasks().map.size(), 1u);
 
     tasks().map[source.id].copy_count = 4'294'967'295u;
-    auto overflow = create_copy_download(app(), source.id, 1);
+    auto overflow = create_copy_download(host(), source.id, 1);
     ASSERT_FALSE(overflow.ok());
     EXPECT_EQ(find_task(tasks(), source.id)->copy_count, 4'294'967'295u);
 
-    backend_->clear();
-    auto missing = create_copy_download(app(), "download_0", 1);
+    events_->clear();
+    auto missing = create_copy_download(host(), "download_0", 1);
     ASSERT_FALSE(missing.ok());
     EXPECT_EQ(missing.error(), "原始下载任务不存在");
-    EXPECT_TRUE(backend_->events().empty());
+    EXPECT_TRUE(events_->events().empty());
 }
 
 TEST_F(TaskCreation, OverlappingCreationsKeepOneTaskPerUrlAndDistinctCopies) {
@@ -248,9 +248,9 @@ TEST_F(TaskCreation, OverlappingCreationsKeepOneTaskPerUrlAndDistinctCopies) {
     std::vector<std::string> ids;
     for (int i = 0; i < 8; ++i) {
         callers.emplace_back([&] {
-            auto id =
-                create_download_task(app(), "http://h/race.bin", std::nullopt, downloads_.string());
-            auto copies = create_copy_download(app(), source.id, 2);
+            auto id = create_download_task(host(), "http://h/race.bin", std::nullopt,
+                                           downloads_.string());
+            auto copies = create_copy_download(host(), source.id, 2);
             std::lock_guard lock(mutex);
             ids.push_back(*id);
             ids.insert(ids.end(), copies->begin(), copies->end());
@@ -270,8 +270,8 @@ TEST_F(TaskCreation, OverlappingCreationsKeepOneTaskPerUrlAndDistinctCopies) {
 }
 
 TEST_F(TaskCreation, AFailedEmissionIsTheErrorButTheTaskStays) {
-    backend_->set_failing(true);
-    auto id = create_download_task(app(), "http://h/a.bin", std::nullopt, downloads_.string());
+    events_->set_failing(true);
+    auto id = create_download_task(host(), "http://h/a.bin", std::nullopt, downloads_.string());
     ASSERT_FALSE(id.ok());
     EXPECT_EQ(id.error(), "emit failed");
     EXPECT_EQ(tasks().map.size(), 1u);

@@ -5,6 +5,9 @@
 #include <future>
 #include <thread>
 
+#include <asio/post.hpp>
+#include <asio/thread_pool.hpp>
+
 #include "download/commands.hpp"
 #include "download/registry_access.hpp"
 #include "download/task_json.hpp"
@@ -38,9 +41,9 @@ class WorkerControl : public EngineTest {
 
     std::string start(const std::string& path = "/slow.bin") {
         auto id =
-            create_download_task(app(), server_->url(path), std::nullopt, downloads_.string());
+            create_download_task(host(), server_->url(path), std::nullopt, downloads_.string());
         EXPECT_TRUE(id.ok());
-        EXPECT_TRUE(start_download(app(), *id).ok());
+        EXPECT_TRUE(start_download(host(), *id).ok());
         return *id;
     }
     // A guard against a hung test, not a measure of speed.
@@ -60,7 +63,7 @@ class WorkerControl : public EngineTest {
     DownloadTask task(const std::string& id) { return *find_task(tasks(), id); }
     int count_events(const std::string& name, const std::string& status) const {
         int count = 0;
-        for (const auto& event : backend_->events()) {
+        for (const auto& event : events_->events()) {
             count += event.name == name && event.payload["status"] == status;
         }
         return count;
@@ -78,7 +81,7 @@ class WorkerControl : public EngineTest {
 TEST_F(WorkerControl, PauseKeepsTheFileAndResumeAsksForExactlyTheRest) {
     std::string id = start();
     wait_for_bytes(id, 1);
-    ASSERT_TRUE(pause_download(app(), id).ok());
+    ASSERT_TRUE(pause_download(host(), id).ok());
     services_->transfers.wait_idle();
     auto paused = task(id);
     EXPECT_EQ(paused.status, DownloadStatus::Paused);
@@ -87,7 +90,7 @@ TEST_F(WorkerControl, PauseKeepsTheFileAndResumeAsksForExactlyTheRest) {
     EXPECT_EQ(count_events("download_status_changed", "Paused"), 2);  // the command, the worker
     EXPECT_FALSE(controls().map.contains(id));
 
-    ASSERT_TRUE(resume_download(app(), id).ok());
+    ASSERT_TRUE(resume_download(host(), id).ok());
     services_->transfers.wait_idle();
     auto done = task(id);
     EXPECT_EQ(done.status, DownloadStatus::Completed);
@@ -99,7 +102,7 @@ TEST_F(WorkerControl, PauseKeepsTheFileAndResumeAsksForExactlyTheRest) {
 
 TEST_F(WorkerControl, APauseBeforeTheWorkerListensIsNotLost) {
     std::string id = start();
-    ASSERT_TRUE(pause_download(app(), id).ok());
+    ASSERT_TRUE(pause_download(host(), id).ok());
     services_->transfers.wait_idle();
     auto paused = task(id);
     EXPECT_EQ(paused.status, DownloadStatus::Paused);
@@ -111,7 +114,7 @@ TEST_F(WorkerControl, APauseBeforeTheWorkerListensIsNotLost) {
 TEST_F(WorkerControl, CancelDeletesThePartialFileAndTheTaskNeverCompletes) {
     std::string id = start();
     wait_for_bytes(id, 1);
-    ASSERT_TRUE(cancel_download(app(), id).ok());
+    ASSERT_TRUE(cancel_download(host(), id).ok());
     services_->transfers.wait_idle();
     EXPECT_EQ(task(id).status, DownloadStatus::Cancelled);
     EXPECT_FALSE(fs::exists(task(id).file_path));
@@ -124,7 +127,7 @@ TEST_F(WorkerControl, ARemovedTaskStaysRemovedWhileItsWorkerEnds) {
     std::string id = start();
     wait_for_bytes(id, 1);
     std::string path = task(id).file_path;
-    ASSERT_TRUE(remove_download_task(app(), id).ok());
+    ASSERT_TRUE(remove_download_task(host(), id).ok());
     services_->transfers.wait_idle();
     EXPECT_FALSE(find_task(tasks(), id));
     EXPECT_FALSE(fs::exists(path));
@@ -135,18 +138,18 @@ TEST_F(WorkerControl, ARemovedTaskStaysRemovedWhileItsWorkerEnds) {
 TEST_F(WorkerControl, ResumeWhileTheEarlierRunStillEndsKeepsOneWriterAndItsChannel) {
     std::string id = start();
     wait_for_bytes(id, 1);
-    ASSERT_TRUE(pause_download(app(), id).ok());
-    ASSERT_TRUE(resume_download(app(), id).ok());  // the first worker may not have stopped yet
+    ASSERT_TRUE(pause_download(host(), id).ok());
+    ASSERT_TRUE(resume_download(host(), id).ok());  // the first worker may not have stopped yet
     std::uint64_t before = task(id).downloaded_size;
     wait_for_bytes(id, before + 1);
     // The newer run's channel survived the end of the earlier job: this pause reaches it.
-    ASSERT_TRUE(pause_download(app(), id).ok());
+    ASSERT_TRUE(pause_download(host(), id).ok());
     services_->transfers.wait_idle();
     auto paused = task(id);
     EXPECT_EQ(paused.status, DownloadStatus::Paused);
     expect_clean_prefix(paused);
 
-    ASSERT_TRUE(resume_download(app(), id).ok());
+    ASSERT_TRUE(resume_download(host(), id).ok());
     services_->transfers.wait_idle();
     EXPECT_EQ(task(id).status, DownloadStatus::Completed);
     EXPECT_EQ(test::sha256_hex(read_file(paused.file_path)), test::pattern_sha256(kSeed, kSize));
@@ -162,12 +165,13 @@ TEST_F(WorkerControl, ThirtyTwoDownloadsLeaveTheCommandPoolFree) {
         ids.push_back(start(path));
     }
     EXPECT_EQ(services_->transfers.running(), 32u);
+    asio::thread_pool command_pool(2);
     std::promise<std::size_t> answered;
-    app().spawn([&] { answered.set_value(get_download_tasks(app()).size()); });
+    asio::post(command_pool, [&] { answered.set_value(get_download_tasks(host()).size()); });
     auto answer = answered.get_future();
     ASSERT_EQ(answer.wait_for(std::chrono::seconds(20)), std::future_status::ready);
     EXPECT_EQ(answer.get(), 32u);
-    for (const auto& id : ids) ASSERT_TRUE(cancel_download(app(), id).ok());
+    for (const auto& id : ids) ASSERT_TRUE(cancel_download(host(), id).ok());
     services_->transfers.wait_idle();
     for (const auto& id : ids) EXPECT_EQ(task(id).status, DownloadStatus::Cancelled);
 }

@@ -36,9 +36,9 @@ class WorkerFaults : public EngineTest {
 
     // Runs one download of `path` to its end.
     DownloadTask download(const std::string& path, const std::string& name = "file.bin") {
-        auto id = create_download_task(app(), server_->url(path), name, downloads_.string());
+        auto id = create_download_task(host(), server_->url(path), name, downloads_.string());
         EXPECT_TRUE(id.ok());
-        EXPECT_TRUE(start_download(app(), *id).ok());
+        EXPECT_TRUE(start_download(host(), *id).ok());
         services_->transfers.wait_idle();
         return *find_task(tasks(), *id);
     }
@@ -79,7 +79,7 @@ class WorkerFaults : public EngineTest {
     // The events of a task with runs of "download_progress" folded into one entry.
     std::vector<std::string> event_story() const {
         std::vector<std::string> story;
-        for (const auto& event : backend_->events()) {
+        for (const auto& event : events_->events()) {
             std::string entry = event.name + ":" + event.payload["status"].get<std::string>();
             if (!story.empty() && story.back() == entry && event.name == "download_progress")
                 continue;
@@ -122,7 +122,7 @@ TEST_F(WorkerFaults, AHealthyDownloadOfAnInstaller) {
     EXPECT_FALSE(requests[1].headers.has("Accept-Encoding"));
     // Progress never runs backwards and never passes 100.
     double last = 0.0;
-    for (const auto& event : backend_->events()) {
+    for (const auto& event : events_->events()) {
         double progress = event.payload["progress"].get<double>();
         EXPECT_GE(progress, last);
         EXPECT_LE(progress, 100.0);
@@ -330,8 +330,8 @@ TEST_F(WorkerFaults, RedirectsAreFollowedUpToTen) {
 TEST_F(WorkerFaults, ARefusedConnectionWaitsAsAConnectFailure) {
     std::string url = server_->url("/gone");
     server_.reset();  // nothing listens on its port any more
-    auto id = create_download_task(app(), url, std::nullopt, downloads_.string());
-    ASSERT_TRUE(start_download(app(), *id).ok());
+    auto id = create_download_task(host(), url, std::nullopt, downloads_.string());
+    ASSERT_TRUE(start_download(host(), *id).ok());
     services_->transfers.wait_idle();
     EXPECT_EQ(find_task(tasks(), *id)->status, DownloadStatus::Failed);
     EXPECT_EQ(waits_in_seconds(), (std::vector<int>{3, 3, 3, 3, 5, 5, 5, 5}));
@@ -348,11 +348,11 @@ TEST_F(WorkerFaults, MalformedUrlsEndTheWorkerBeforeAnyRequest) {
          {Case{"HTTP://127.0.0.1/a", "无效的URL格式，必须以http://或https://开头"},
           Case{"ftp://127.0.0.1/a", "无效的URL格式，必须以http://或https://开头"},
           Case{"http://", "URL解析失败: "}}) {
-        auto id = create_download_task(app(), url, std::nullopt, downloads_.string());
-        ASSERT_TRUE(start_download(app(), *id).ok());
+        auto id = create_download_task(host(), url, std::nullopt, downloads_.string());
+        ASSERT_TRUE(start_download(host(), *id).ok());
         services_->transfers.wait_idle();
         EXPECT_TRUE(last_error_line().starts_with(std::string("下载失败: ") + error)) << url;
-        ASSERT_TRUE(remove_download_task(app(), *id).ok());
+        ASSERT_TRUE(remove_download_task(host(), *id).ok());
     }
     EXPECT_EQ(server_->log().count(), 0u);
 }

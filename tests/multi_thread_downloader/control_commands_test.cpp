@@ -41,10 +41,10 @@ class ControlCommands : public DownloadTest {
 };
 
 TEST_F(ControlCommands, UnknownTaskIdsAreNotFound) {
-    using Command = Result<void> (*)(const shell::AppHandle&, const std::string&);
+    using Command = Result<void> (*)(const download::EngineHost&, const std::string&);
     for (Command command : {&pause_multi_thread_download, &resume_multi_thread_download,
                             &cancel_multi_thread_download}) {
-        const Result<void> result = command(app.handle, "nope \"x\"");
+        const Result<void> result = command(app.host, "nope \"x\"");
         ASSERT_FALSE(result.ok());
         EXPECT_EQ(result.error(), "未找到多线程下载任务: nope \"x\"");
     }
@@ -53,12 +53,12 @@ TEST_F(ControlCommands, UnknownTaskIdsAreNotFound) {
 TEST_F(ControlCommands, PauseThenResumeContinuesTheUnfinishedRangesByteExact) {
     const std::string url = crawling_file("/paused.bin");
     const std::string target = (folder / "paused.bin").string();
-    ASSERT_TRUE(start_multi_thread_download(app.handle, "p", url, target).ok());
+    ASSERT_TRUE(start_multi_thread_download(app.host, "p", url, target).ok());
     ASSERT_TRUE(wait_for_first_block(target));
 
-    ASSERT_TRUE(pause_multi_thread_download(app.handle, "p").ok());
-    ASSERT_TRUE(resume_multi_thread_download(app.handle, "p").ok());
-    ASSERT_EQ(app.backend->wait_for_outcome(), kCompletedEvent);
+    ASSERT_TRUE(pause_multi_thread_download(app.host, "p").ok());
+    ASSERT_TRUE(resume_multi_thread_download(app.host, "p").ok());
+    ASSERT_EQ(app.events->wait_for_outcome(), kCompletedEvent);
     ASSERT_TRUE(app.wait_until_no_entry("p"));
 
     EXPECT_EQ(file_sha256(target), test::pattern_sha256(kSeed, 8 * kMiB));
@@ -78,29 +78,29 @@ TEST_F(ControlCommands, PauseThenResumeContinuesTheUnfinishedRangesByteExact) {
 TEST_F(ControlCommands, CancelEndsTheDownloadAndDeletesTheFile) {
     const std::string url = crawling_file("/cancelled.bin");
     const std::string target = (folder / "cancelled.bin").string();
-    ASSERT_TRUE(start_multi_thread_download(app.handle, "c", url, target).ok());
+    ASSERT_TRUE(start_multi_thread_download(app.host, "c", url, target).ok());
     ASSERT_TRUE(wait_for_first_block(target));
 
-    ASSERT_TRUE(cancel_multi_thread_download(app.handle, "c").ok());
+    ASSERT_TRUE(cancel_multi_thread_download(app.host, "c").ok());
     EXPECT_FALSE(app.has_entry("c"));
-    EXPECT_EQ(cancel_multi_thread_download(app.handle, "c").error(), "未找到多线程下载任务: c");
-    EXPECT_EQ(pause_multi_thread_download(app.handle, "c").error(), "未找到多线程下载任务: c");
+    EXPECT_EQ(cancel_multi_thread_download(app.host, "c").error(), "未找到多线程下载任务: c");
+    EXPECT_EQ(pause_multi_thread_download(app.host, "c").error(), "未找到多线程下载任务: c");
 
-    ASSERT_EQ(app.backend->wait_for_outcome(), kErrorEvent);
-    EXPECT_EQ(error_of(app.backend->named(kErrorEvent).at(0)), "下载已取消");
+    ASSERT_EQ(app.events->wait_for_outcome(), kErrorEvent);
+    EXPECT_EQ(error_of(app.events->named(kErrorEvent).at(0)), "下载已取消");
     EXPECT_FALSE(std::filesystem::exists(target));
 }
 
 TEST_F(ControlCommands, APausedDownloadCanStillBeCancelled) {
     const std::string url = crawling_file("/held.bin");
     const std::string target = (folder / "held.bin").string();
-    ASSERT_TRUE(start_multi_thread_download(app.handle, "h", url, target).ok());
+    ASSERT_TRUE(start_multi_thread_download(app.host, "h", url, target).ok());
     ASSERT_TRUE(wait_for_first_block(target));
 
-    ASSERT_TRUE(pause_multi_thread_download(app.handle, "h").ok());
-    ASSERT_TRUE(cancel_multi_thread_download(app.handle, "h").ok());
-    ASSERT_EQ(app.backend->wait_for_outcome(), kErrorEvent);
-    EXPECT_TRUE(app.backend->named(kCompletedEvent).empty());
+    ASSERT_TRUE(pause_multi_thread_download(app.host, "h").ok());
+    ASSERT_TRUE(cancel_multi_thread_download(app.host, "h").ok());
+    ASSERT_EQ(app.events->wait_for_outcome(), kErrorEvent);
+    EXPECT_TRUE(app.events->named(kCompletedEvent).empty());
     EXPECT_FALSE(std::filesystem::exists(target));
 }
 
@@ -111,15 +111,15 @@ TEST_F(ControlCommands, ASecondStartUnderTheSameIdTakesTheControls) {
     server.route("/a.bin", first_route);
     const std::string first = (folder / "first.bin").string();
     const std::string second = (folder / "second.bin").string();
-    ASSERT_TRUE(start_multi_thread_download(app.handle, "same", server.url("/a.bin"), first).ok());
+    ASSERT_TRUE(start_multi_thread_download(app.host, "same", server.url("/a.bin"), first).ok());
     ASSERT_TRUE(
-        start_multi_thread_download(app.handle, "same", crawling_file("/b.bin"), second).ok());
+        start_multi_thread_download(app.host, "same", crawling_file("/b.bin"), second).ok());
 
     // Only the second download hears the cancel; the first runs to its end.
-    ASSERT_TRUE(cancel_multi_thread_download(app.handle, "same").ok());
-    ASSERT_TRUE(app.backend->wait_for(kCompletedEvent));
-    ASSERT_TRUE(app.backend->wait_for(kErrorEvent));
-    EXPECT_EQ(error_of(app.backend->named(kErrorEvent).at(0)), "下载已取消");
+    ASSERT_TRUE(cancel_multi_thread_download(app.host, "same").ok());
+    ASSERT_TRUE(app.events->wait_for(kCompletedEvent));
+    ASSERT_TRUE(app.events->wait_for(kErrorEvent));
+    EXPECT_EQ(error_of(app.events->named(kErrorEvent).at(0)), "下载已取消");
     EXPECT_EQ(file_sha256(first), test::pattern_sha256(kSeed, kMiB / 2));
     EXPECT_FALSE(std::filesystem::exists(second));
 }
@@ -127,9 +127,9 @@ TEST_F(ControlCommands, ASecondStartUnderTheSameIdTakesTheControls) {
 TEST_F(ControlCommands, StartAnswersAtOnceAndAnUnreachableServerFailsLater) {
     server.stop();
     const std::string target = (folder / "never.bin").string();
-    ASSERT_TRUE(start_multi_thread_download(app.handle, "u", server.url("/x"), target).ok());
-    ASSERT_EQ(app.backend->wait_for_outcome(), kErrorEvent);
-    EXPECT_FALSE(error_of(app.backend->named(kErrorEvent).at(0)).empty());
+    ASSERT_TRUE(start_multi_thread_download(app.host, "u", server.url("/x"), target).ok());
+    ASSERT_EQ(app.events->wait_for_outcome(), kErrorEvent);
+    EXPECT_FALSE(error_of(app.events->named(kErrorEvent).at(0)).empty());
     EXPECT_FALSE(std::filesystem::exists(target));
     EXPECT_TRUE(app.wait_until_no_entry("u"));
 }
@@ -138,8 +138,8 @@ TEST_F(ControlCommands, OnlyHttpAndHttpsUrlsAreFetched) {
     const std::string secret = (folder / "secret.txt").string();
     std::ofstream(secret) << "local data";
     const std::string target = (folder / "copy.txt").string();
-    ASSERT_TRUE(start_multi_thread_download(app.handle, "f", "file://" + secret, target).ok());
-    ASSERT_EQ(app.backend->wait_for_outcome(), kErrorEvent);
+    ASSERT_TRUE(start_multi_thread_download(app.host, "f", "file://" + secret, target).ok());
+    ASSERT_EQ(app.events->wait_for_outcome(), kErrorEvent);
     EXPECT_FALSE(std::filesystem::exists(target));
 }
 

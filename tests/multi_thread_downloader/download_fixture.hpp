@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "multi_thread_downloader/downloader.hpp"
-#include "recording_app.hpp"
+#include "recording_host.hpp"
 #include "support/byte_pattern.hpp"
 #include "support/test_server.hpp"
 
@@ -68,8 +68,7 @@ class DownloadTest : public ::testing::Test {
     Result<void> download(const MultiThreadDownloader& downloader, const std::string& path,
                           const std::string& target) {
         auto [sender, receiver] = util::broadcast_channel<DownloadControl>(10);
-        return downloader.download(app.handle, "task", server.url(path), target,
-                                   std::move(receiver));
+        return downloader.download(app.host, "task", server.url(path), target, std::move(receiver));
     }
 
     // GET ranges the server saw for `path`, in arrival order.
@@ -82,7 +81,7 @@ class DownloadTest : public ::testing::Test {
     }
 
     test::TestServer server;
-    RecordingApp app;
+    RecordingHost app;
     std::filesystem::path folder;
 };
 

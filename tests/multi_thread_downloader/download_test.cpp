@@ -25,12 +25,12 @@ TEST_F(DownloadTest, StartFetchesEveryPlannedRangeByteExact) {
     const std::string target = (folder / "deep" / "er" / "file.bin").string();
 
     ASSERT_TRUE(
-        start_multi_thread_download(app.handle, "job-1", server.url("/file.bin"), target).ok());
-    ASSERT_EQ(app.backend->wait_for_outcome(), kCompletedEvent);
+        start_multi_thread_download(app.host, "job-1", server.url("/file.bin"), target).ok());
+    ASSERT_EQ(app.events->wait_for_outcome(), kCompletedEvent);
     ASSERT_TRUE(app.wait_until_no_entry("job-1"));
 
     EXPECT_EQ(file_sha256(target), test::pattern_sha256(kSeed, size));
-    EXPECT_EQ(app.backend->named(kCompletedEvent).at(0).payload, "\"job-1\"");
+    EXPECT_EQ(app.events->named(kCompletedEvent).at(0).payload, "\"job-1\"");
     std::set<std::string> expected;
     for (const ChunkInfo& chunk : plan_chunks(MultiThreadConfig{}, size))
         expected.insert("bytes=" + std::to_string(chunk.start) + "-" + std::to_string(chunk.end));
@@ -110,20 +110,20 @@ TEST_F(DownloadTest, ARangeThatFailsForGoodEndsTheJobWithTheErrorEvent) {
     const std::string target = (folder / "broken.bin").string();
     auto [sender, receiver] = util::broadcast_channel<DownloadControl>(10);
     {
-        auto registry = app.handle.state<download::MultiThreadControlMap>();
+        auto registry = app.host.multi_thread_controls;
         std::lock_guard lock(registry->mutex);
         registry->map.insert_or_assign("job-x", sender);
     }
 
-    multi_thread_download_job(app.handle, "job-x", server.url("/broken.bin"), target,
+    multi_thread_download_job(app.host, "job-x", server.url("/broken.bin"), target,
                               downloader_with({}, clock), std::move(receiver));
 
-    const auto errors = app.backend->named(kErrorEvent);
+    const auto errors = app.events->named(kErrorEvent);
     ASSERT_EQ(errors.size(), 1u);
     const auto inner =
         nlohmann::json::parse(nlohmann::json::parse(errors[0].payload).get<std::string>());
     EXPECT_EQ(inner, (nlohmann::json{{"task_id", "job-x"}, {"error", "部分分块下载失败"}}));
-    EXPECT_TRUE(app.backend->named(kCompletedEvent).empty());
+    EXPECT_TRUE(app.events->named(kCompletedEvent).empty());
     EXPECT_FALSE(app.has_entry("job-x"));
     const auto ranges = ranges_requested("/broken.bin");
     EXPECT_EQ(std::count(ranges.begin(), ranges.end(), "bytes=2097152-3145727"),

@@ -76,7 +76,7 @@ TEST_F(Http2Download, FetchesEveryRangeByteExactOverH2AndH2c) {
         const std::string target = (folder / (std::string(name) + ".bin")).string();
         auto [sender, receiver] = util::broadcast_channel<DownloadControl>(10);
         const Result<void> result =
-            downloader.download(app.handle, name, url, target, std::move(receiver));
+            downloader.download(app.host, name, url, target, std::move(receiver));
         ASSERT_TRUE(result.ok()) << name << ": " << result.error();
         EXPECT_EQ(file_sha256(target), test::pattern_sha256(kSeed, kSize)) << name;
         EXPECT_EQ(ranges_requested("/file.bin").size(), 9u) << name;

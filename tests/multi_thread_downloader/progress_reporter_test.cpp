@@ -5,14 +5,14 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
-#include "recording_app.hpp"
+#include "recording_host.hpp"
 #include "support/manual_clock.hpp"
 
 namespace quorin::multi_thread_downloader {
 namespace {
 
 using namespace std::chrono_literals;
-using testing::RecordingApp;
+using testing::RecordingHost;
 
 std::shared_ptr<ChunkList> list_of(std::vector<ChunkInfo> chunks) {
     auto list = std::make_shared<ChunkList>();
@@ -26,14 +26,14 @@ class ProgressReporter : public ::testing::Test {
     std::string cycle_payload(std::size_t number) {
         EXPECT_TRUE(clock.wait_for_sleepers(1));
         clock.advance(500ms);
-        EXPECT_TRUE(app.backend->wait_for(kProgressEvent, number));
-        return app.backend->named(kProgressEvent).at(number - 1).payload;
+        EXPECT_TRUE(app.events->wait_for(kProgressEvent, number));
+        return app.events->named(kProgressEvent).at(number - 1).payload;
     }
     nlohmann::json cycle(std::size_t number) {
         return nlohmann::json::parse(cycle_payload(number));
     }
 
-    RecordingApp app;
+    RecordingHost app;
     test::ManualClock clock;
 };
 
@@ -52,7 +52,7 @@ TEST_F(ProgressReporter, ReportsEachCycleAndEndsAfterTheCycleThatFindsAllComplet
                           .status = ChunkStatus::Pending}});
     std::jthread reporter([&](std::stop_token stop) {
         ProgressMeter meter("task", 200, clock.now());
-        progress_reporter(app.handle, meter, list, clock, stop);
+        progress_reporter(*app.events, meter, list, clock, stop);
     });
 
     EXPECT_EQ(cycle_payload(1),
@@ -86,13 +86,13 @@ TEST_F(ProgressReporter, ReportsEachCycleAndEndsAfterTheCycleThatFindsAllComplet
     const nlohmann::json last = cycle(3);
     EXPECT_EQ(last["progress"], 100.0);
     reporter.join();  // ends by itself
-    EXPECT_EQ(app.backend->named(kProgressEvent).size(), 3u);
+    EXPECT_EQ(app.events->named(kProgressEvent).size(), 3u);
 }
 
 TEST_F(ProgressReporter, AnEmptyListGivesOneEventAndTheEnd) {
     std::jthread reporter([&](std::stop_token stop) {
         ProgressMeter meter("e", 10, clock.now());
-        progress_reporter(app.handle, meter, list_of({}), clock, stop);
+        progress_reporter(*app.events, meter, list_of({}), clock, stop);
     });
     const nlohmann::json only = cycle(1);
     EXPECT_EQ(only["downloaded_size"], 0);
@@ -111,14 +111,14 @@ TEST_F(ProgressReporter, AStopAtTheWaitEndsItWithoutAnotherEvent) {
                           .status = ChunkStatus::Downloading}});
     std::jthread reporter([&](std::stop_token stop) {
         ProgressMeter meter("s", 10, clock.now());
-        progress_reporter(app.handle, meter, list, clock, stop);
+        progress_reporter(*app.events, meter, list, clock, stop);
     });
     (void)cycle(1);
     ASSERT_TRUE(clock.wait_for_sleepers(1));
     reporter.request_stop();
     reporter.join();
     clock.advance(10s);
-    EXPECT_EQ(app.backend->named(kProgressEvent).size(), 1u);
+    EXPECT_EQ(app.events->named(kProgressEvent).size(), 1u);
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ class Rounds : public DownloadTest {
         auto [channel, receiver] = util::broadcast_channel<DownloadControl>(10);
         sender.emplace(std::move(channel));
         job = std::thread([this, downloader, url, receiver = std::move(receiver)]() mutable {
-            result = downloader.download(app.handle, "t", url, target, std::move(receiver));
+            result = downloader.download(app.host, "t", url, target, std::move(receiver));
         });
     }
 
@@ -101,11 +101,11 @@ TEST_F(Rounds, ACancelAfterTheConnectionsLastLookIsNotLost) {
     downloader.threads = std::make_shared<CancelAfterTheConnections>(channel, 2);
 
     const Result<void> ended =
-        downloader.download(app.handle, "t", server.url("/c.bin"), target, std::move(receiver));
+        downloader.download(app.host, "t", server.url("/c.bin"), target, std::move(receiver));
     ASSERT_FALSE(ended.ok());
     EXPECT_EQ(ended.error(), "下载已取消");
     EXPECT_FALSE(std::filesystem::exists(target));
-    EXPECT_TRUE(app.backend->named(kCompletedEvent).empty());
+    EXPECT_TRUE(app.events->named(kCompletedEvent).empty());
 }
 
 TEST_F(Rounds, TheSpeedAfterAResumeCountsOnlyWhatCameAfterIt) {
@@ -114,10 +114,10 @@ TEST_F(Rounds, TheSpeedAfterAResumeCountsOnlyWhatCameAfterIt) {
     sender->send(DownloadControl::Resume);
     ASSERT_TRUE(clock->wait_for_sleepers(1));  // the second round's reporter
 
-    const std::size_t before = app.backend->named(kProgressEvent).size();
+    const std::size_t before = app.events->named(kProgressEvent).size();
     clock->advance(500ms);
-    ASSERT_TRUE(app.backend->wait_for(kProgressEvent, before + 1));
-    const auto first = nlohmann::json::parse(app.backend->named(kProgressEvent)[before].payload);
+    ASSERT_TRUE(app.events->wait_for(kProgressEvent, before + 1));
+    const auto first = nlohmann::json::parse(app.events->named(kProgressEvent)[before].payload);
     // What the first round fetched is counted as downloaded, not as fetched in these 500 ms.
     EXPECT_GT(first["downloaded_size"].get<std::uint64_t>(), 0u);
     EXPECT_EQ(first["speed"], "0.0 B/s");
@@ -151,7 +151,7 @@ TEST_F(Rounds, AThreadThatCannotStartFailsTheDownloadAndStopsTheRest) {
         auto [channel, receiver] = util::broadcast_channel<DownloadControl>(10);
         // Without the stop of the connection already running, this would take a minute.
         const Result<void> ended =
-            downloader.download(app.handle, "t", url, target, std::move(receiver));
+            downloader.download(app.host, "t", url, target, std::move(receiver));
         ASSERT_FALSE(ended.ok());
         EXPECT_EQ(ended.error(), "无法创建下载线程: Resource temporarily unavailable");
     }
@@ -161,7 +161,7 @@ TEST_F(Rounds, AJobThatCannotStartIsAnsweredAndLeavesNoEntry) {
     MultiThreadDownloader downloader = downloader_with(kTwoRanges, clock);
     downloader.threads = std::make_shared<RefusingThreads>(1);
     const Result<void> started =
-        start_multi_thread_download(app.handle, "j", crawling("/j.bin", 0), target, downloader);
+        start_multi_thread_download(app.host, "j", crawling("/j.bin", 0), target, downloader);
     ASSERT_FALSE(started.ok());
     EXPECT_EQ(started.error(), "无法创建下载线程: Resource temporarily unavailable");
     EXPECT_FALSE(app.has_entry("j"));

@@ -1,7 +1,6 @@
 #pragma once
-// An application handle for the downloader's tests: the real registries, a small command pool
-// and a host that records every emitted event.
-#include <asio/thread_pool.hpp>
+// An engine host for the downloader's tests: the real registries, the program's log lines and
+// an event sink that records every emitted event.
 #include <chrono>
 #include <condition_variable>
 #include <memory>
@@ -10,9 +9,8 @@
 #include <thread>
 #include <vector>
 
+#include "download/engine_host.hpp"
 #include "download/registries.hpp"
-#include "shell/app_backend.hpp"
-#include "shell/app_handle.hpp"
 
 namespace quorin::multi_thread_downloader::testing {
 
@@ -21,7 +19,7 @@ struct Emitted {
     std::string payload;
 };
 
-class RecordingBackend final : public shell::AppBackend {
+class RecordingEvents final : public download::EventSink {
   public:
     Result<void> emit(std::string_view event, std::string_view payload) override {
         std::lock_guard lock(mutex_);
@@ -29,13 +27,6 @@ class RecordingBackend final : public shell::AppBackend {
         arrived_.notify_all();
         return {};
     }
-    bool has_window(std::string_view) override { return false; }
-    Result<bool> is_window_visible(std::string_view) override { return false; }
-    Result<void> show_window(std::string_view) override { return {}; }
-    Result<void> hide_window(std::string_view) override { return {}; }
-    Result<void> focus_window(std::string_view) override { return {}; }
-    int show_message_dialog(const shell::MessageDialog&) override { return -1; }
-    void request_exit(int) override {}
 
     std::vector<Emitted> named(const std::string& event) const {
         std::lock_guard lock(mutex_);
@@ -80,11 +71,9 @@ class RecordingBackend final : public shell::AppBackend {
     std::vector<Emitted> emitted_;
 };
 
-struct RecordingApp {
-    RecordingApp() : handle(make_handle(backend)) {}
-
+struct RecordingHost {
     bool has_entry(const std::string& task_id) const {
-        auto registry = handle.state<download::MultiThreadControlMap>();
+        auto registry = host.multi_thread_controls;
         std::lock_guard lock(registry->mutex);
         return registry->map.contains(task_id);
     }
@@ -101,17 +90,15 @@ struct RecordingApp {
         return true;
     }
 
-    std::shared_ptr<RecordingBackend> backend = std::make_shared<RecordingBackend>();
-    shell::AppHandle handle;
-
-  private:
-    static shell::AppHandle make_handle(const std::shared_ptr<RecordingBackend>& backend) {
-        auto states = std::make_shared<shell::StateManager>();
-        states->manage(std::make_shared<download::DownloadTaskMap>());
-        states->manage(std::make_shared<download::DownloadControlMap>());
-        states->manage(std::make_shared<download::MultiThreadControlMap>());
-        return shell::AppHandle(backend, states, std::make_shared<asio::thread_pool>(2));
-    }
+    std::shared_ptr<RecordingEvents> events = std::make_shared<RecordingEvents>();
+    download::EngineHost host{
+        .events = events,
+        .log = util::standard_log_sink(),
+        .tasks = std::make_shared<download::DownloadTaskMap>(),
+        .controls = std::make_shared<download::DownloadControlMap>(),
+        .multi_thread_controls = std::make_shared<download::MultiThreadControlMap>(),
+        .services = nullptr,  // the single-stream engine's; this downloader has its own
+    };
 };
 
 }  // namespace quorin::multi_thread_downloader::testing
