@@ -1,6 +1,7 @@
 // HttpTransport on the core's network layer: the calling thread drives one transfer loop per
-// client, so a reply's body is pulled chunk by chunk without a thread of its own, and the
-// connections of a client are reused across its requests.
+// client, so a reply's body goes from libcurl's receive buffer straight to the reader without a
+// thread or a buffer of its own, and the connections of a client are reused across its
+// requests.
 #include "download/http_transport.hpp"
 #include "net/content_fields.hpp"
 #include "net/exchange.hpp"
@@ -11,12 +12,10 @@ namespace quorin::download {
 
 namespace {
 
-constexpr long kReceiveBufferBytes = 64 * 1024;
-// A reply holds at most about this much received body before the transfer pauses until the
-// reader takes it: one drive of a fast connection could otherwise gather megabytes, and
-// chunks that big fall out of the caches between receiving and writing them.
-constexpr std::size_t kPendingLimit = 2 * kReceiveBufferBytes;
-constexpr std::size_t kPendingReserve = kPendingLimit + kReceiveBufferBytes;
+// libcurl receives into a buffer of this size and hands each filled piece to the reader: big
+// enough that a loopback transfer costs few calls and writes, small enough to stay in cache
+// between receiving and writing.
+constexpr long kReceiveBufferBytes = 256 * 1024;
 
 TransportFailure failure_of(CURLcode code) {
     switch (net::failure_kind(code)) {
@@ -57,25 +56,26 @@ class CurlClient;
 
 class CurlReply final : public HttpReply {
   public:
-    explicit CurlReply(CurlClient& client) : client_(client) { pending_.reserve(kPendingReserve); }
+    explicit CurlReply(CurlClient& client) : client_(client) {}
     ~CurlReply() override;
 
     const ReplyHead& head() const override { return head_; }
-    ReadResult read(std::vector<char>& chunk) override;
+    ReadResult read(const BodyReader& take) override;
 
     net::Exchange& exchange() { return exchange_; }
     net::Exchange::Hooks hooks();
     void drove(const net::LoopResult& result);
     void fail(TransportFailure kind, std::string message);
     bool head_complete() const { return head_complete_ || done_; }
-    bool has_data() const { return !pending_.empty(); }
+    bool handed_over() const { return handed_over_; }
     bool done() const { return done_; }
     bool failed() const { return failed_; }
     const TransportError& error() const { return error_; }
 
   private:
     std::size_t take_body(std::span<const char> bytes);
-    // Lets a transfer paused for a full buffer go on.
+    // Lets a transfer paused for a piece not taken go on; libcurl hands that piece over again,
+    // possibly before this returns.
     void resume_receiving();
 
     CurlClient& client_;
@@ -87,7 +87,8 @@ class CurlReply final : public HttpReply {
     bool done_ = false;
     bool failed_ = false;
     TransportError error_;
-    std::vector<char> pending_;
+    const BodyReader* reader_ = nullptr;  // during a read only
+    bool handed_over_ = false;            // a piece went to the reader in this read
     friend class CurlClient;
 };
 
@@ -136,13 +137,15 @@ net::Exchange::Hooks CurlReply::hooks() {
 
 std::size_t CurlReply::take_body(std::span<const char> bytes) {
     head_complete_ = true;
-    if (!pending_.empty() && pending_.size() + bytes.size() > kPendingLimit) {
-        // curl keeps these bytes and hands them over again once receiving resumes.
-        receiving_paused_ = true;
-        return CURL_WRITEFUNC_PAUSE;
+    if (bytes.empty()) return 0;
+    // Body that comes with the head, before anyone reads, waits in libcurl like a piece the
+    // reader left: it keeps the bytes and hands them over again once receiving resumes.
+    if (reader_ != nullptr) {
+        handed_over_ = true;
+        if ((*reader_)(bytes)) return bytes.size();
     }
-    pending_.insert(pending_.end(), bytes.begin(), bytes.end());
-    return bytes.size();
+    receiving_paused_ = true;
+    return CURL_WRITEFUNC_PAUSE;
 }
 
 void CurlReply::drove(const net::LoopResult& result) {
@@ -181,15 +184,13 @@ void CurlReply::resume_receiving() {
     curl_easy_pause(exchange_.easy(), CURLPAUSE_CONT);
 }
 
-ReadResult CurlReply::read(std::vector<char>& chunk) {
-    if (!has_data()) resume_receiving();
-    client_.drive(*this, [](const CurlReply& r) { return r.has_data(); });
-    if (has_data()) {
-        chunk.swap(pending_);
-        pending_.clear();
-        pending_.reserve(kPendingReserve);
-        return {ReadStatus::Data, {}};
-    }
+ReadResult CurlReply::read(const BodyReader& take) {
+    reader_ = &take;
+    handed_over_ = false;
+    resume_receiving();
+    client_.drive(*this, [](const CurlReply& r) { return r.handed_over(); });
+    reader_ = nullptr;
+    if (handed_over_) return {ReadStatus::Data, {}};
     if (failed_) return {ReadStatus::Error, error_};
     return {ReadStatus::End, {}};
 }

@@ -4,8 +4,10 @@
 // with short limits.
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -61,16 +63,23 @@ struct ReadResult {
     TransportError error;  // set with ReadStatus::Error
 };
 
+// Takes one piece of a body (at least one byte), in order. The bytes are the client library's
+// own and valid only during the call, so a reader writes them out there and then. Answers
+// false to leave the piece untaken.
+using BodyReader = std::function<bool(std::span<const char> piece)>;
+
 // One reply whose body is being read; used by one thread at a time; must not outlive the
 // client that sent it.
 class HttpReply {
   public:
     virtual ~HttpReply() = default;
     virtual const ReplyHead& head() const = 0;
-    // Waits for the next piece of the body and puts it in `chunk` (replacing what was there;
-    // Data always comes with at least one byte). After End or Error every later read gives the
-    // same answer again: a body that failed once delivers nothing more.
-    virtual ReadResult read(std::vector<char>& chunk) = 0;
+    // Waits for the body's next pieces and hands each to `take` as it arrives, without copying
+    // it; answers Data once at least one piece was handed over. A piece `take` leaves is kept:
+    // nothing more arrives during this read, and the next read hands that piece over first.
+    // After End or Error every later read gives the same answer again: a body that failed once
+    // delivers nothing more.
+    virtual ReadResult read(const BodyReader& take) = 0;
 };
 
 struct SendResult {

@@ -1,6 +1,8 @@
-// The worker's second half: read the body chunk by chunk, append it, report progress, obey
-// control messages, ride out read errors by waiting and reconnecting, and finish.
+// The worker's second half: append the body piece by piece as the transport hands it over,
+// report progress, obey control messages, ride out read errors by waiting and reconnecting,
+// and finish.
 #include <algorithm>
+#include <span>
 
 #include "download/download_record.hpp"
 #include "download/reply_fit.hpp"
@@ -36,7 +38,10 @@ class Transfer {
     Result<std::optional<WorkerOutcome>> on_read_error(const std::string& text);
     Result<std::optional<WorkerOutcome>> reconnect();
     std::optional<WorkerOutcome> obey_control();
-    Result<std::optional<WorkerOutcome>> write_chunk();
+    // Takes a piece the transport hands over, unless the transfer has ended: then it and every
+    // later piece stay untaken.
+    bool take(std::span<const char> piece);
+    Result<std::optional<WorkerOutcome>> write_piece(std::span<const char> piece);
     WorkerOutcome stop_for_user(StatusEvent event);
 
     WorkerRun& run_;
@@ -45,7 +50,8 @@ class Transfer {
     std::uint64_t downloaded_;
     std::optional<std::uint64_t> expected_end_;
     SpeedMeter meter_;
-    std::vector<char> chunk_;
+    // Where the transfer ended while it took a piece, nothing while it goes on.
+    Result<std::optional<WorkerOutcome>> ended_ = std::optional<WorkerOutcome>{};
     std::uint32_t consecutive_errors_ = 0;
     std::uint32_t total_errors_ = 0;
 };
@@ -57,7 +63,7 @@ Result<WorkerOutcome> Transfer::run() {
     run_.record.speed = speed_text(0);
     if (auto stop = run_.publish()) return *stop;
     for (;;) {
-        ReadResult read = reply_->read(chunk_);
+        ReadResult read = reply_->read([this](std::span<const char> piece) { return take(piece); });
         if (read.status == ReadStatus::End) {
             if (!expected_end_ || downloaded_ >= *expected_end_) {
                 return finish_download(run_, downloaded_);
@@ -75,19 +81,27 @@ Result<WorkerOutcome> Transfer::run() {
             ended = *handled;
         } else {
             consecutive_errors_ = 0;
-            auto written = write_chunk();
-            if (!written) return fail(written.error());
-            ended = *written;
+            if (!ended_) return fail(ended_.error());
+            ended = *ended_;
         }
         if (ended) return *ended;
     }
 }
 
-Result<std::optional<WorkerOutcome>> Transfer::write_chunk() {
-    if (auto ended = obey_control()) return ended;
-    auto written = file_.write_all(chunk_.data(), chunk_.size());
+bool Transfer::take(std::span<const char> piece) {
+    if (!ended_ || *ended_) return false;
+    if (auto stop = obey_control()) {
+        ended_ = stop;
+        return false;
+    }
+    ended_ = write_piece(piece);
+    return true;
+}
+
+Result<std::optional<WorkerOutcome>> Transfer::write_piece(std::span<const char> piece) {
+    auto written = file_.write_all(piece.data(), piece.size());
     if (!written) return fail(written.error());
-    downloaded_ += chunk_.size();
+    downloaded_ += piece.size();
     if (auto speed = meter_.update(run_.services.clock->now(), downloaded_)) {
         run_.record.downloaded_size = downloaded_;
         run_.record.progress = run_.progress_of(downloaded_);
@@ -97,7 +111,7 @@ Result<std::optional<WorkerOutcome>> Transfer::write_chunk() {
     return std::optional<WorkerOutcome>{};
 }
 
-// One look at the channel per received chunk, before the chunk is written.
+// One look at the channel per received piece, before the piece is written.
 std::optional<WorkerOutcome> Transfer::obey_control() {
     if (run_.superseded()) return WorkerOutcome::Superseded;
     DownloadControl message;
@@ -121,7 +135,7 @@ std::optional<WorkerOutcome> Transfer::obey_control() {
     return std::nullopt;
 }
 
-// A pause or cancel: the chunk in hand is not written, so the file holds exactly what the
+// A pause or cancel: the piece in hand is not written, so the file holds exactly what the
 // task reports.
 WorkerOutcome Transfer::stop_for_user(StatusEvent event) {
     double progress = run_.progress_of(downloaded_);
