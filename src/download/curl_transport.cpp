@@ -179,7 +179,8 @@ void CurlReply::fail(TransportFailure kind, std::string message) {
 }
 
 void CurlReply::resume_receiving() {
-    if (!receiving_paused_) return;
+    // A reply that has ended is off the loop: what libcurl still holds of it is never read.
+    if (!receiving_paused_ || done_) return;
     receiving_paused_ = false;
     curl_easy_pause(exchange_.easy(), CURLPAUSE_CONT);
 }
