@@ -6,6 +6,7 @@ import type { AppDownloads } from '../../shared/appContracts';
 import { downloadService } from '../fallback/downloadService';
 import { DownloadStateStore } from '../state/DownloadStateStore';
 import type { Translate } from '../state/buttonText';
+import { rememberedTexts } from '../state/rememberedTexts';
 import { loadAppActionStates, loadDownloadStates } from '../state/storedStates';
 import { exposeForAutomation } from './automationSeam';
 import { createDownloadController } from './createDownloadController';
@@ -25,7 +26,7 @@ export function useAppDownloadController({ openDropdownId, setOpenDropdownId }: 
     const store = new DownloadStateStore(loadDownloadStates(), loadAppActionStates());
     const made = createDownloadController({
       store,
-      t: (key, fallback) => latest.current.t(key, fallback),
+      t: rememberedTexts(() => latest.current.t),
       toggleDropdown: (key) => {
         const { openDropdownId: open, setOpenDropdownId: set } = latest.current;
         set(open === key ? null : key);

@@ -3,7 +3,7 @@ import { memo, useState } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { AppDownloadState, DownloadController } from '../../../shared/appContracts';
 import { installFakeBridge } from '../../../platform/__tests__/fakeBridge';
-import '../../../i18n/translator';
+import { translator } from '../../../i18n/translator';
 import { useAppDownloadController } from '../useAppDownloadController';
 
 beforeEach(() => {
@@ -70,5 +70,16 @@ describe('useAppDownloadController', () => {
     renders.length = 0;
     act(() => controller!.handleDownloadRemoved('b'));
     expect(renders).toEqual(['b:0']);
+  });
+
+  it('labels the buttons in the language of the moment, also after a switch', async () => {
+    await act(() => translator.changeLanguage('zh-CN'));
+    const { result } = renderHook(useWithDropdown);
+    const label = () => result.current.downloads.controller.getDownloadButtonText('x');
+    expect(label()).toBe('下载');
+    await act(() => translator.changeLanguage('en-US'));
+    expect(label()).toBe('Download');
+    await act(() => translator.changeLanguage('zh-CN'));
+    expect(label()).toBe('下载');
   });
 });
