@@ -6,11 +6,10 @@ import { DownloadControl } from './DownloadControl';
 
 /** One app of the grid; a click outside its download control opens the app's page. */
 export const AppCard = memo(function AppCard(props: AppItemProps) {
-  const { app, hidden, isDropdownOpen, onSelect, t, ...download } = props;
+  const { app, isDropdownOpen, onSelect, t, ...download } = props;
   return (
     <div
       className="app-card"
-      hidden={hidden}
       data-testid="app-card"
       data-dropdown-open={isDropdownOpen || undefined}
       onClick={() => onSelect(app)}

@@ -6,11 +6,10 @@ import { DownloadControl } from './DownloadControl';
 
 /** One app of the list; a click outside its download control opens the app's page. */
 export const AppListRow = memo(function AppListRow(props: AppItemProps) {
-  const { app, hidden, isDropdownOpen, onSelect, t, ...download } = props;
+  const { app, isDropdownOpen, onSelect, t, ...download } = props;
   return (
     <div
       className="app-list-item"
-      hidden={hidden}
       data-testid="app-row"
       data-dropdown-open={isDropdownOpen || undefined}
       onClick={() => onSelect(app)}

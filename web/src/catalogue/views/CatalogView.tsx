@@ -1,4 +1,4 @@
-import { useMemo } from 'react';
+import { useLayoutEffect, useMemo, useRef } from 'react';
 import { useTranslation } from 'react-i18next';
 import { appKey, type AppDownloads, type CatalogApp } from '../../shared/appContracts';
 import { AppCard } from './AppCard';
@@ -23,12 +23,24 @@ interface CatalogViewProps {
  * Every app at once, as cards or rows. Each card is given its own download and action state, so
  * a progress update of one download draws only that app's card again. A search hides the cards
  * it does not show instead of taking them down, so typing and clearing the box never builds the
- * whole list anew.
+ * whole list anew; it sets their `hidden` flags itself, before the browser paints, so no card is
+ * drawn again for a search either.
  */
 export function CatalogView({ layout, apps, displayedApps, theme, openDropdownId, downloads, onSelect }: CatalogViewProps) {
   const { t } = useTranslation();
   const keys = useMemo(() => elementKeys(apps), [apps]);
   const shown = useMemo(() => (displayedApps === apps ? null : new Set(displayedApps)), [apps, displayedApps]);
+  const container = useRef<HTMLDivElement>(null);
+  useLayoutEffect(() => {
+    // The container holds exactly one element per app, in the apps' order.
+    const items = container.current?.children;
+    if (!items) return;
+    apps.forEach((app, index) => {
+      const item = items[index] as HTMLElement | undefined;
+      const hidden = shown !== null && !shown.has(app);
+      if (item && item.hidden !== hidden) item.hidden = hidden;
+    });
+  }, [apps, shown, layout]);
   const { controller, downloadStates, appActionStates } = downloads;
   const Item = layout === 'grid' ? AppCard : AppListRow;
   const items = apps.map((app, index) => {
@@ -37,7 +49,6 @@ export function CatalogView({ layout, apps, displayedApps, theme, openDropdownId
       <Item
         key={keys[index]}
         app={app}
-        hidden={shown !== null && !shown.has(app)}
         downloadState={downloadStates[key]}
         actionState={appActionStates[key]}
         isDropdownOpen={openDropdownId !== null && openDropdownId === key}
@@ -50,11 +61,11 @@ export function CatalogView({ layout, apps, displayedApps, theme, openDropdownId
   return (
     <CatalogErrorBoundary resetKey={apps}>
       {layout === 'grid' ? (
-        <AppGrid $theme={theme} data-testid="app-grid">
+        <AppGrid ref={container} $theme={theme} data-testid="app-grid">
           {items}
         </AppGrid>
       ) : (
-        <AppList $theme={theme} data-testid="app-list">
+        <AppList ref={container} $theme={theme} data-testid="app-list">
           {items}
         </AppList>
       )}

@@ -8,7 +8,7 @@ const IDLE: AppDownloadState = { status: 'idle', progress: 0, speed: '', taskId:
 // A press inside the control acts only on the download, never on the card around it.
 const keepInside = (event: MouseEvent) => event.stopPropagation();
 
-type DownloadControlProps = Omit<AppItemProps, 'hidden' | 'onSelect'>;
+type DownloadControlProps = Omit<AppItemProps, 'onSelect'>;
 
 /** The download button by the app's status and, while it is open, the app's dropdown. */
 export const DownloadControl = memo(function DownloadControl({

@@ -5,8 +5,6 @@ export type Translate = (key: string) => string;
 /** What one card or row is drawn from; all but the states keep their identity between renders. */
 export interface AppItemProps {
   app: CatalogApp;
-  /** Not shown by the current search. */
-  hidden: boolean;
   /** The app's stored download state; none while it has never been downloaded. */
   downloadState: AppDownloadState | undefined;
   actionState: AppActionState | undefined;
