@@ -1,3 +1,4 @@
+import fc from 'fast-check';
 import { describe, expect, it } from 'vitest';
 import { cutDescription, detailPriceText, gridPriceText } from '../catalogTexts';
 import { DEFAULT_ICON_BACKGROUND, iconBackground } from '../iconColor';
@@ -80,5 +81,36 @@ describe('addresses', () => {
   ])('%j: download %j, image %j', (address, download, image) => {
     expect(isHttpAddress(address)).toBe(download);
     expect(imageSource(address) !== undefined).toBe(image);
+  });
+});
+
+describe('web addresses', () => {
+  // What the address rule must agree with: the platform's own URL parser.
+  const parsesAsWeb = (text: string) => {
+    try {
+      return ['http:', 'https:'].includes(new URL(text).protocol);
+    } catch {
+      return false;
+    }
+  };
+
+  it.each([
+    'http://127.0.0.1:9/files/a.exe', 'https://cdn.example.org/a/b.png?x=1#top', 'HTTP://EXAMPLE.COM', 'http://a.b./',
+    'http://1.2.3.256/', 'http://01.2.3.4/', 'http://1.2.3.4.5/', 'http://999/', 'http://0x7f.1/', 'http://a.1/', 'http://1.a/',
+    'http://a..b/', 'http://-a.b/', 'http://a-.b/', 'http://xn--/', 'http://xn--nxasmq6b.com/', 'http://a.b:65536/',
+    'http://a.b:9999/', 'http://a.b/ x', ' http://a.b/ ', 'http://a.b\\c', 'http://a.b?x', 'http://user@a.b/', 'http:/a.b',
+    'http:a.b', 'http://[::1]/', 'http://a.b/%zz', 'http://', 'http:// a.b/', 'http://a b/', `http://${'a'.repeat(64)}.com/`,
+  ])('%j is told as the parser reads it', (text) => expect(isHttpAddress(text)).toBe(parsesAsWeb(text)));
+
+  it('agrees with the parser on any address-like text', () => {
+    const part = fc.constantFrom('a', 'Z', '0', '9', '1', '25', '255', '256', '-', '.', ':', '/', '?', '#', '@', '%', ' ', '\\', 'xn--', '[', ']', '\t');
+    const text = fc.tuple(fc.constantFrom('http://', 'https://', 'HTTPS://', 'ftp://', ''), fc.array(part, { maxLength: 14 }));
+    fc.assert(
+      fc.property(text, ([scheme, parts]) => {
+        const address = scheme + parts.join('');
+        expect(isHttpAddress(address)).toBe(parsesAsWeb(address));
+      }),
+      { numRuns: 3000 },
+    );
   });
 });
