@@ -1,6 +1,7 @@
 // The catalogue part of App: loads the merged catalogue at start and whenever the sources
 // change, narrows it to the current category and the search text, and selects an app.
 import { useCallback, useEffect, useLayoutEffect, useRef, useState, createElement } from 'react';
+import { flushSync } from 'react-dom';
 import type { AppDownloads, CatalogApp, CatalogViews } from '../../shared/appContracts';
 import { APP_SOURCES_KEY, BLOB_SOURCES_KEY } from '../../shared/catalogSources';
 import { loadAllApps } from '../loader/catalogLoader';
@@ -123,7 +124,9 @@ export function useCatalogViews(input: CatalogViewsInput): CatalogViews {
       pendingSearch.current.timer = window.setTimeout(() => {
         pendingSearch.current.frame = window.requestAnimationFrame(() => {
           pendingSearch.current = {};
-          setDisplayedApps(appsMatching(categoryApps.current, text));
+          // Committed inside the frame, so this frame already draws the result; a plain update
+          // would wait for a task after it and show a frame later.
+          flushSync(() => setDisplayedApps(appsMatching(categoryApps.current, text)));
         });
       }, SEARCH_DELAY_MS);
     },
