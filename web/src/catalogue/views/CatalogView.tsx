@@ -1,4 +1,4 @@
-import { useLayoutEffect, useMemo, useRef } from 'react';
+import { useCallback, useLayoutEffect, useMemo, useRef } from 'react';
 import { useTranslation } from 'react-i18next';
 import { appKey, type AppDownloads, type CatalogApp } from '../../shared/appContracts';
 import { AppCard } from './AppCard';
@@ -19,6 +19,18 @@ interface CatalogViewProps {
   onSelect: (app: CatalogApp) => void;
 }
 
+/** Hides the container's elements of the apps not in `shown` (none without a search). */
+function setHiddenFlags(container: HTMLElement | null, apps: CatalogApp[], shown: Set<CatalogApp> | null): void {
+  // The container holds exactly one element per app, in the apps' order.
+  const items = container?.children;
+  if (!items) return;
+  apps.forEach((app, index) => {
+    const item = items[index] as HTMLElement | undefined;
+    const hidden = shown !== null && !shown.has(app);
+    if (item && item.hidden !== hidden) item.hidden = hidden;
+  });
+}
+
 /**
  * Every app at once, as cards or rows. Each card is given its own download and action state, so
  * a progress update of one download draws only that app's card again. A search hides the cards
@@ -30,17 +42,15 @@ export function CatalogView({ layout, apps, displayedApps, theme, openDropdownId
   const { t } = useTranslation();
   const keys = useMemo(() => elementKeys(apps), [apps]);
   const shown = useMemo(() => (displayedApps === apps ? null : new Set(displayedApps)), [apps, displayedApps]);
-  const container = useRef<HTMLDivElement>(null);
-  useLayoutEffect(() => {
-    // The container holds exactly one element per app, in the apps' order.
-    const items = container.current?.children;
-    if (!items) return;
-    apps.forEach((app, index) => {
-      const item = items[index] as HTMLElement | undefined;
-      const hidden = shown !== null && !shown.has(app);
-      if (item && item.hidden !== hidden) item.hidden = hidden;
-    });
-  }, [apps, shown, layout]);
+  const latest = useRef({ apps, shown });
+  latest.current = { apps, shown };
+  const container = useRef<HTMLDivElement | null>(null);
+  // A container drawn anew (the other layout, a retry after a failure) takes the flags at once.
+  const attach = useCallback((element: HTMLDivElement | null) => {
+    container.current = element;
+    setHiddenFlags(element, latest.current.apps, latest.current.shown);
+  }, []);
+  useLayoutEffect(() => setHiddenFlags(container.current, apps, shown), [apps, shown]);
   const { controller, downloadStates, appActionStates } = downloads;
   const Item = layout === 'grid' ? AppCard : AppListRow;
   const items = apps.map((app, index) => {
@@ -61,11 +71,11 @@ export function CatalogView({ layout, apps, displayedApps, theme, openDropdownId
   return (
     <CatalogErrorBoundary resetKey={apps}>
       {layout === 'grid' ? (
-        <AppGrid ref={container} $theme={theme} data-testid="app-grid">
+        <AppGrid ref={attach} $theme={theme} data-testid="app-grid">
           {items}
         </AppGrid>
       ) : (
-        <AppList ref={container} $theme={theme} data-testid="app-list">
+        <AppList ref={attach} $theme={theme} data-testid="app-list">
           {items}
         </AppList>
       )}

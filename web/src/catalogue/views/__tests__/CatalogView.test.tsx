@@ -162,6 +162,25 @@ describe('drawing', () => {
     expect(labels).not.toHaveBeenCalled();
   });
 
+  it('keeps the search when the cards are drawn anew: as rows, and after a failure and a retry', () => {
+    const errors = vi.spyOn(console, 'error').mockImplementation(() => {});
+    const apps = ['a', 'b', 'c'].map((id) => ({ ...app, id }));
+    const view = draw(apps);
+    view.redraw({ displayedApps: [apps[2]] });
+    view.redraw({ layout: 'list', displayedApps: [apps[2]] });
+    expect(screen.getAllByTestId('app-row').map((row) => row.hidden)).toEqual([true, true, false]);
+    const labels = vi.mocked(controller.getDownloadButtonText);
+    labels.mockImplementation(() => {
+      throw new Error('broken');
+    });
+    view.redraw({ layout: 'list', displayedApps: [apps[2]], downloads: { controller, appActionStates: {}, downloadStates: { a: state('paused') } } });
+    expect(screen.getByTestId('catalog-error')).toBeTruthy();
+    labels.mockImplementation((key: string) => `label of ${key}`);
+    fireEvent.click(screen.getByText('重试'));
+    expect(screen.getAllByTestId('app-row').map((row) => row.hidden)).toEqual([true, true, false]);
+    expect(errors).toHaveBeenCalled();
+  });
+
   it('the list cuts the description and both show the price rule', () => {
     const apps = [
       { ...app, id: 'free', description: '一二三四五六七八九十一二三' },
