@@ -1,17 +1,17 @@
 // Background pictures come from the user (an address typed in, a stored value of an earlier run),
 // so only addresses that name a picture on the web or a picture in place are used, and every one
 // goes into a style value escaped.
+import { isHttpAddress } from './webAddress';
 
 /** True for an absolute http or https address, or a `data:image/…` address. */
 export function isBackgroundAddress(text: string): boolean {
-  let url: URL;
+  if (isHttpAddress(text)) return true;
   try {
-    url = new URL(text);
+    const url = new URL(text);
+    return url.protocol === 'data:' && /^data:image\//i.test(url.href);
   } catch {
     return false;
   }
-  if (url.protocol === 'http:' || url.protocol === 'https:') return true;
-  return url.protocol === 'data:' && /^data:image\//i.test(url.href);
 }
 
 /** The address as a CSS `url()` value: quotes and backslashes escaped, line breaks dropped. */

@@ -4,7 +4,7 @@
 // and the record keeps every other key as it came. `id` and `price` are never changed: only the
 // number 0 is free, and the number 1 and the text "1" stay what they are.
 import type { CatalogApp, CatalogSourceTag, DownloadVariant, DownloadVariants } from '../../shared/appContracts';
-import { isHttpAddress } from '../display/safeAddresses';
+import { isHttpAddress } from '../../shared/webAddress';
 
 type JsonObject = Record<string, unknown>;
 

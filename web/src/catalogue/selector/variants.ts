@@ -1,7 +1,7 @@
 // The builds of a catalogue app (`downloads`: platform → architecture → build) and the records
 // the selector hands to the download controller.
 import { appKey, type CatalogApp, type DownloadVariant, type VariantApp } from '../../shared/appContracts';
-import { isHttpAddress } from '../display/safeAddresses';
+import { isHttpAddress } from '../../shared/webAddress';
 
 const PLATFORM_LABELS: Record<string, string> = { windows: 'Windows', macos: 'macOS', linux: 'Linux' };
 

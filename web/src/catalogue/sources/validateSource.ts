@@ -6,6 +6,7 @@
 import { commandErrorText } from '../../platform/coreCommands';
 import type { CatalogApp } from '../../shared/appContracts';
 import { isGithubLink } from '../../shared/githubLinks';
+import { isHttpAddress } from '../../shared/webAddress';
 import { checkImage as pageImageCheck, type ImageCheck } from '../icons/checkImage';
 import { getAppIcon, isUsableIcon } from '../icons/iconResolver';
 import { fetchWithTimeout, type Wait } from './fetchWithTimeout';
@@ -51,15 +52,6 @@ function hasRequiredKeys(app: unknown): boolean {
   return (
     isRecord(app) && !!app.id && !!app.name && !!app.description && 'price' in app && !!app.downloadUrl
   );
-}
-
-function isWebAddress(address: string): boolean {
-  try {
-    const { protocol } = new URL(address);
-    return protocol === 'http:' || protocol === 'https:';
-  } catch {
-    return false;
-  }
 }
 
 function checkForm(value: unknown): asserts value is Record<string, unknown>[] {
@@ -119,7 +111,7 @@ export async function validateSource(entered: string, options: ValidationOptions
   const step = (progress: number, status: string) => onProgress({ progress, status });
   try {
     step(10, '正在验证URL格式...');
-    if (!isWebAddress(entered)) throw new Error('URL格式无效');
+    if (!isHttpAddress(entered)) throw new Error('URL格式无效');
 
     step(20, '正在处理GitHub链接...');
     const address = isGithubLink(entered) ? await convertGithubLink(entered, wait) : entered;

@@ -3,7 +3,8 @@ import { describe, expect, it } from 'vitest';
 import { cutDescription, detailPriceText, gridPriceText } from '../catalogTexts';
 import { DEFAULT_ICON_BACKGROUND, iconBackground } from '../iconColor';
 import { firstLetter, letterTileImage } from '../letterTile';
-import { imageSource, isHttpAddress } from '../safeAddresses';
+import { isHttpAddress } from '../../../shared/webAddress';
+import { imageSource } from '../safeAddresses';
 
 describe('prices', () => {
   it.each([

@@ -2,7 +2,7 @@
 // of records the views can rely on; it never throws.
 import fc from 'fast-check';
 import { describe, expect, it } from 'vitest';
-import { isHttpAddress } from '../../display/safeAddresses';
+import { isHttpAddress } from '../../../shared/webAddress';
 import { normalizeCatalog } from '../normalizeCatalog';
 
 const KEYS = [
