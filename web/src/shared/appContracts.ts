@@ -215,3 +215,17 @@ export interface CatalogViews {
   renderGridView: () => ReactNode;
   renderListView: () => ReactNode;
 }
+
+/** What the progress widget reports of a download. */
+export interface DownloadProgressItem {
+  name?: string;
+  appId?: string;
+  filePath?: string;
+}
+
+/** The shell's answers to the progress widget's reports. */
+export interface DownloadProgressCallbacks {
+  onDownloadStart: (item: DownloadProgressItem) => void;
+  onDownloadComplete: (item: DownloadProgressItem) => void;
+  onDownloadError: (item: DownloadProgressItem, error: unknown) => void;
+}

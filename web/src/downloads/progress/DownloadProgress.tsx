@@ -2,17 +2,9 @@
 // download to show, so it is a container that takes no room and never calls its callbacks;
 // the fall-back downloader reports only to its own listeners and the log.
 import { memo } from 'react';
+import type { DownloadProgressCallbacks } from '../../shared/appContracts';
 
-export interface DownloadProgressItem {
-  name?: string;
-  appId?: string;
-  filePath?: string;
-}
-
-export interface DownloadProgressProps {
-  onDownloadStart: (item: DownloadProgressItem) => void;
-  onDownloadComplete: (item: DownloadProgressItem) => void;
-  onDownloadError: (item: DownloadProgressItem, error: unknown) => void;
+export interface DownloadProgressProps extends DownloadProgressCallbacks {
   theme?: string;
 }
 

@@ -1,17 +1,6 @@
 import { useMemo } from 'react';
 import { useTranslation } from 'react-i18next';
-
-export interface ProgressItem {
-  name?: string;
-  appId?: string;
-  filePath?: string;
-}
-
-export interface DownloadProgressCallbacks {
-  onDownloadStart: (item: ProgressItem) => void;
-  onDownloadComplete: (item: ProgressItem) => void;
-  onDownloadError: (item: ProgressItem, error: unknown) => void;
-}
+import type { DownloadProgressCallbacks } from '../../shared/appContracts';
 
 /** What the shell does when the progress widget reports: console lines, and a check of the installed file. */
 export function useDownloadProgressCallbacks(
