@@ -3,7 +3,7 @@
 import { appKey, type CatalogApp } from '../../shared/appContracts';
 import { commandErrorText, fileExists, openFile, runInstaller } from '../../platform/coreCommands';
 import type { ControllerContext } from './controllerContext';
-import { checkInstallStatus, forgetFinishedFile } from './installStatus';
+import { checkInstallStatus, forgetFinishedFile, namesMissingFile } from './installStatus';
 import { notifyError, notifyInfo, notifyWarning } from './notify';
 
 const FIRST_RECHECK_MS = 2000;
@@ -23,8 +23,6 @@ function recheckInstall(ctx: ControllerContext, key: string, filePath: string): 
   };
   ctx.timers.after(FIRST_RECHECK_MS, () => void look());
 }
-
-const namesMissingFile = (text: string) => text.includes('文件不存在') || text.includes('No such file');
 
 export async function handleCompletedAction(ctx: ControllerContext, app: CatalogApp): Promise<void> {
   const key = appKey(app);

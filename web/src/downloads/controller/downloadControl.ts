@@ -5,6 +5,7 @@ import { appKey, type CatalogApp, type DownloadControlAction } from '../../share
 import {
   cancelDownload,
   commandErrorText,
+  fileExists,
   getDownloadProgress,
   openFile,
   pauseDownload,
@@ -12,7 +13,8 @@ import {
   type DownloadTask,
 } from '../../platform/coreCommands';
 import type { ControllerContext } from './controllerContext';
-import { notifyError } from './notify';
+import { forgetFinishedFile, namesMissingFile } from './installStatus';
+import { notifyError, notifyWarning } from './notify';
 import { completeFromTask } from './progressWatcher';
 import { forgetTaskApp } from './taskAppKeys';
 
@@ -53,6 +55,25 @@ async function cancel(ctx: ControllerContext, key: string, taskId: string): Prom
   ctx.store.updateDownloadState(key, { status: 'idle', progress: 0, taskId: null });
 }
 
+// A build's "completed" outlives its file (it is kept across restarts, and nothing else looks at
+// the file again), so a press that finds the file gone offers the download again.
+async function openFinishedFile(ctx: ControllerContext, key: string, filePath: string): Promise<void> {
+  try {
+    if (!(await fileExists(filePath))) {
+      console.log('文件不存在，切换到下载状态:', filePath);
+      forgetFinishedFile(ctx.store, key);
+      notifyWarning('文件已被删除，请重新下载');
+      return;
+    }
+    await openFile(filePath);
+  } catch (error) {
+    const message = commandErrorText(error);
+    console.error('打开文件失败:', error);
+    notifyError(`无法打开文件: ${message}`);
+    if (namesMissingFile(message)) forgetFinishedFile(ctx.store, key);
+  }
+}
+
 const STEPS = { pause, resume, cancel };
 const RESTORED: Partial<Record<DownloadControlAction, 'downloading' | 'paused'>> = {
   pause: 'downloading',
@@ -67,13 +88,7 @@ export async function handleDownloadControl(
   const key = appKey(app);
   const state = ctx.store.getDownloadState(key);
   if (action === 'open') {
-    if (state.status !== 'completed' || !state.filePath) return;
-    try {
-      await openFile(state.filePath);
-    } catch (error) {
-      console.error('打开文件失败:', error);
-      notifyError(`无法打开文件: ${commandErrorText(error)}`);
-    }
+    if (state.status === 'completed' && state.filePath) await openFinishedFile(ctx, key, state.filePath);
     return;
   }
   const step = Object.prototype.hasOwnProperty.call(STEPS, action) ? STEPS[action] : undefined;

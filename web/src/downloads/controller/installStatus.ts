@@ -4,6 +4,9 @@ import { fileExists, getFileAction } from '../../platform/coreCommands';
 import type { DownloadStateStore } from '../state/DownloadStateStore';
 import { isInstalledAction } from '../state/storedStates';
 
+/** True when the core's refusal says the file is not there. */
+export const namesMissingFile = (text: string) => text.includes('文件不存在') || text.includes('No such file');
+
 /** The file is gone: the app offers the download again. */
 export function forgetFinishedFile(store: DownloadStateStore, key: string): void {
   store.updateAppActionState(key, { action: '下载', isInstalled: false });
