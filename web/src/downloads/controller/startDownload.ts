@@ -30,6 +30,10 @@ export interface CreatedTask {
 
 const text = (value: unknown): string => (typeof value === 'string' ? value : '');
 
+// A rejection with nothing in it (null, undefined) has no text to show: the message then says
+// the error is unknown.
+const failureText = (failure: unknown): string => (failure == null ? '' : commandErrorText(failure));
+
 /**
  * The file name the URL promises: its last path segment, percent-decoded, when it has a ".";
  * otherwise the app's name.
@@ -92,7 +96,7 @@ async function startThroughCore(ctx: ControllerContext, app: CatalogApp, key: st
     showFlashMessage(`下载已开始: ${name}`, FLASH_GREEN);
   } catch (failure) {
     // The core's rejection is its own text, which says more than any text of ours.
-    const message = commandErrorText(failure);
+    const message = failureText(failure);
     console.error('使用下载管理器失败:', failure);
     console.error('错误详情:', {
       message,
@@ -101,7 +105,7 @@ async function startThroughCore(ctx: ControllerContext, app: CatalogApp, key: st
       appName: name,
       downloadUrl: app.downloadUrl,
     });
-    ctx.store.updateDownloadState(key, { status: 'failed', error: message });
+    ctx.store.updateDownloadState(key, message ? { status: 'failed', error: message } : { status: 'failed' });
     showFlashMessage(`下载失败: ${name} - ${message || '未知错误'}`, FLASH_RED);
     console.log('尝试回退到内置下载方式');
     console.log(ctx.t('downloadManager.downloading'));
@@ -146,7 +150,7 @@ export async function handleDownload(ctx: ControllerContext, app: CatalogApp): P
   } catch (failure) {
     const failed = ctx.t('downloadManager.failed');
     console.error(failed, failure);
-    notifyError(`${failed}: ${name} - ${commandErrorText(failure) || ctx.t('errors.unknownError')}`);
+    notifyError(`${failed}: ${name} - ${failureText(failure) || ctx.t('errors.unknownError')}`);
   } finally {
     ctx.timers.after(START_GUARD_MS, () => ctx.startingAppKeys.delete(key));
   }

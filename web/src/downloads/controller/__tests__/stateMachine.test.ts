@@ -1,6 +1,6 @@
 // The per-app state machine: from a state, one press or control call, the core's answers →
 // the next state, the commands sent and the toasts shown.
-import { describe, expect, it } from 'vitest';
+import { beforeEach, describe, expect, it, vi } from 'vitest';
 import type {
   AppActionState,
   AppActionStates,
@@ -35,6 +35,8 @@ interface Row {
   toasts?: [string, string][];
   dropdown?: boolean;
   fallback?: boolean;
+  /** The flash message shown at the bottom right, when the row cares. */
+  flash?: string;
 }
 
 const DOWNLOADING = { status: 'downloading', progress: 40, taskId: 'download_1' } as const;
@@ -125,7 +127,18 @@ const ROWS: Row[] = [
     to: { status: 'failed', error: '无效的下载地址' },
     commands: ['create_download_task'],
     fallback: true,
+    flash: '下载失败: My App - 无效的下载地址',
   },
+  ...([null, undefined] as const).map((reason) => ({
+    name: `create rejected with ${String(reason)}: the flash says the error is unknown`,
+    from: {},
+    call: 'download' as const,
+    answers: { create_download_task: () => Promise.reject(reason) },
+    to: { status: 'failed' } as const,
+    commands: ['create_download_task'],
+    fallback: true,
+    flash: '下载失败: My App - 未知错误',
+  })),
   {
     name: 'create refused for the first URL: the second URL is tried',
     from: {},
@@ -348,6 +361,9 @@ const ROWS: Row[] = [
 ];
 
 withControllerClock();
+beforeEach(() => {
+  for (const box of document.querySelectorAll('[data-flash-message]')) box.remove();
+});
 
 describe('state machine', () => {
   it.each(ROWS)('$name', async (row) => {
@@ -372,6 +388,12 @@ describe('state machine', () => {
     if (row.args) expect(sent.map(([, args]) => args)).toEqual(row.args);
     expect(h.toasts).toEqual(row.toasts ?? []);
     expect(h.toggled).toEqual(row.dropdown ? ['app'] : []);
+    if (row.flash) {
+      await vi.advanceTimersByTimeAsync(20); // the flash is drawn in the next frame
+      const flashes = [...document.querySelectorAll('[data-flash-message]')].map((box) => box.textContent);
+      expect(flashes).toEqual([row.flash]);
+      if (row.flash.endsWith('未知错误')) expect(after.error).toBeUndefined();
+    }
     if (row.fallback) expect(h.fallback).toHaveBeenCalledWith(URL_A, 'My App');
     else expect(h.fallback).not.toHaveBeenCalled();
     // Every change reached local storage whole.
