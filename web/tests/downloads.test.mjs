@@ -289,7 +289,7 @@ describe('the start of a download', () => {
       await page.locator('[data-flash-message]').first().waitFor({ state: 'detached', timeout: 5000 });
 
       await setAnswer(page, 'create_download_task', { __reject: '磁盘空间不足' });
-      await page.evaluate(() => window.__quorinDownloads.controller.handleDownloadRemoved('pixel-paint'));
+      await page.evaluate(() => window.__quorinDownloads.controller.handleDownloadRemoved('pixel-paint', 'download_1'));
       await page.evaluate((a) => window.__quorinDownloads.controller.handleDownload({ ...a, id: 'other' }), app);
       await page.locator('[data-flash-message]').first().waitFor();
       assert.deepEqual((await flashes(page)).map(({ text, colour }) => [text, colour]), [

@@ -155,8 +155,12 @@ export interface DownloadController {
   handleCompletedAction: (app: CatalogApp) => Promise<void>;
   /** Refreshes the key's action label from the file at the path. */
   checkInstallStatus: (key: string, filePath: string | null | undefined) => Promise<void>;
-  /** Forgets the key's download state after the download manager removed its task. */
-  handleDownloadRemoved: (key: string) => void;
+  /**
+   * Forgets the key's download state after the download manager removed the task `taskId` that
+   * was started for it, but only while the state follows that task: an app that has moved on to
+   * a newer task keeps it.
+   */
+  handleDownloadRemoved: (key: string, taskId: string) => void;
 }
 
 /** The controller as `App` holds it: its functions and the maps they keep. */
@@ -184,7 +188,8 @@ export interface SourceManagerPageProps {
 
 export interface DownloadManagerPageProps {
   theme: string;
-  onDownloadRemoved: (appKey: string) => void;
+  /** The app key a removed task was started for, and the removed task's id. */
+  onDownloadRemoved: (appKey: string, taskId: string) => void;
   downloadManagerRef: RefObject<unknown>;
 }
 

@@ -28,7 +28,9 @@ export function createDownloadController(ctx: ControllerContext): RunningControl
     handleDownloadControl: (app, action) => handleDownloadControl(ctx, app, action),
     handleCompletedAction: (app) => handleCompletedAction(ctx, app),
     checkInstallStatus: (key, filePath) => checkInstallStatus(store, key, filePath),
-    handleDownloadRemoved: (key) => store.removeDownloadState(key),
+    handleDownloadRemoved: (key, taskId) => {
+      if (store.getDownloadState(key).taskId === taskId) store.removeDownloadState(key);
+    },
   };
   const start = () => {
     const stopWatcher = startProgressWatcher(ctx);

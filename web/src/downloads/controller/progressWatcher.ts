@@ -9,6 +9,7 @@ import type { AppDownloadState, AppDownloadStatus } from '../../shared/appContra
 import { getDownloadProgress, type DownloadTask } from '../../platform/coreCommands';
 import type { ControllerContext } from './controllerContext';
 import { checkInstallStatus } from './installStatus';
+import { forgetTaskApp } from './taskAppKeys';
 
 const POLL_INTERVAL_MS = 1000;
 const RECONCILE_DELAY_MS = 1000;
@@ -24,6 +25,15 @@ const TASK_GONE: Partial<AppDownloadState> = {
   totalSize: 0,
   downloadedSize: 0,
 };
+
+/**
+ * The app lets go of a task the core no longer runs. The task (a cancelled one stays listed) is
+ * no longer the app's, so removing it on the manager page later leaves the app alone.
+ */
+function loseTask(ctx: ControllerContext, key: string, taskId: string): void {
+  forgetTaskApp(taskId);
+  ctx.store.updateDownloadState(key, TASK_GONE);
+}
 
 function isTask(value: unknown): value is DownloadTask {
   return typeof value === 'object' && value !== null && typeof (value as DownloadTask).status === 'string';
@@ -55,7 +65,7 @@ async function pollOne(ctx: ControllerContext, [key, { taskId }]: Entry): Promis
   if (!isTask(answer) || answer.status === 'Cancelled') {
     // The core no longer runs this task (a restart, or a cancel elsewhere): nothing to wait for.
     console.log('下载任务已不存在或已取消，重置状态:', key);
-    ctx.store.updateDownloadState(key, TASK_GONE);
+    loseTask(ctx, key, id);
     return;
   }
   const progressFields: Partial<AppDownloadState> = {
@@ -117,7 +127,7 @@ async function reconcileOne(ctx: ControllerContext, [key, entry]: Entry, texts: 
   } catch {
     if (!follows(ctx, key, id, entry.status)) return;
     console.log(texts.missing + key);
-    ctx.store.updateDownloadState(key, TASK_GONE);
+    loseTask(ctx, key, id);
     return;
   }
   if (!follows(ctx, key, id, entry.status)) return;
@@ -125,13 +135,13 @@ async function reconcileOne(ctx: ControllerContext, [key, entry]: Entry, texts: 
   if (entry.status === 'paused') {
     if (task && !['Failed', 'Error', 'Cancelled'].includes(task.status)) return;
     console.log(texts.invalid + key);
-    ctx.store.updateDownloadState(key, TASK_GONE);
+    loseTask(ctx, key, id);
     return;
   }
   const status = task ? settledStatus(task) : null;
   if (!task || !status) {
     console.log(texts.invalid + key);
-    ctx.store.updateDownloadState(key, TASK_GONE);
+    loseTask(ctx, key, id);
   } else if (status === 'completed') {
     completeFromTask(ctx, key, task);
   } else {

@@ -139,7 +139,9 @@ export async function handleDownload(ctx: ControllerContext, app: CatalogApp): P
   ctx.startingAppKeys.add(key);
   const name = text(app.name);
   try {
-    ctx.store.updateDownloadState(key, { status: 'preparing', progress: 0 });
+    // The task of an earlier attempt is let go at once: a poll of it (a failed start keeps its
+    // id) must not fail this start while the core is still creating the new task.
+    ctx.store.updateDownloadState(key, { status: 'preparing', progress: 0, taskId: null });
     ctx.store.updateDownloadState(key, { status: 'downloading', progress: 0 });
     console.log('将下载交给核心下载管理器:', name);
     console.log('下载URL:', url);

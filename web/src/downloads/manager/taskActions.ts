@@ -18,7 +18,7 @@ import type { TaskAction } from './taskStatus';
 
 export interface TaskActionHost {
   loadTasks: () => Promise<void>;
-  onDownloadRemoved?: (appKey: string) => void;
+  onDownloadRemoved?: (appKey: string, taskId: string) => void;
 }
 
 const showError = (message: string) => window.showError?.(message);
@@ -64,7 +64,7 @@ async function removeTask(taskId: string, host: TaskActionHost): Promise<void> {
   void host.loadTasks();
   if (!host.onDownloadRemoved) return;
   const key = takeTaskApp(taskId);
-  if (key !== undefined) host.onDownloadRemoved(key);
+  if (key !== undefined) host.onDownloadRemoved(key, taskId);
 }
 
 export function runTaskAction(action: TaskAction, task: DownloadTask, host: TaskActionHost): Promise<unknown> {

@@ -101,6 +101,7 @@ export function withControllerClock(): void {
       toFake: ['setTimeout', 'clearTimeout', 'setInterval', 'clearInterval', 'requestAnimationFrame', 'Date'],
     });
     localStorage.clear();
+    delete window.taskIdToAppIdMap;
     for (const method of ['log', 'warn', 'error'] as const) vi.spyOn(console, method).mockImplementation(() => {});
   });
   afterEach(() => {

@@ -19,10 +19,10 @@ function useWithDropdown() {
 
 describe('useAppDownloadController', () => {
   it('keeps its functions for the life of App and hands out the latest maps', () => {
-    localStorage.setItem('downloadStates', JSON.stringify({ a: { status: 'completed', progress: 100 } }));
+    localStorage.setItem('downloadStates', JSON.stringify({ a: { status: 'completed', progress: 100, taskId: 't' } }));
     const { result } = renderHook(useWithDropdown);
     const first = result.current.downloads.controller;
-    act(() => first.handleDownloadRemoved('a'));
+    act(() => first.handleDownloadRemoved('a', 't'));
     expect(result.current.downloads.controller).toBe(first);
     expect(result.current.downloads.downloadStates).toEqual({});
     expect(first.getDownloadState('a')).toMatchObject({ status: 'idle' });
@@ -68,7 +68,7 @@ describe('useAppDownloadController', () => {
     }
     render(<Grid />);
     renders.length = 0;
-    act(() => controller!.handleDownloadRemoved('b'));
+    act(() => controller!.handleDownloadRemoved('b', 't2'));
     expect(renders).toEqual(['b:0']);
   });
 

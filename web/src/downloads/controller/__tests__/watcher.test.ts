@@ -4,7 +4,9 @@ import { describe, expect, it, vi } from 'vitest';
 import type { AppDownloadState, CatalogApp, DownloadStates } from '../../../shared/appContracts';
 import type { DownloadTask } from '../../../platform/coreCommands';
 import { loadAppActionStates, loadDownloadStates } from '../../state/storedStates';
+import { runTaskAction } from '../../manager/taskActions';
 import { MAX_INSTALL_CHECKS } from '../completedAction';
+import { rememberTaskApp } from '../taskAppKeys';
 import { harness, rejects, settle, task, withControllerClock, type Answer } from './controllerHarness';
 
 const FILE = '/downloads/app.exe';
@@ -50,6 +52,7 @@ describe('a poll answer moves a downloading app', () => {
       { get_download_progress: answer, file_exists: true, get_file_action: '安装' },
       { app: DOWNLOADING },
     );
+    rememberTaskApp('download_1', 'app');
     const stop = h.start();
     await vi.advanceTimersByTimeAsync(1000);
     await settle();
@@ -58,6 +61,8 @@ describe('a poll answer moves a downloading app', () => {
     const commands = h.takeCommands().map(([cmd]) => cmd);
     expect(commands[0]).toBe('get_download_progress');
     expect(commands.slice(1).filter((cmd) => cmd !== 'get_download_progress')).toEqual(followUps);
+    // A task the app no longer follows is no longer the app's to the download manager either.
+    expect(window.taskIdToAppIdMap?.has('download_1')).toBe(expected !== IDLE_AGAIN);
   });
 });
 
@@ -111,6 +116,72 @@ describe('the poll timer', () => {
     await settle();
     stop();
     expect(h.store.getDownloadState('app')).toMatchObject({ status: 'downloading', taskId: 'download_2' });
+  });
+});
+
+describe('an older task never takes over the app again', () => {
+  const app: CatalogApp = { id: 'app', name: 'App', downloadUrl: 'http://127.0.0.1:9/app.exe' };
+
+  it('a restart of a failed app is not failed again by a poll of its old task', async () => {
+    let created: (id: string) => void = () => {};
+    const h = harness(
+      {
+        // The old task failed; its state still names it.
+        get_download_progress: ({ taskId }: { taskId: string }) => task({ id: taskId, status: taskId === 'download_1' ? 'Failed' : 'Downloading' }),
+        create_download_task: () => new Promise((resolve) => (created = resolve)),
+        start_download: null,
+      },
+      { app: { status: 'failed', progress: 0, taskId: 'download_1', error: '任务已在下载中' } },
+    );
+    const stop = h.start();
+    const restart = h.controller.handleDownload(app);
+    await vi.advanceTimersByTimeAsync(2500); // the core takes its time to create the task
+    expect(h.store.getDownloadState('app')).toMatchObject({ status: 'downloading', taskId: null });
+    created('download_2');
+    await restart;
+    await vi.advanceTimersByTimeAsync(1000);
+    await settle();
+    stop();
+    expect(h.store.getDownloadState('app')).toMatchObject({ status: 'downloading', taskId: 'download_2' });
+    const polled = h.takeCommands().filter(([cmd]) => cmd === 'get_download_progress').map(([, args]) => args.taskId);
+    expect(polled).not.toContain('download_1');
+  });
+
+  it('deleting a task cancelled in the manager leaves the app that downloads its copy', async () => {
+    const ids = ['download_1', 'download_1_copy_1'];
+    const h = harness({
+      create_download_task: () => ids.shift(),
+      start_download: null,
+      // download_1 was cancelled on the manager page; the core copies it for the next download.
+      get_download_progress: ({ taskId }: { taskId: string }) =>
+        task({ id: taskId, status: taskId === 'download_1' ? 'Cancelled' : 'Downloading' }),
+      remove_download_task: null,
+    });
+    const stop = h.start();
+    await h.controller.handleDownload(app);
+    await vi.advanceTimersByTimeAsync(1000);
+    await settle();
+    expect(h.store.getDownloadState('app')).toMatchObject({ status: 'idle', taskId: null });
+    await h.controller.handleDownload(app);
+    expect(h.store.getDownloadState('app')).toMatchObject({ status: 'downloading', taskId: 'download_1_copy_1' });
+
+    await runTaskAction('remove', task({ id: 'download_1', status: 'Cancelled' }), {
+      loadTasks: async () => {},
+      onDownloadRemoved: h.controller.handleDownloadRemoved,
+    });
+    stop();
+    expect(h.store.getDownloadState('app')).toMatchObject({ status: 'downloading', taskId: 'download_1_copy_1' });
+  });
+
+  // [the task the app follows, whether removing download_1 drops the app's state]
+  it.each<[string | null, boolean]>([
+    ['download_1', true],
+    ['download_2', false],
+    [null, false],
+  ])('removing download_1 from an app that follows %s: dropped %s', (followed, dropped) => {
+    const h = harness({}, { app: { status: 'completed', progress: 100, taskId: followed, filePath: FILE } });
+    h.controller.handleDownloadRemoved('app', 'download_1');
+    expect(h.store.hasDownloadState('app')).toBe(!dropped);
   });
 });
 
