@@ -1,8 +1,10 @@
 // GitHub addresses that the catalogue loader and the source manager turn into addresses of raw
-// files. Both match the parsed host, never a substring of the whole address, so
-// "https://example.com/?github.com" is not a GitHub link.
+// files. Both match the parsed host (github.com or www.github.com), never a substring of the
+// whole address, so "https://example.com/?github.com" is not a GitHub link.
 
 export const GITHUB_WEB_HOST = 'github.com';
+// The same site under its "www." name: links copied from a browser often carry it.
+const GITHUB_WEB_HOSTS = [GITHUB_WEB_HOST, `www.${GITHUB_WEB_HOST}`];
 export const GITHUB_RAW_HOST = 'raw.githubusercontent.com';
 
 /** A file on GitHub's web host: /owner/repository/blob/branch/path, path ending in ".json". */
@@ -28,7 +30,7 @@ function parseWebAddress(address: string): URL | null {
   }
   if (url.protocol !== 'http:' && url.protocol !== 'https:') return null;
   // The parser lower-cases the host, so "GitHub.com" counts as well.
-  return url.hostname === GITHUB_WEB_HOST ? url : null;
+  return GITHUB_WEB_HOSTS.includes(url.hostname) ? url : null;
 }
 
 /** True when the address is an http(s) address on GitHub's web host. */
