@@ -77,6 +77,8 @@ function VersionPicker(props: DownloadVersionSelectorProps & { downloads: Record
   const requirement = requirementOf(app, platform);
 
   const choosePlatform = (next: string) => {
+    // The active tab pressed again keeps the chosen build.
+    if (next === platform) return;
     setPlatform(next);
     setArchitecture(initialArchitecture(downloads[next]));
   };

@@ -170,6 +170,16 @@ describe('the version selector', () => {
     );
   });
 
+  it('keeps the chosen build when the active platform is pressed again, re-chooses on another platform', () => {
+    page(builds, WINDOWS);
+    fireEvent.click(tiles()[1]);
+    fireEvent.click(screen.getByRole('button', { name: 'Windows' }));
+    expect(download().textContent).toBe('label of abc_windows_x86');
+    fireEvent.click(screen.getByRole('button', { name: 'Linux' }));
+    fireEvent.click(screen.getByRole('button', { name: 'Windows' }));
+    expect(download().textContent).toBe('label of abc_windows_x64');
+  });
+
   it('a platform without an offered build: not supported, its requirements still shown, no download', () => {
     page(builds);
     fireEvent.click(screen.getByRole('button', { name: 'macOS' }));
