@@ -189,7 +189,12 @@ describe('settings page', () => {
       assert.deepEqual([picture.width, picture.height], [1440, 1080]);
       // JPEG has no transparency: the empty half comes out black.
       assert.ok(picture.transparentPart.slice(0, 3).every((channel) => channel < 16), `${picture.transparentPart}`);
-      await page.waitForFunction((url) => localStorage.getItem('backgroundImage') === url, custom);
+      // In use, and stored once: the background names the custom picture's key.
+      await page.waitForFunction(() => localStorage.getItem('backgroundImage') === 'customBackgroundImage');
+      assert.equal(
+        await page.locator('[data-app-container]').evaluate((el) => el.style.backgroundImage),
+        `url("${custom}")`,
+      );
       assert.equal(await page.getByTestId('background-custom').getAttribute('aria-pressed'), 'true');
       assert.deepEqual(page.consoleErrors, []);
     });

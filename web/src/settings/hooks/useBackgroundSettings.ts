@@ -2,25 +2,19 @@ import { useCallback, useEffect, useRef, useState, type ChangeEvent } from 'reac
 import { isBackgroundAddress } from '../../shared/backgroundAddress';
 import { OPACITY_STORAGE_KEY, parseOpacity, readStoredOpacity } from '../../shared/backgroundOpacity';
 import { BACKGROUND_PRESETS } from '../../shared/backgroundPresets';
-import { readStoredText, removeStored, writeStoredText } from '../../shared/storage';
+import { removeStored, writeStoredText } from '../../shared/storage';
+import { CUSTOM_BACKGROUND_KEY, readCustomBackground } from '../../shared/storedBackground';
 import { imageToStore, loadImage, readAsDataUrl, refuseImageFile } from '../background/imageFile';
 import { preloadPresetImages, whenIdle } from '../background/presetPreload';
 import { previewBackgroundOpacity } from '../background/previewOpacity';
 import { showErrorToast } from '../notify';
 
-const CUSTOM_IMAGE_KEY = 'customBackgroundImage';
 /** The custom picture while an uploaded file is being read. */
 export const LOADING = 'loading';
 // Opacities closer than this are the same setting.
 const SAME = 0.01;
 
 const FULL_STORAGE_TEXT = '图片太大，无法保存到本地，请选择更小的图片';
-
-/** The stored custom picture, when it is one a background may use. */
-function readCustomImage(): string {
-  const stored = readStoredText(CUSTOM_IMAGE_KEY) ?? '';
-  return isBackgroundAddress(stored) ? stored : '';
-}
 
 function liveRootOpacity(): number | null {
   return parseOpacity(getComputedStyle(document.documentElement).getPropertyValue('--app-bg-opacity').trim());
@@ -34,7 +28,7 @@ interface BackgroundSettingsInput {
 
 /** The background section's state: the custom picture, the URL field and the opacity. */
 export function useBackgroundSettings({ backgroundImage, theme, onBackgroundImageChange }: BackgroundSettingsInput) {
-  const [customImage, setCustomImage] = useState(readCustomImage);
+  const [customImage, setCustomImage] = useState(readCustomBackground);
   const [imageUrlInput, setImageUrlInput] = useState('');
   const [currentOpacity, setCurrentOpacity] = useState(readStoredOpacity);
   // What the asynchronous steps and the memoised slider's callback read: always the latest.
@@ -59,7 +53,7 @@ export function useBackgroundSettings({ backgroundImage, theme, onBackgroundImag
 
   /** Stores and uses a new custom picture; false, with the user told, when it cannot be stored. */
   const takeCustomImage = useCallback((image: string): boolean => {
-    if (!writeStoredText(CUSTOM_IMAGE_KEY, image)) {
+    if (!writeStoredText(CUSTOM_BACKGROUND_KEY, image)) {
       showErrorToast(FULL_STORAGE_TEXT);
       return false;
     }
@@ -94,7 +88,7 @@ export function useBackgroundSettings({ backgroundImage, theme, onBackgroundImag
         dataUrl = await readAsDataUrl(file);
       } catch (error) {
         console.error('读取图片文件失败:', error);
-        setCustomImage(readCustomImage());
+        setCustomImage(readCustomBackground());
         showErrorToast('图片读取失败，请重试');
         return;
       }
@@ -106,7 +100,7 @@ export function useBackgroundSettings({ backgroundImage, theme, onBackgroundImag
         setCustomImage('');
         return;
       }
-      if (!takeCustomImage(imageToStore(image, dataUrl))) setCustomImage(readCustomImage());
+      if (!takeCustomImage(imageToStore(image, dataUrl))) setCustomImage(readCustomBackground());
     },
     [takeCustomImage],
   );
@@ -133,7 +127,7 @@ export function useBackgroundSettings({ backgroundImage, theme, onBackgroundImag
   const removeCustomBackground = useCallback(() => {
     const previous = customImage;
     setCustomImage('');
-    removeStored(CUSTOM_IMAGE_KEY);
+    removeStored(CUSTOM_BACKGROUND_KEY);
     if (previous && backgroundImage === previous) selectBackground('none', '');
   }, [customImage, backgroundImage, selectBackground]);
 

@@ -1,6 +1,7 @@
 import { useCallback, useEffect, useLayoutEffect, useRef, useState } from 'react';
 import { BACKGROUND_PRESETS } from '../../shared/backgroundPresets';
 import { writeStoredText } from '../../shared/storage';
+import { storeBackgroundInUse } from '../../shared/storedBackground';
 import { readBackgroundImage, readBackgroundOpacity, readTheme, readViewMode } from './appearanceStorage';
 import { preloadImage } from './preloadImage';
 import { applyThemeVariables, removeRootVariables, setRootOpacity } from './rootVariables';
@@ -61,7 +62,7 @@ export function useAppearance(): Appearance {
   }, [theme, backgroundOpacity]);
 
   useEffect(() => {
-    writeStoredText('backgroundImage', backgroundImage);
+    storeBackgroundInUse(backgroundImage);
   }, [backgroundImage]);
 
   useEffect(() => {

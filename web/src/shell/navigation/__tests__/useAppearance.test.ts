@@ -55,15 +55,24 @@ describe('stored appearance', () => {
     expect(result.current.backgroundOpacity).toBe(opacity);
   });
 
-  it.each([
+  it.each<{ stored: string; custom?: string; image: string }>([
     { stored: 'https://127.0.0.1/a.png', image: 'https://127.0.0.1/a.png' },
     { stored: 'data:image/png;base64,AAAA', image: 'data:image/png;base64,AAAA' },
     { stored: 'javascript:alert(1)', image: '' },
     { stored: 'file:///etc/passwd', image: '' },
-  ])('stored background "$stored" reads as "$image"', ({ stored, image }) => {
+    // The custom picture in use is stored once, under its own key; the background names that key.
+    { stored: 'customBackgroundImage', custom: 'data:image/png;base64,AAAA', image: 'data:image/png;base64,AAAA' },
+    { stored: 'customBackgroundImage', custom: 'https://127.0.0.1/c.png', image: 'https://127.0.0.1/c.png' },
+    { stored: 'customBackgroundImage', image: '' },
+    { stored: 'customBackgroundImage', custom: 'javascript:alert(1)', image: '' },
+    // Both copies, as earlier versions stored them.
+    { stored: 'data:image/png;base64,AAAA', custom: 'data:image/png;base64,AAAA', image: 'data:image/png;base64,AAAA' },
+  ])('stored background "$stored" with custom picture "$custom" reads as "$image"', ({ stored, custom, image }) => {
     localStorage.setItem('backgroundImage', stored);
+    if (custom !== undefined) localStorage.setItem('customBackgroundImage', custom);
     const { result } = renderHook(() => useAppearance());
     expect(result.current.backgroundImage).toBe(image);
+    expect(localStorage.getItem('customBackgroundImage')).toBe(custom ?? null);
   });
 
   it('removes the root variables when taken down', () => {
@@ -144,5 +153,48 @@ describe('handleBackgroundChange', () => {
     expect(result.current.backgroundOpacity).toBe(0.35);
     expect(localStorage.getItem('backgroundOpacity')).toBe('0.35');
     expect(root('--app-bg-opacity')).toBe('0.35');
+  });
+});
+
+describe('a custom picture as the background', () => {
+  it('is the background after a restart, also when it takes most of the storage', async () => {
+    vi.spyOn(console, 'warn').mockImplementation(() => {});
+    // The origin's storage holds 5 million characters (here as in the program's web view). A 3 MB
+    // upload is about 4.2 million as a data URL, so it fits once, not twice. The same room, made
+    // with a smaller picture beside other stored data (jsdom's address parser takes seconds over
+    // millions of characters):
+    const picture = `data:image/png;base64,${'A'.repeat(20_000)}`;
+    localStorage.setItem('otherData', 'x'.repeat(5_000_000 - 1.5 * picture.length));
+    localStorage.setItem('customBackgroundImage', picture);
+    const { result, unmount } = renderHook(() => useAppearance());
+    act(() => result.current.handleBackgroundChange(picture, 0.8));
+    await act(async () => settle(picture, true));
+    expect(result.current.backgroundImage).toBe(picture);
+    unmount();
+
+    const restarted = renderHook(() => useAppearance());
+    expect(restarted.result.current.backgroundImage).toBe(picture);
+    expect(console.warn).not.toHaveBeenCalled();
+  });
+
+  it('frees the second copy that earlier versions stored', () => {
+    localStorage.setItem('backgroundImage', 'data:image/png;base64,AAAA');
+    localStorage.setItem('customBackgroundImage', 'data:image/png;base64,AAAA');
+    renderHook(() => useAppearance());
+    expect(localStorage.getItem('backgroundImage')).toBe('customBackgroundImage');
+  });
+
+  it('stores a custom address, another background in full, and none as the empty text', async () => {
+    localStorage.setItem('customBackgroundImage', 'http://127.0.0.1/custom.png');
+    const { result } = renderHook(() => useAppearance());
+    act(() => result.current.handleBackgroundChange('http://127.0.0.1/custom.png', 0.8));
+    await act(async () => settle('http://127.0.0.1/custom.png', true));
+    expect(localStorage.getItem('backgroundImage')).toBe('http://127.0.0.1/custom.png');
+    act(() => result.current.handleBackgroundChange('http://127.0.0.1/a.png', 0.8));
+    await act(async () => settle('http://127.0.0.1/a.png', true));
+    expect(localStorage.getItem('backgroundImage')).toBe('http://127.0.0.1/a.png');
+    act(() => result.current.handleBackgroundChange('', 0.8));
+    await act(async () => vi.advanceTimersByTime(20));
+    expect(localStorage.getItem('backgroundImage')).toBe('');
   });
 });
