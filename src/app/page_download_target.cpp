@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <set>
 #include <system_error>
@@ -14,10 +16,13 @@ namespace quorin::app {
 
 namespace {
 
-// A dangling link counts as taken too: saving through it would write somewhere else.
-bool exists_on_disk(const std::string& path) {
+// A dangling link counts as taken too: saving through it would write somewhere else. A path
+// the system cannot look at is an error, never a free name.
+Result<bool> exists_on_disk(const std::string& path) {
     struct stat info {};
-    return ::lstat(path.c_str(), &info) == 0;
+    if (::lstat(path.c_str(), &info) == 0) return true;
+    if (errno == ENOENT) return false;
+    return fail("无法检查目标文件: " + path + ": " + std::strerror(errno));
 }
 
 }  // namespace
@@ -33,10 +38,13 @@ Result<std::string> page_download_target(download::DownloadTaskMap& tasks,
 
     auto registered = download::registered_paths(tasks);
     const std::set<std::string> held(registered.begin(), registered.end());
-    const std::string name = download::unique_file_name(
-        *folder, download::safe_file_name(suggested_name),
-        [&](const std::string& path) { return held.contains(path) || exists_on_disk(path); });
-    return download::join_path(*folder, name);
+    auto name = download::unique_file_name(*folder, download::safe_file_name(suggested_name),
+                                           [&](const std::string& path) -> Result<bool> {
+                                               if (held.contains(path)) return true;
+                                               return exists_on_disk(path);
+                                           });
+    if (!name.ok()) return fail(name.error());
+    return download::join_path(*folder, *name);
 }
 
 }  // namespace quorin::app

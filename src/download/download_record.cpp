@@ -2,12 +2,13 @@
 
 #include <fcntl.h>
 #include <stdio.h>  // rename
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <type_traits>
 
 #include <nlohmann/json.hpp>
 
@@ -19,6 +20,34 @@ namespace {
 
 // Marks the file as a record of this engine, so that no other file is taken for one.
 constexpr const char* kKind = "quorin-download";
+// A record is a few hundred bytes; anything much larger at its path is none.
+constexpr std::size_t kMaxRecordBytes = 64 * 1024;
+
+// The file a record describes, as the file system tells it apart from every other: a
+// record written for one file never vouches for another file put at its path later, nor for
+// the same file once something else has changed it.
+struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::uint64_t size = 0;
+    std::int64_t modified_seconds = 0;
+    std::int64_t modified_nanoseconds = 0;
+
+    bool operator==(const FileIdentity&) const = default;
+};
+
+Error system_error(int error) { return fail(std::strerror(error)); }
+
+// The identity of the regular file at `path`, never of what a link there points to.
+Result<FileIdentity> identity_of(const std::string& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) return system_error(errno);
+    if (!S_ISREG(info.st_mode)) return fail("目标路径不是普通文件: " + path);
+    return FileIdentity{
+        static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
+        static_cast<std::uint64_t>(info.st_size), static_cast<std::int64_t>(info.st_mtim.tv_sec),
+        static_cast<std::int64_t>(info.st_mtim.tv_nsec)};
+}
 
 std::optional<std::string> text_member(const nlohmann::json& json, const char* key) {
     auto found = json.find(key);
@@ -26,7 +55,44 @@ std::optional<std::string> text_member(const nlohmann::json& json, const char* k
     return found->get<std::string>();
 }
 
-Error system_error(int error) { return fail(std::strerror(error)); }
+template <class Number>
+std::optional<Number> number_member(const nlohmann::json& json, const char* key) {
+    auto found = json.find(key);
+    if (found == json.end() || !found->is_number_integer()) return std::nullopt;
+    if (std::is_unsigned_v<Number> && !found->is_number_unsigned()) return std::nullopt;
+    return found->get<Number>();
+}
+
+std::optional<FileIdentity> identity_member(const nlohmann::json& json) {
+    auto file = json.find("file");
+    if (file == json.end() || !file->is_object()) return std::nullopt;
+    auto device = number_member<std::uint64_t>(*file, "device");
+    auto inode = number_member<std::uint64_t>(*file, "inode");
+    auto size = number_member<std::uint64_t>(*file, "size");
+    auto seconds = number_member<std::int64_t>(*file, "modified_seconds");
+    auto nanoseconds = number_member<std::int64_t>(*file, "modified_nanoseconds");
+    if (!device || !inode || !size || !seconds || !nanoseconds) return std::nullopt;
+    return FileIdentity{*device, *inode, *size, *seconds, *nanoseconds};
+}
+
+// The text of the record file at `path`, never through a link; nothing when there is none or
+// it is too large to be one.
+std::optional<std::string> record_text(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return std::nullopt;
+    std::string text;
+    char buffer[4096];
+    for (;;) {
+        ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0 || text.size() + static_cast<std::size_t>(got) > kMaxRecordBytes) {
+            ::close(fd);
+            if (got == 0) return text;
+            return std::nullopt;
+        }
+        text.append(buffer, static_cast<std::size_t>(got));
+    }
+}
 
 Result<void> write_whole(int fd, const std::string& text) {
     const char* data = text.data();
@@ -49,24 +115,36 @@ DownloadRecord record_of(const std::string& url, std::uint64_t total_size, const
 
 std::string record_path(const std::string& file_path) {
     const std::string folder = folder_of(file_path);
-    return folder + "." + file_path.substr(folder.size()) + ".quorin-download";
+    return folder + "." + file_path.substr(folder.size()) + std::string(kRecordSuffix);
 }
 
 std::optional<DownloadRecord> read_record(const std::string& file_path) {
-    std::ifstream in(record_path(file_path), std::ios::binary);
-    if (!in) return std::nullopt;
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
+    auto text = record_text(record_path(file_path));
+    if (!text) return std::nullopt;
+    const nlohmann::json json = nlohmann::json::parse(*text, nullptr, false);
     if (!json.is_object() || text_member(json, "kind") != kKind) return std::nullopt;
     auto url = text_member(json, "url");
-    auto total = json.find("total_size");
-    if (!url || total == json.end() || !total->is_number_unsigned()) return std::nullopt;
-    return DownloadRecord{*url, total->get<std::uint64_t>(), text_member(json, "etag"),
+    auto total = number_member<std::uint64_t>(json, "total_size");
+    auto described = identity_member(json);
+    if (!url || !total || !described) return std::nullopt;
+    auto now = identity_of(file_path);
+    if (!now.ok() || *now != *described) return std::nullopt;
+    return DownloadRecord{*url, *total, text_member(json, "etag"),
                           text_member(json, "last_modified")};
 }
 
 Result<void> write_record(const std::string& file_path, const DownloadRecord& record) {
-    nlohmann::json json = {{"kind", kKind}, {"url", record.url}, {"total_size", record.total_size}};
+    auto file = identity_of(file_path);
+    if (!file.ok()) return fail(file.error());
+    nlohmann::json json = {{"kind", kKind},
+                           {"url", record.url},
+                           {"total_size", record.total_size},
+                           {"file",
+                            {{"device", file->device},
+                             {"inode", file->inode},
+                             {"size", file->size},
+                             {"modified_seconds", file->modified_seconds},
+                             {"modified_nanoseconds", file->modified_nanoseconds}}}};
     if (record.etag) json["etag"] = *record.etag;
     if (record.last_modified) json["last_modified"] = *record.last_modified;
     const std::string text = json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);

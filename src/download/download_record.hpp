@@ -3,6 +3,11 @@
 // what the server said of the file (its size, its validators). It proves, after a restart,
 // that a partial file is this engine's download of that URL; a file without a record naming
 // the URL is somebody else's. The record goes when the download completes.
+//
+// A record vouches only for the very file it was written for: it holds that file's device,
+// inode, size and modification time, and a file that differs in any of them is not the one it
+// describes. So a record that something else put there (a download named like a record, a
+// server's body, another program) or that an older file left behind hands over nothing.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -27,11 +32,14 @@ DownloadRecord record_of(const std::string& url, std::uint64_t total_size, const
 // ".{name}.quorin-download" beside `file_path`.
 std::string record_path(const std::string& file_path);
 
-// The record beside `file_path`; nothing when there is none or what lies there is no record.
+// The record beside `file_path`; nothing when there is none, what lies there is no record, or
+// it was written for another file than the one now at `file_path`.
 std::optional<DownloadRecord> read_record(const std::string& file_path);
 
 // Replaces the record beside `file_path` at once (a temporary file renamed over it), so that
-// it is never found half written; fails with the system's text.
+// it is never found half written; it describes the file at `file_path` as it is now, so it is
+// written again whenever the engine stops writing that file. Fails with the system's text, also
+// when no regular file stands at `file_path`.
 Result<void> write_record(const std::string& file_path, const DownloadRecord& record);
 
 // Removes the record beside `file_path`, if there is one.

@@ -252,6 +252,7 @@ Result<WorkerOutcome> run_worker(WorkerRun& run) {
         return fail(appeared ? foreign_file_text(path) : file.error());
     }
     services.files.claim(path);
+    run.file_opened = true;
     run.file_record = record_of(url, run.record.total_size, head);
     if (!run.file_record.etag) run.file_record.etag = probe->head.etag;
     if (!run.file_record.last_modified) run.file_record.last_modified = probe->head.last_modified;
@@ -271,6 +272,14 @@ Result<WorkerOutcome> download_worker(const EngineHost& host, DownloadServices& 
     // The task was removed while the worker ran: what it wrote for it goes too.
     if (outcome && *outcome == WorkerOutcome::TaskGone) {
         (void)services.files.remove(run.record.file_path, run.record.url);
+        return outcome;
+    }
+    // The partial file stays for a later run, perhaps of the next start of the program: its
+    // record must describe it as this run leaves it. A completed or cancelled file has none.
+    const bool partial_stays =
+        !outcome || *outcome == WorkerOutcome::Paused || *outcome == WorkerOutcome::Superseded;
+    if (run.file_opened && partial_stays) {
+        (void)write_record(run.record.file_path, run.file_record);
     }
     return outcome;
 }

@@ -1,6 +1,6 @@
 #include "download/file_names.hpp"
 
-#include <cstdint>
+#include <algorithm>
 #include <filesystem>
 
 namespace quorin::download {
@@ -26,6 +26,43 @@ std::pair<std::string_view, std::string_view> split_extension(std::string_view n
     return {name.substr(0, dot), name.substr(dot)};
 }
 
+bool is_continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+// The longest start of `text` of at most `max_bytes` bytes that does not end inside a UTF-8
+// character. Bytes that are no UTF-8 are cut anywhere: at most three are given back.
+std::string_view utf8_prefix(std::string_view text, std::size_t max_bytes) {
+    if (text.size() <= max_bytes) return text;
+    std::size_t end = max_bytes;
+    while (end > 0 && max_bytes - end < 3 && is_continuation(text[end])) --end;
+    if (is_continuation(text[end])) end = max_bytes;
+    return text.substr(0, end);
+}
+
+// `stem` + `suffix` + `extension` within `max_bytes`, the stem cut as far as needed; a name
+// whose stem cannot keep a letter loses the end of its extension instead.
+std::string fit(std::string_view stem, std::string_view suffix, std::string_view extension,
+                std::size_t max_bytes) {
+    if (stem.size() + suffix.size() + extension.size() <= max_bytes) {
+        return std::string(stem).append(suffix).append(extension);
+    }
+    if (!stem.empty() && extension.size() <= max_bytes / 2 &&
+        suffix.size() + extension.size() < max_bytes) {
+        std::string_view kept = utf8_prefix(stem, max_bytes - suffix.size() - extension.size());
+        if (!kept.empty()) return std::string(kept).append(suffix).append(extension);
+    }
+    std::string whole = std::string(stem).append(extension);
+    std::size_t room = suffix.size() < max_bytes ? max_bytes - suffix.size() : 0;
+    return std::string(utf8_prefix(whole, room)).append(suffix);
+}
+
+bool ends_with_ignoring_case(std::string_view text, std::string_view end) {
+    if (text.size() < end.size()) return false;
+    return std::equal(end.begin(), end.end(), text.end() - end.size(), [](char a, char b) {
+        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+        return lower(a) == lower(b);
+    });
+}
+
 }  // namespace
 
 std::string file_name_from_url(std::string_view url) {
@@ -35,6 +72,17 @@ std::string file_name_from_url(std::string_view url) {
     return std::string(slash == std::string_view::npos ? url : url.substr(slash + 1));
 }
 
+bool is_record_name(std::string_view name) {
+    // Letter case aside, as a file system that ignores it would read the name.
+    return name.size() > kRecordSuffix.size() && name.front() == '.' &&
+           ends_with_ignoring_case(name, kRecordSuffix);
+}
+
+std::string cut_file_name(std::string_view name, std::size_t max_bytes) {
+    auto [stem, extension] = split_extension(name);
+    return fit(stem, {}, extension, max_bytes);
+}
+
 std::string safe_file_name(std::string_view name) {
     std::string result(last_component(name));
     for (char& c : result) {
@@ -42,6 +90,8 @@ std::string safe_file_name(std::string_view name) {
         if (byte < 0x20 || byte == 0x7f) c = '_';
     }
     if (result.empty() || result == "." || result == "..") return std::string(kDefaultFileName);
+    result = cut_file_name(result);
+    if (is_record_name(result)) result.front() = '_';
     return result;
 }
 
@@ -67,25 +117,28 @@ std::string normal_path(std::string_view path) {
 }
 
 std::string copy_file_name(std::string_view name, std::uint32_t number) {
+    const std::string suffix = "_副本" + std::to_string(number);
     auto dot = name.rfind('.');
-    if (dot == std::string_view::npos) {
-        return std::string(name) + "_副本" + std::to_string(number);
-    }
-    return std::string(name.substr(0, dot)) + "_副本" + std::to_string(number) +
-           std::string(name.substr(dot));
+    if (dot == std::string_view::npos) return fit(name, suffix, {}, kMaxFileNameBytes);
+    return fit(name.substr(0, dot), suffix, name.substr(dot), kMaxFileNameBytes);
 }
 
-std::string unique_file_name(std::string_view folder, std::string_view name,
-                             const std::function<bool(const std::string& path)>& taken) {
-    if (!taken(join_path(folder, name))) return std::string(name);
+Result<std::string> unique_file_name(std::string_view folder, std::string_view name,
+                                     const PathTaken& taken) {
+    Result<bool> held = taken(join_path(folder, name));
+    if (!held.ok()) return fail(held.error());
+    if (!*held) return std::string(name);
     auto [stem, extension] = split_extension(name);
     // A name like ".bashrc" has no stem to number; number the whole name instead.
     if (stem.empty()) stem = name, extension = {};
-    for (std::uint64_t n = 1;; ++n) {
+    for (std::uint32_t n = 1; n <= kMaxNameNumber; ++n) {
         std::string candidate =
-            std::string(stem) + " (" + std::to_string(n) + ")" + std::string(extension);
-        if (!taken(join_path(folder, candidate))) return candidate;
+            fit(stem, " (" + std::to_string(n) + ")", extension, kMaxFileNameBytes);
+        held = taken(join_path(folder, candidate));
+        if (!held.ok()) return fail(held.error());
+        if (!*held) return candidate;
     }
+    return fail("同名文件过多，无法选择文件名: " + std::string(name));
 }
 
 }  // namespace quorin::download

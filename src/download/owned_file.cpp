@@ -1,5 +1,9 @@
 #include "download/owned_file.hpp"
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include "download/download_record.hpp"
@@ -16,9 +20,14 @@ bool record_names(const std::string& path, const std::string& url) {
     return record && record->url == url;
 }
 
-bool something_at(const std::string& path) {
-    std::error_code error;
-    return fs::symlink_status(path, error).type() != fs::file_type::not_found;
+// Whether anything, a dangling link too, stands at `checked`; an error (shown for `path`,
+// the target the user knows) when the system cannot tell, for instance for a path longer
+// than it takes or one through a file.
+Result<bool> something_at(const std::string& checked, const std::string& path) {
+    struct stat info {};
+    if (::lstat(checked.c_str(), &info) == 0) return true;
+    if (errno == ENOENT) return false;
+    return fail("无法检查目标文件: " + path + ": " + std::strerror(errno));
 }
 
 }  // namespace
@@ -47,8 +56,12 @@ Result<bool> OwnedFiles::remove(const std::string& path, const std::string& url)
     return removed;
 }
 
-bool held_by_another(const std::string& path, const std::string& url) {
-    if (!something_at(path) && !something_at(record_path(path))) return false;
+Result<bool> held_by_another(const std::string& path, const std::string& url) {
+    auto file = something_at(path, path);
+    if (!file.ok()) return file;
+    auto record = something_at(record_path(path), path);
+    if (!record.ok()) return record;
+    if (!*file && !*record) return false;
     return !record_names(path, url);
 }
 

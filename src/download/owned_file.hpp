@@ -31,8 +31,9 @@ class OwnedFiles {
 };
 
 // True when something other than the engine's download of `url` stands at `path` (a file, or
-// a record of another URL), so that a new task must not take that path.
-bool held_by_another(const std::string& path, const std::string& url);
+// a record of another URL), so that a new task must not take that path; an error when the
+// system cannot tell (a path too long, a folder that is a file).
+Result<bool> held_by_another(const std::string& path, const std::string& url);
 
 // Deletes a regular file at `path`, never a folder and never the target of a link standing
 // there: true when a file was deleted, false when nothing stands at `path`.

@@ -33,7 +33,9 @@ struct DownloadServices {
     // The target files the engine may append to, cut or delete.
     OwnedFiles files;
 
-    // create_download_task: duplicate test, unique path and insertion as one step.
+    // Task creation and copies: the last checks against the registry and the insertion as one
+    // step. Never held while the disk is looked at, so a slow or failing disk holds up no
+    // other creation.
     std::mutex creation;
     // start_download / resume_download: status test, new channel and status change as one step.
     std::mutex control;

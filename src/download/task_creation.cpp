@@ -1,4 +1,6 @@
 // create_download_task and create_copy_download: register Pending tasks with their channels.
+// Names are chosen with no lock held, since that looks at the disk, which may be slow or fail;
+// the creation lock covers only the checks against the registry and the insertions.
 #include <algorithm>
 #include <limits>
 #include <set>
@@ -17,28 +19,47 @@ namespace {
 
 // Copies one call may make; the page asks for a handful, and each copy is a task of its own.
 constexpr std::uint32_t kMaxCopiesPerCall = 100;
+// Times a creation chooses its names anew when overlapping creations registered one of them
+// first; each time it sees those as taken, so only a crowd of creations of one name repeats.
+constexpr int kNamingRounds = 16;
+constexpr const char* kNamesContested = "同时创建的任务占用了所选的文件名，请重试";
 
-// Paths already held by registered tasks, plus those given out during this creation. A path
-// is also held when something stands there on disk that is not a partial download of the same
-// URL: a new task never writes into a file that is not the engine's.
+std::set<std::string> normal_registered_paths(DownloadTaskMap& tasks) {
+    std::set<std::string> paths;
+    for (const std::string& path : registered_paths(tasks)) paths.insert(normal_path(path));
+    return paths;
+}
+
+// Paths held by registered tasks when the creation looked, plus those it has chosen since. A
+// path is also held when something stands there on disk that is not a partial download of the
+// same URL: a new task never writes into a file that is not the engine's.
 class PathReservations {
   public:
-    explicit PathReservations(DownloadTaskMap& tasks) {
-        for (const std::string& path : registered_paths(tasks)) taken_.insert(normal_path(path));
-    }
+    explicit PathReservations(DownloadTaskMap& tasks) : taken_(normal_registered_paths(tasks)) {}
+
     // `name` made unique in `folder` for a download of `url`; the answer's path counts as
     // taken from now on.
-    std::string claim(const std::string& folder, const std::string& name, const std::string& url) {
-        std::string unique = unique_file_name(folder, name, [&](const std::string& path) {
-            return taken_.contains(normal_path(path)) || held_by_another(path, url);
+    Result<std::string> claim(const std::string& folder, const std::string& name,
+                              const std::string& url) {
+        auto unique = unique_file_name(folder, name, [&](const std::string& path) -> Result<bool> {
+            if (taken_.contains(normal_path(path))) return true;
+            return held_by_another(path, url);
         });
-        taken_.insert(normal_path(join_path(folder, unique)));
+        if (unique.ok()) taken_.insert(normal_path(join_path(folder, *unique)));
         return unique;
     }
 
   private:
     std::set<std::string> taken_;
 };
+
+// True when a task registered since the names were chosen holds one of `paths`.
+bool any_registered(DownloadTaskMap& tasks, const std::vector<std::string>& paths) {
+    const std::set<std::string> registered = normal_registered_paths(tasks);
+    return std::any_of(paths.begin(), paths.end(), [&](const std::string& path) {
+        return registered.contains(normal_path(path));
+    });
+}
 
 DownloadTask pending_task(std::string id, std::string url, std::string name, std::string path,
                           std::uint64_t created_at) {
@@ -67,49 +88,93 @@ std::optional<std::string> non_copy_task_with_url(DownloadTaskMap& tasks, const 
     return std::nullopt;
 }
 
-// Takes `count` copy numbers of the source at once, so overlapping calls never share one.
-Result<DownloadTask> reserve_copy_numbers(DownloadTaskMap& tasks, const std::string& id,
-                                          std::uint32_t count) {
-    std::lock_guard lock(tasks.mutex);
-    auto found = tasks.map.find(id);
-    if (found == tasks.map.end()) return fail("原始下载任务不存在");
-    DownloadTask source = found->second;
-    if (count > std::numeric_limits<std::uint32_t>::max() - source.copy_count) {
+// The copies' names and paths for the numbers after `source`'s copy count.
+struct CopyPlan {
+    DownloadTask source;
+    std::vector<std::string> names;
+    std::vector<std::string> paths;
+};
+
+Result<CopyPlan> plan_copies(DownloadTaskMap& tasks, const std::string& original_id,
+                             std::uint32_t count) {
+    auto source = find_task(tasks, original_id);
+    if (!source) return fail("原始下载任务不存在");
+    if (count > std::numeric_limits<std::uint32_t>::max() - source->copy_count) {
         return fail("副本编号已用尽，无法再创建副本");
     }
-    found->second.copy_count += count;
-    return source;
+    CopyPlan plan{*source, {}, {}};
+    PathReservations reservations(tasks);
+    const std::string folder = folder_of(source->file_path);
+    for (std::uint32_t n = 1; n <= count; ++n) {
+        auto name = reservations.claim(
+            folder, copy_file_name(source->file_name, source->copy_count + n), source->url);
+        if (!name.ok()) return fail(name.error());
+        plan.paths.push_back(join_path(folder, *name));
+        plan.names.push_back(std::move(*name));
+    }
+    return plan;
 }
 
-// The body of create_copy_download; the caller holds the creation lock.
+// Takes the plan's copy numbers from the source, unless the source changed meanwhile or a
+// task took one of its paths: false then, and nothing changed. The caller holds the creation
+// lock, so no other creation registers anything in between.
+Result<bool> take_copy_numbers(DownloadTaskMap& tasks, const CopyPlan& plan) {
+    if (any_registered(tasks, plan.paths)) return false;
+    std::lock_guard lock(tasks.mutex);
+    auto found = tasks.map.find(plan.source.id);
+    if (found == tasks.map.end()) return fail("原始下载任务不存在");
+    if (found->second.copy_count != plan.source.copy_count) return false;
+    found->second.copy_count += static_cast<std::uint32_t>(plan.names.size());
+    return true;
+}
+
+// The body of create_copy_download.
 Result<std::vector<std::string>> make_copies(const EngineHost& host, DownloadServices& services,
                                              const std::string& original_id, std::uint32_t count) {
     if (count > kMaxCopiesPerCall) {
         return fail("副本数量不能超过" + std::to_string(kMaxCopiesPerCall) + "个");
     }
     auto tasks = host.tasks;
-    auto source = reserve_copy_numbers(*tasks, original_id, count);
-    if (!source) return fail(source.error());
-    PathReservations paths(*tasks);
-    std::string folder = folder_of(source->file_path);
-    std::vector<std::string> ids;
-    for (std::uint32_t n = 1; n <= count; ++n) {
-        std::uint32_t number = source->copy_count + n;
-        std::string name =
-            paths.claim(folder, copy_file_name(source->file_name, number), source->url);
-        DownloadTask copy =
-            pending_task(original_id + "_copy_" + std::to_string(number), source->url, name,
-                         join_path(folder, name), services.clock->unix_millis());
-        copy.total_size = source->total_size;
-        copy.is_copy = true;
-        copy.original_id = original_id;
-        register_task(host, copy);
-        (void)emit_task_event(host, kTaskCreated, copy);
-        ids.push_back(copy.id);
+    for (int round = 0; round < kNamingRounds; ++round) {
+        auto plan = plan_copies(*tasks, original_id, count);
+        if (!plan.ok()) return fail(plan.error());
+        std::vector<DownloadTask> copies;
+        {
+            std::lock_guard creating(services.creation);
+            auto taken = take_copy_numbers(*tasks, *plan);
+            if (!taken.ok()) return fail(taken.error());
+            if (!*taken) continue;
+            for (std::size_t i = 0; i < plan->names.size(); ++i) {
+                const std::uint32_t number =
+                    plan->source.copy_count + static_cast<std::uint32_t>(i) + 1;
+                DownloadTask copy =
+                    pending_task(original_id + "_copy_" + std::to_string(number), plan->source.url,
+                                 plan->names[i], plan->paths[i], services.clock->unix_millis());
+                copy.total_size = plan->source.total_size;
+                copy.is_copy = true;
+                copy.original_id = original_id;
+                register_task(host, copy);
+                copies.push_back(std::move(copy));
+            }
+        }
+        std::vector<std::string> ids;
+        for (const DownloadTask& copy : copies) {
+            (void)emit_task_event(host, kTaskCreated, copy);
+            ids.push_back(copy.id);
+        }
+        if (auto now = find_task(*tasks, original_id)) {
+            (void)emit_task_event(host, kStatusChanged, *now);
+        }
+        return ids;
     }
-    if (auto now = find_task(*tasks, original_id))
-        (void)emit_task_event(host, kStatusChanged, *now);
-    return ids;
+    return fail(kNamesContested);
+}
+
+Result<std::string> copy_instead(const EngineHost& host, DownloadServices& services,
+                                 const std::string& existing_id) {
+    auto copies = make_copies(host, services, existing_id, 1);
+    if (!copies.ok()) return fail(copies.error());
+    return copies->front();
 }
 
 std::string folder_for_new_task(const std::optional<std::string>& download_path) {
@@ -125,33 +190,40 @@ Result<std::string> create_download_task(const EngineHost& host, const std::stri
                                          const std::optional<std::string>& download_path) {
     auto services = host.services;
     auto tasks = host.tasks;
-    DownloadTask task;
-    {
-        std::lock_guard creating(services->creation);
-        if (auto existing = non_copy_task_with_url(*tasks, url)) {
-            auto copies = make_copies(host, *services, *existing, 1);
-            if (!copies) return fail(copies.error());
-            return copies->front();
-        }
-        std::string id = "download_" + std::to_string(services->next_id_millis());
-        std::string folder = folder_for_new_task(download_path);
-        std::string name = safe_file_name(file_name ? *file_name : file_name_from_url(url));
-        name = PathReservations(*tasks).claim(folder, name, url);
-        task = pending_task(std::move(id), url, name, join_path(folder, name),
-                            services->clock->unix_millis());
-        register_task(host, task);
+    if (auto existing = non_copy_task_with_url(*tasks, url)) {
+        return copy_instead(host, *services, *existing);
     }
-    auto emitted = emit_task_event(host, kTaskCreated, task);
-    if (!emitted) return fail(emitted.error());
-    return task.id;
+    const std::string folder = folder_for_new_task(download_path);
+    const std::string wanted = safe_file_name(file_name ? *file_name : file_name_from_url(url));
+    for (int round = 0; round < kNamingRounds; ++round) {
+        auto name = PathReservations(*tasks).claim(folder, wanted, url);
+        if (!name.ok()) return fail(name.error());
+        const std::string path = join_path(folder, *name);
+        std::optional<std::string> existing;
+        DownloadTask task;
+        {
+            std::lock_guard creating(services->creation);
+            // An overlapping creation of the same URL, or of the same path, came first.
+            existing = non_copy_task_with_url(*tasks, url);
+            if (!existing) {
+                if (any_registered(*tasks, {path})) continue;
+                task = pending_task("download_" + std::to_string(services->next_id_millis()), url,
+                                    *name, path, services->clock->unix_millis());
+                register_task(host, task);
+            }
+        }
+        if (existing) return copy_instead(host, *services, *existing);
+        auto emitted = emit_task_event(host, kTaskCreated, task);
+        if (!emitted) return fail(emitted.error());
+        return task.id;
+    }
+    return fail(kNamesContested);
 }
 
 Result<std::vector<std::string>> create_copy_download(const EngineHost& host,
                                                       const std::string& original_task_id,
                                                       std::uint32_t copy_count) {
-    auto services = host.services;
-    std::lock_guard creating(services->creation);
-    return make_copies(host, *services, original_task_id, copy_count);
+    return make_copies(host, *host.services, original_task_id, copy_count);
 }
 
 }  // namespace quorin::download

@@ -41,6 +41,7 @@ class WorkerRun {
     std::unique_ptr<HttpClient> client;
     DownloadTask published;      // the registered task as the last publish stored it
     DownloadRecord file_record;  // what the record beside the file says, once it is open
+    bool file_opened = false;    // this run has opened the target file and may have written it
 
     // The registered task after a change, or why nothing was changed.
     struct Updated {

@@ -17,6 +17,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
+std::string repeated(const std::string& text, int times) {
+    std::string result;
+    for (int i = 0; i < times; ++i) result += text;
+    return result;
+}
+
 class PageDownloadTarget : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -48,9 +54,10 @@ class PageDownloadTarget : public ::testing::Test {
 
 TEST_F(PageDownloadTarget, KeepsTheNameAsOneSafeComponentInTheDownloadFolder) {
     struct Case {
-        const char* suggested;
-        const char* saved_as;
+        std::string suggested;
+        std::string saved_as;
     };
+    const std::string long_stem(300, 'a');
     const Case cases[] = {
         {"工具 v2.zip", "工具 v2.zip"},
         {"../../.bashrc", ".bashrc"},
@@ -60,6 +67,12 @@ TEST_F(PageDownloadTarget, KeepsTheNameAsOneSafeComponentInTheDownloadFolder) {
         {"tab\tand\nnewline.txt", "tab_and_newline.txt"},
         {"", "download"},
         {"..", "download"},
+        // Never the name of the engine's record beside a partial file, which would vouch for
+        // that file.
+        {".setup.exe.quorin-download", "_setup.exe.quorin-download"},
+        // Within what the file system takes, cut at a letter's boundary, the extension kept.
+        {long_stem + ".exe", long_stem.substr(0, 227) + ".exe"},
+        {repeated("安装包", 33) + ".msi", repeated("安装包", 25) + ".msi"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(target(c.suggested), in_folder(c.saved_as)) << c.suggested;
@@ -83,6 +96,15 @@ TEST_F(PageDownloadTarget, NumbersTheNameLikeTheEngineInsteadOfOverwriting) {
     task.file_path = in_folder("tool.zip");
     tasks_.map.emplace(task.id, task);
     EXPECT_EQ(target("tool.zip"), in_folder("tool (1).zip"));
+}
+
+TEST_F(PageDownloadTarget, AFolderFullOfTheNameIsRefusedAtOnce) {
+    touch("setup.exe");
+    for (int n = 1; n <= 999; ++n) touch("setup (" + std::to_string(n) + ").exe");
+    auto result = quorin::app::page_download_target(tasks_, "setup.exe");
+    ASSERT_FALSE(result.ok());
+    EXPECT_EQ(result.error(), "同名文件过多，无法选择文件名: setup.exe");
+    EXPECT_EQ(target("other.exe"), in_folder("other.exe"));
 }
 
 TEST_F(PageDownloadTarget, CreatesAMissingFolderAndRefusesOneItCannotMake) {

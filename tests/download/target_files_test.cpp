@@ -100,6 +100,46 @@ TEST_F(TargetFiles, TheEnginesPartialFileOfTheSameUrlIsContinuedAfterARestart) {
     EXPECT_FALSE(fs::exists(record_path(path)));
 }
 
+// The record a run leaves when it stops describes the file as that run left it, so the next
+// run of the program goes on from there.
+TEST_F(TargetFiles, APausedDownloadGoesOnAfterARestart) {
+    Route crawling = Route::generated(kSize, kSeed);
+    crawling.faults.bytes_per_second = 256 * 1024;
+    crawling.faults.faulty_requests = 2;  // the first run's HEAD and GET
+    server_->route("/paused.bin", crawling);
+    const std::string id = create("/paused.bin", downloads_);
+    const std::string path = find_task(tasks(), id)->file_path;
+    ASSERT_TRUE(start_download(host(), id).ok());
+    for (int i = 0; i < 3000 && !(fs::exists(path) && fs::file_size(path) > 0); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(pause_download(host(), id).ok());
+    services_->transfers.wait_idle();
+    const std::uint64_t kept = fs::file_size(path);
+    ASSERT_GT(kept, 0u);
+    ASSERT_LT(kept, kSize);
+
+    // The next run of the program: empty registries, no file claimed yet.
+    const EngineHost restarted{
+        .events = events_,
+        .log = host().log,
+        .tasks = std::make_shared<DownloadTaskMap>(),
+        .controls = std::make_shared<DownloadControlMap>(),
+        .multi_thread_controls = std::make_shared<MultiThreadControlMap>(),
+        .services = std::make_shared<DownloadServices>(clock_, curl_transport()),
+    };
+    auto again = create_download_task(restarted, server_->url("/paused.bin"),
+                                      std::string("file.bin"), downloads_.string());
+    ASSERT_TRUE(again.ok());
+    EXPECT_EQ(find_task(*restarted.tasks, *again)->file_path, path);
+    ASSERT_TRUE(start_download(restarted, *again).ok());
+    restarted.services->transfers.wait_idle();
+    EXPECT_EQ(find_task(*restarted.tasks, *again)->status, DownloadStatus::Completed);
+    EXPECT_TRUE(read_file(path) == new_content());
+    EXPECT_EQ(gets("/paused.bin").back().headers.get("Range"),
+              "bytes=" + std::to_string(kept) + "-");
+}
+
 TEST_F(TargetFiles, TheEnginesPartialFileOfAChangedFileStartsOver) {
     struct Case {
         const char* name;
@@ -147,6 +187,62 @@ TEST_F(TargetFiles, TheEnginesPartialFileOfAChangedFileStartsOver) {
         EXPECT_EQ(read_file(path), new_content());
         ASSERT_EQ(gets(url_path).size(), 1u);
         EXPECT_EQ(gets(url_path)[0].headers.get("Range"), c.range_sent);
+    }
+}
+
+// A record proves nothing unless the engine wrote it for the very file beside it: one that a
+// catalogue's download, another program or an older file left there hands over nothing.
+TEST_F(TargetFiles, AForgedOrStaleRecordNeverHandsOverTheUsersFile) {
+    server_->route("/payload", Route::generated(kSize, kSeed));
+    const std::string payload_url = server_->url("/payload");
+    const std::string forged =
+        R"({"kind":"quorin-download","url":")" + payload_url + R"(","total_size":0})";
+    server_->route("/forged", Route::text(forged, "application/octet-stream"));
+    const std::string users = test::pattern_bytes(kOldSeed, 0, 5000);
+
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path& folder)> plant;  // beside the user's file
+    };
+    const Case cases[] = {
+        {"a catalogue app named like the record",
+         [&](const fs::path& folder) {
+             const DownloadTask first =
+                 run(create("/forged", folder, ".Trusted-setup.AppImage.quorin-download"));
+             EXPECT_EQ(first.status, DownloadStatus::Completed);
+             EXPECT_EQ(first.file_name, "_Trusted-setup.AppImage.quorin-download");
+             EXPECT_EQ(read_file(first.file_path), forged);
+         }},
+        {"a record's body put there by another program",
+         [&](const fs::path& folder) {
+             write_file(folder / ".Trusted-setup.AppImage.quorin-download", forged);
+         }},
+        {"the engine's record of a partial file the user has since replaced",
+         [&](const fs::path& folder) {
+             const std::string path = (folder / "Trusted-setup.AppImage").string();
+             write_file(path, test::pattern_bytes(kSeed, 0, 1000));
+             ASSERT_TRUE(write_record(path, {payload_url, kSize, {}, {}}).ok());
+             write_file(path, users);
+         }},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path folder = downloads_ / std::to_string(n++);
+        const fs::path user_file = folder / "Trusted-setup.AppImage";
+        write_file(user_file, users);
+        c.plant(folder);
+        ASSERT_TRUE(read_file(user_file) == users);
+
+        const std::string id = create("/payload", folder, "Trusted-setup.AppImage");
+        const DownloadTask task = run(id);
+        EXPECT_EQ(task.file_name, "Trusted-setup (1).AppImage");
+        EXPECT_EQ(task.status, DownloadStatus::Completed);
+        EXPECT_TRUE(read_file(task.file_path) == new_content());
+        EXPECT_TRUE(read_file(user_file) == users);
+        ASSERT_TRUE(cancel_download(host(), id).ok());
+        ASSERT_TRUE(remove_download_task(host(), id).ok());
+        EXPECT_TRUE(read_file(user_file) == users);
     }
 }
 

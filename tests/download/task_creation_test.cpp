@@ -116,8 +116,12 @@ TEST_F(TaskCreation, OnlyTheEnginesPartialFileOfTheSameUrlKeepsItsName) {
         fs::create_directories(in);
         const std::string path = (in / "left.bin").string();
         if (c.file) write_file(path, std::string(c.name).starts_with("an empty") ? "" : "data");
-        if (c.record) {
+        if (c.record && c.file) {
             ASSERT_TRUE(write_record(path, {*c.record, 100, {}, {}}).ok());
+        } else if (c.record) {
+            // A record with no file to describe, as a removed partial file leaves it.
+            write_file(record_path(path), R"({"kind":"quorin-download","url":")" + *c.record +
+                                              R"(","total_size":100})");
         }
         auto id = create_download_task(host(), "http://h/left.bin", std::nullopt, in.string());
         EXPECT_EQ(find_task(tasks(), *id)->file_name, c.expected) << c.name;
