@@ -134,6 +134,12 @@ gboolean on_page_call(WebKitUserContentManager*, JSCValue* message, WebKitScript
     return TRUE;
 }
 
+// The old page is gone once the new one is committed: its scripts no longer run, and the new
+// page's calls come only after this (a navigation that fails before it keeps the old page).
+void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
+    if (event == WEBKIT_LOAD_COMMITTED) (*static_cast<std::function<void()>*>(data))();
+}
+
 }  // namespace
 
 WebKitWebContext* create_web_context(const WebContextSettings& settings) {
@@ -185,6 +191,15 @@ WebKitWebView* create_web_view(WebKitWebContext* context, WebViewSettings settin
     g_object_unref(content);
     keep_on_own_origin(view);
     view_state->view = view;
+    if (view_state->settings.on_page_replaced) {
+        g_signal_connect_data(
+            view, "load-changed", G_CALLBACK(on_load_changed),
+            new std::function<void()>(view_state->settings.on_page_replaced),
+            [](gpointer handler, GClosure*) {
+                delete static_cast<std::function<void()>*>(handler);
+            },
+            GConnectFlags(0));
+    }
     if (view_state->settings.automation) {
         g_object_set_data(G_OBJECT(context), kAutomationViewKey, view);
     }
