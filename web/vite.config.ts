@@ -23,5 +23,9 @@ export default defineConfig({
     environment: 'jsdom',
     include: ['src/**/__tests__/**/*.test.{ts,tsx}'],
     setupFiles: ['src/testSetup.ts'],
+    // The engine's collector on call (globalThis.gc), for what the page does with an object
+    // nobody holds any more.
+    pool: 'forks',
+    poolOptions: { forks: { execArgv: ['--expose-gc'] } },
   },
 });

@@ -64,7 +64,11 @@ net::Exchange::Hooks visit_hooks(Visit& visit, std::uint64_t body_limit) {
                     visit.ended_after_head = true;
                     return false;
                 }
-                visit.too_large = net::content_length(head).value_or(0) > body_limit;
+                const std::uint64_t announced = net::content_length(head).value_or(0);
+                visit.too_large = announced > body_limit;
+                // An announced length is taken at its word for the buffer, so the body is not
+                // copied as it grows; it is never more than the limit.
+                if (!visit.too_large) visit.body.reserve(announced);
                 return !visit.too_large;
             },
         .body = [&visit, body_limit](std::span<const char> bytes) -> std::size_t {

@@ -14,8 +14,13 @@ namespace quorin::commands {
 
 // The limit on the whole exchange: connecting, redirects, the head and the whole body.
 inline constexpr std::chrono::milliseconds kCatalogueFetchTimeLimit{15'000};
-// The most a catalogue document may hold; a larger body is refused rather than filling memory.
-inline constexpr std::uint64_t kCatalogueBodyLimit = 64ull << 20;
+// The most a catalogue document may hold; a larger body is refused while it arrives, before it is
+// decoded or written into the answer. The page takes no catalogue past 10 MiB of text (UTF-8);
+// the limit sits a little above for text that shrinks when decoded (a byte-order mark goes, and
+// UTF-16 halves ASCII), so every UTF-8, GBK or single-byte catalogue the page can use, and
+// UTF-16 of up to 6 M characters, gets through. It also bounds the answer: a control byte is
+// six bytes of JSON, so the worst body this admits is a 72 MiB answer.
+inline constexpr std::uint64_t kCatalogueBodyLimit = 12ull << 20;
 
 struct CatalogueFetchOptions {
     std::chrono::milliseconds time_limit = kCatalogueFetchTimeLimit;

@@ -51,10 +51,13 @@ const std::array kCommands =
     {
         CommandEntry{"fetch_remote_json", kUrl, nullptr,
                      [](const AppHandle&, const Args& a, CommandDone done) {
-                         start_fetch_remote_json(a.text(0), {},
-                                                 [done = std::move(done)](auto result) {
-                                                     done(answer(std::move(result)));
-                                                 });
+                         start_fetch_remote_json(
+                             a.text(0), {}, [done = std::move(done)](Result<std::string> text) {
+                                 // The text is gone once its answer is written: a large
+                                 // catalogue is not held twice while the answer travels on.
+                                 Result<std::string> json = answer(std::move(text));
+                                 done(std::move(json));
+                             });
                      }},
         CommandEntry{"create_download_task", kCreateTask,
                      [](const AppHandle& app, const Args& a) {

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "net/stall_limit.hpp"
 #include "util/result.hpp"
 
 namespace quorin::download {
@@ -21,7 +22,7 @@ struct HttpClientSettings {
     std::chrono::milliseconds connect_timeout{45'000};
     // A request fails when no byte of its reply arrives for this long. There is no limit on a
     // whole request, so a long but healthy transfer never fails for its length.
-    std::chrono::milliseconds stall_timeout{60'000};
+    std::chrono::milliseconds stall_timeout{net::kStallLimit};
     std::chrono::seconds keepalive_interval{30};
     bool tcp_nodelay = true;
     long max_redirects = 10;

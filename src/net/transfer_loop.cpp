@@ -53,6 +53,8 @@ void TransferLoop::remove(CURL* easy) {
     finished_.erase(easy);
 }
 
+void TransferLoop::wake() { curl_multi_wakeup(multi_.get()); }
+
 void TransferLoop::collect_finished() {
     int left = 0;
     while (CURLMsg* message = curl_multi_info_read(multi_.get(), &left)) {

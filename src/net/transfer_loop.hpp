@@ -53,6 +53,10 @@ class TransferLoop {
     // when it ended cleanly.
     void remove(CURL* easy);
 
+    // Ends the current wait of drive() early, so that `ready` is asked at once. Safe from any
+    // thread, while drive() runs or not.
+    void wake();
+
     // Drives every transfer on the loop until `easy`'s ends, `ready` holds, or the watch ends
     // the wait. A transfer the watch ended is still on the loop: remove it.
     LoopResult drive(CURL* easy, const TransferWatch& watch,

@@ -25,8 +25,9 @@ class CatalogueFetch : public ::testing::Test {
     Result<std::string> fetch(const std::string& path, CatalogueFetchOptions options = {5000ms}) {
         return fetch_remote_json(server.url(path), options);
     }
+    // A large answer is cut short, so that a failing check does not print megabytes.
     std::string error_of(const Result<std::string>& result) {
-        return result ? "(ok) " + *result : result.error();
+        return result ? "(ok) " + result->substr(0, 200) : result.error();
     }
 
     TestServer server;
@@ -238,14 +239,23 @@ TEST_F(CatalogueFetch, TheLimitIsFifteenSecondsForHeadBodyAndRedirects) {
     }
 }
 
+// The page takes no catalogue past 10 MiB of text; the core stops reading a little above that,
+// whether the length is announced or only counted as the body arrives.
 TEST_F(CatalogueFetch, RefusesABodyPastItsLimit) {
+    constexpr std::uint64_t kLimit = 12 << 20;
+    EXPECT_EQ(kCatalogueBodyLimit, kLimit);
     Route announced = Route::generated(1000);
     announced.length = test::Length::Declared;
-    announced.declared_length = kCatalogueBodyLimit + 1;
+    announced.declared_length = kLimit + 1;
     server.route("/announced", announced);
-    EXPECT_EQ(error_of(fetch("/announced")),
-              "读取响应失败: response body larger than 64 MiB for url (" +
-                  server.url("/announced") + ")");
+    Route unframed = Route::filled(kLimit + 1, '\x01');
+    unframed.length = test::Length::Absent;
+    server.route("/unframed", unframed);
+    for (const char* path : {"/announced", "/unframed"}) {
+        EXPECT_EQ(
+            error_of(fetch(path)),
+            "读取响应失败: response body larger than 12 MiB for url (" + server.url(path) + ")");
+    }
 
     struct Case {
         std::uint64_t size;

@@ -5,6 +5,7 @@
 #include "shell/services/http_service.hpp"
 #include "shell_fixture.hpp"
 #include "support/byte_pattern.hpp"
+#include "support/manual_clock.hpp"
 #include "support/test_server.hpp"
 
 namespace quorin {
@@ -24,9 +25,16 @@ std::string unbase64(const std::string& text) {
     return out;
 }
 
+using namespace std::chrono_literals;
+
+constexpr auto kStallLimit = std::chrono::milliseconds(60'000);
+const std::string kStalled = "no data received or read for 60 s (stall limit)";
+
 class HttpService : public ::testing::Test {
   protected:
-    HttpService() { EXPECT_TRUE(host.bridge.add_service(shell::make_http_service()).ok()); }
+    HttpService() {
+        EXPECT_TRUE(host.bridge.add_service(shell::make_http_service({.clock = clock})).ok());
+    }
 
     Answer fetch(nlohmann::json config) {
         return host.call("plugin:http|fetch", {{"clientConfig", std::move(config)}});
@@ -55,6 +63,33 @@ class HttpService : public ::testing::Test {
         }
     }
 
+    // A call whose answer the test waits for later.
+    std::future<Answer> call_later(const std::string& command, std::uint64_t rid) {
+        auto promise = std::make_shared<std::promise<Answer>>();
+        host.bridge.invoke({command, nlohmann::json{{"rid", rid}},
+                            shell::InvokeResponder([promise](shell::InvokeResponder::Answer a) {
+                                promise->set_value({a.ok, a.text});
+                            }),
+                            test::local_main()});
+        return promise->get_future();
+    }
+    // An answer in a line: the error text, or how much came (a body piece would fill the log).
+    static std::string outcome(const Answer& answer) {
+        return answer.ok ? "<answered with " + std::to_string(answer.text.size()) + " bytes>"
+                         : answer.text;
+    }
+    // Reads until `size` bytes of the body have come.
+    std::string read_at_least(std::uint64_t rid, std::size_t size) {
+        std::string received;
+        while (received.size() < size) {
+            Answer piece = read(rid);
+            if (!piece.ok) return received + "<failed: " + piece.text + ">";
+            received += unbase64(piece.json()["data"].get<std::string>());
+        }
+        return received;
+    }
+
+    std::shared_ptr<test::ManualClock> clock = std::make_shared<test::ManualClock>();
     test::TestServer server;
     test::ShellHost host;
 };
@@ -257,6 +292,100 @@ TEST_F(HttpService, RefusesBadRequestsBeforeAnyTransfer) {
               "data, ...}");
     EXPECT_EQ(send(424242).text, "resource id 424242 is invalid");
     EXPECT_EQ(server.log().count(), 0u);
+}
+
+// A server that sends a little and then nothing holds no thread past the stall limit: the
+// waiting call is rejected and the connection let go, whether the head or the body stalls.
+TEST_F(HttpService, AServerThatGoesQuietIsGivenUpAfterTheStallLimit) {
+    Route quiet_body = Route::generated(1 << 20, 5);
+    quiet_body.faults.stall_after = 1000;
+    server.route("/quiet-body", quiet_body);
+    Route quiet_head = Route::generated(1000);
+    quiet_head.faults.stall_before_head = true;
+    server.route("/quiet-head", quiet_head);
+
+    std::uint64_t body_rid = start({{"url", server.url("/quiet-body")}});
+    ASSERT_TRUE(send(body_rid).ok);
+    EXPECT_EQ(read_at_least(body_rid, 1000), test::pattern_bytes(5, 0, 1000));
+    std::future<Answer> waiting_read = call_later("plugin:http|fetch_read_body", body_rid);
+
+    std::uint64_t head_rid = start({{"url", server.url("/quiet-head")}});
+    ASSERT_TRUE(server.log().wait_for_count(2, 10s));
+    std::future<Answer> waiting_send = call_later("plugin:http|fetch_send", head_rid);
+
+    clock->advance(kStallLimit - 1ms);
+    EXPECT_EQ(waiting_read.wait_for(300ms), std::future_status::timeout);
+    clock->advance(1ms);
+    for (auto* waiting : {&waiting_read, &waiting_send}) {
+        ASSERT_EQ(waiting->wait_for(10s), std::future_status::ready);
+        EXPECT_EQ(outcome(waiting->get()), kStalled);
+    }
+    EXPECT_TRUE(server.wait_for_open_connections(0, 10s));
+    EXPECT_EQ(read(body_rid).text, "resource id " + std::to_string(body_rid) + " is invalid");
+}
+
+// A body the page does not read holds its read-ahead and its thread only until the stall
+// limit: nothing arrives while the page reads nothing, so nothing moves. The unread bytes are
+// dropped then, and the next read reports why.
+TEST_F(HttpService, ABodyThePageLeavesUnreadIsGivenUpAfterTheStallLimit) {
+    server.route("/big.bin", Route::generated(64 << 20, 2));
+    server.route("/small.bin", Route::generated(1000, 3));
+    std::uint64_t big = start({{"url", server.url("/big.bin")}});
+    ASSERT_TRUE(send(big).ok);
+    // The read-ahead fills in its own time; each step is a stall limit for a transfer that has
+    // stopped receiving.
+    bool let_go = false;
+    for (int step = 0; step < 100 && !let_go; ++step) {
+        clock->advance(kStallLimit);
+        let_go = server.wait_for_open_connections(0, 100ms);
+    }
+    EXPECT_TRUE(let_go) << "the unread transfer still holds its connection";
+    EXPECT_EQ(outcome(read(big)), kStalled);
+
+    // A whole body that has arrived waits for the page as long, and no longer.
+    std::uint64_t small = start({{"url", server.url("/small.bin")}});
+    ASSERT_TRUE(send(small).ok);
+    ASSERT_TRUE(server.wait_for_open_connections(0, 10s));
+    clock->advance(kStallLimit);
+    EXPECT_EQ(outcome(read(small)), kStalled);
+}
+
+// Time spent while the page reads is no stall, however long the whole body takes.
+TEST_F(HttpService, APageThatKeepsReadingIsNeverStalled) {
+    constexpr std::uint64_t kSize = 12
+                                    << 20;  // past the read-ahead: the transfer waits for the page
+    server.route("/big.bin", Route::generated(kSize, 4));
+    std::uint64_t rid = start({{"url", server.url("/big.bin")}});
+    ASSERT_TRUE(send(rid).ok);
+    std::string body;
+    for (;;) {
+        clock->advance(kStallLimit - 1ms);
+        Answer piece = read(rid);
+        ASSERT_TRUE(piece.ok) << piece.text << " after " << body.size() << " bytes";
+        if (piece.json()["done"].get<bool>()) break;
+        body += unbase64(piece.json()["data"].get<std::string>());
+    }
+    EXPECT_EQ(body.size(), kSize);
+    EXPECT_EQ(body, test::pattern_bytes(4, 0, kSize));
+}
+
+// A reload or another page leaves nothing of the old page's requests running.
+TEST_F(HttpService, EndsThePagesTransfersWhenThePageIsGone) {
+    Route quiet = Route::generated(1 << 20, 5);
+    quiet.faults.stall_after = 1000;
+    server.route("/quiet", quiet);
+    std::uint64_t rid = start({{"url", server.url("/quiet")}});
+    ASSERT_TRUE(send(rid).ok);
+    EXPECT_EQ(read_at_least(rid, 1000).size(), 1000u);
+    std::future<Answer> waiting = call_later("plugin:http|fetch_read_body", rid);
+
+    host.bridge.page_left("another view");
+    EXPECT_EQ(waiting.wait_for(300ms), std::future_status::timeout);
+    host.bridge.page_left("main");
+    ASSERT_EQ(waiting.wait_for(10s), std::future_status::ready);
+    EXPECT_EQ(waiting.get().text, "request cancelled");
+    EXPECT_TRUE(server.wait_for_open_connections(0, 10s));
+    EXPECT_EQ(send(rid).text, "resource id " + std::to_string(rid) + " is invalid");
 }
 
 }  // namespace

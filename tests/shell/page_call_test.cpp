@@ -45,7 +45,6 @@ TEST(PageCall, AnswersAreOneJsonEnvelope) {
     const Case cases[] = {
         {{true, R"(["a",1])"}, R"({"ok":true,"value":["a",1]})"},
         {{true, "null"}, R"({"ok":true,"value":null})"},
-        {{true, "not json"}, R"({"ok":false,"error":"the core's answer is not JSON"})"},
         {{false, "原始下载任务不存在"}, R"({"ok":false,"error":"原始下载任务不存在"})"},
         {{false, "say \"no\"\n"}, R"({"ok":false,"error":"say \"no\"\n"})"},
         {{false, "bad \xff byte"}, "{\"ok\":false,\"error\":\"bad \xEF\xBF\xBD byte\"}"},

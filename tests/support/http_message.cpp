@@ -44,9 +44,17 @@ Body Body::generated(std::uint64_t size, std::uint64_t seed) {
     return body;
 }
 
+Body Body::filled(std::uint64_t size, char byte) {
+    Body body = generated(size);
+    body.fill_ = byte;
+    return body;
+}
+
 void Body::read(std::uint64_t offset, std::span<char> out) const {
     if (data_) {
         std::memcpy(out.data(), data_->data() + offset, out.size());
+    } else if (fill_) {
+        std::memset(out.data(), *fill_, out.size());
     } else {
         fill_pattern(seed_, offset, out);
     }
@@ -59,6 +67,7 @@ std::string Body::slice(std::uint64_t offset, std::uint64_t length) const {
 }
 
 std::string Body::sha256() const {
+    if (fill_) return sha256_hex(slice(0, size_));
     return data_ ? sha256_hex(*data_) : pattern_sha256(seed_, size_);
 }
 

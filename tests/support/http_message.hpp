@@ -49,13 +49,14 @@ struct Request {
     std::chrono::steady_clock::time_point arrival;
 };
 
-// The bytes of a response body: given bytes, or the seeded pattern of byte_pattern.hpp of any
-// size (costs no memory). Cheap to copy.
+// The bytes of a response body: given bytes, or the seeded pattern of byte_pattern.hpp or one
+// byte repeated, of any size (costs no memory). Cheap to copy.
 class Body {
   public:
     Body() : data_(std::make_shared<const std::string>()) {}
     static Body bytes(std::string data);
     static Body generated(std::uint64_t size, std::uint64_t seed = 1);
+    static Body filled(std::uint64_t size, char byte);
 
     std::uint64_t size() const { return size_; }
     // Copies bytes [offset, offset + out.size()) into `out`; the range must lie inside the body.
@@ -68,6 +69,7 @@ class Body {
     std::shared_ptr<const std::string> data_;  // null for generated content
     std::uint64_t size_ = 0;
     std::uint64_t seed_ = 0;
+    std::optional<char> fill_;  // generated content of one byte, in place of the pattern
 };
 
 }  // namespace quorin::test

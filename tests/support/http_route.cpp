@@ -16,6 +16,12 @@ Route Route::generated(std::uint64_t size, std::uint64_t seed) {
     return route;
 }
 
+Route Route::filled(std::uint64_t size, char byte) {
+    Route route = generated(size);
+    route.body = Body::filled(size, byte);
+    return route;
+}
+
 Route Route::status_only(int status, std::string reason) {
     Route route;
     route.status = status;

@@ -65,6 +65,8 @@ struct Route {
 
     static Route text(std::string body, std::string content_type = "text/plain; charset=utf-8");
     static Route generated(std::uint64_t size, std::uint64_t seed = 1);
+    // `size` copies of `byte`, as application/octet-stream.
+    static Route filled(std::uint64_t size, char byte);
     static Route status_only(int status, std::string reason = {});
     static Route redirect(std::string location, int status = 302);
 };

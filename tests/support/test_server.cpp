@@ -1,5 +1,7 @@
 #include "support/test_server.hpp"
 
+#include <algorithm>
+
 #include <sys/socket.h>
 
 #include <asio/ip/address_v4.hpp>
@@ -63,6 +65,21 @@ void TestServer::accept_loop() {
                 *done = true;
             }),
             done});
+    }
+}
+
+bool TestServer::wait_for_open_connections(std::size_t count,
+                                           std::chrono::milliseconds limit) const {
+    const auto give_up = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        {
+            std::lock_guard lock(connections_mutex_);
+            auto open = std::count_if(connections_.begin(), connections_.end(),
+                                      [](const ConnectionThread& c) { return !*c.done; });
+            if (static_cast<std::size_t>(open) <= count) return true;
+        }
+        if (std::chrono::steady_clock::now() >= give_up) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
 }
 

@@ -14,6 +14,7 @@
 // RouteTable, RequestLog and ServerLifetime, reads requests its way and carries out each
 // ResponsePlan as route_table.hpp describes; serve_http1_connection is the model.
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <list>
@@ -66,6 +67,10 @@ class TestServer {
     RequestLog& log() { return log_; }
     const RequestLog& log() const { return log_; }
     std::uint64_t connections_accepted() const;
+    // Waits until at most `count` connections are still being served (a stalled one ends when
+    // its client goes away); false if `limit` passed first. A guard against a hung test, not a
+    // timing measure.
+    bool wait_for_open_connections(std::size_t count, std::chrono::milliseconds limit) const;
 
     // Stops accepting, ends every connection and joins their threads. Idempotent.
     void stop();

@@ -83,6 +83,10 @@ void Bridge::route_service(InvokeCall& call) {
     if (!service->second->handle(service_call)) responder.reject(not_found(key));
 }
 
+void Bridge::page_left(std::string_view webview_label) {
+    for (const auto& service : services_) service->page_left(webview_label);
+}
+
 std::string Bridge::page_scripts() const {
     std::string scripts;
     for (const auto& service : services_) {

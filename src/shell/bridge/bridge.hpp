@@ -32,6 +32,10 @@ class Bridge {
     // never throws: anything unexpected becomes an error answer.
     void invoke(InvokeCall call);
 
+    // The page of that web view is gone: every service hears of it (PlatformService::page_left).
+    // Called by the host on its main loop.
+    void page_left(std::string_view webview_label);
+
     // The page scripts of the services, in registration order, joined by newlines.
     std::string page_scripts() const;
 

@@ -11,13 +11,19 @@ Result<PageCall> parse_page_call(std::string_view message) {
                     parsed.contains("args") ? std::move(parsed["args"]) : nlohmann::json::object()};
 }
 
-std::string page_answer_json(const InvokeResponder::Answer& answer) {
-    if (answer.ok && nlohmann::json::accept(answer.text)) {
-        return R"({"ok":true,"value":)" + answer.text + "}";
+std::string page_answer_json(InvokeResponder::Answer answer) {
+    if (answer.ok) {
+        constexpr std::string_view kOpening = R"({"ok":true,"value":)";
+        std::string envelope;
+        envelope.reserve(kOpening.size() + answer.text.size() + 1);
+        envelope += kOpening;
+        envelope += answer.text;
+        envelope += '}';
+        return envelope;
     }
-    const std::string error = answer.ok ? "the core's answer is not JSON" : answer.text;
     return R"({"ok":false,"error":)" +
-           nlohmann::json(error).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) +
+           nlohmann::json(answer.text)
+               .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) +
            "}";
 }
 

@@ -21,8 +21,10 @@ struct PageCall {
 // string member "cmd".
 Result<PageCall> parse_page_call(std::string_view message);
 
-// The answer's JSON text goes to the page as it is; a text that is not JSON (a fault of the
-// command) becomes an error answer instead of an undefined value. Always valid JSON.
-std::string page_answer_json(const InvokeResponder::Answer& answer);
+// The answer's JSON text goes to the page as it is, unread: the host parses the envelope for the
+// page anyway, and a text that is not JSON (a fault of the command) is found there, once,
+// rather than in a second parse of every answer (page_reply.hpp). Takes the answer over, so
+// that a large one is held at most twice while its envelope is written.
+std::string page_answer_json(InvokeResponder::Answer answer);
 
 }  // namespace quorin::shell

@@ -50,6 +50,9 @@ void create_window(Running& running, const config::WindowConfig& config) {
     view_settings.post = [&running](std::function<void()> work) {
         (void)running.loop.dispatch(std::move(work));
     };
+    view_settings.on_page_replaced = [&running, label = config.label] {
+        running.bridge->page_left(label);
+    };
     WebKitWebView* view = create_web_view(running.web_context, std::move(view_settings));
 
     WindowHandlers handlers;

@@ -9,6 +9,7 @@
 
 #include "shell/assets/asset_server.hpp"
 #include "shell/bridge/page_call.hpp"
+#include "shell/bridge/page_reply.hpp"
 #include "shell/gtk/navigation_policy.hpp"
 #include "shell/gtk/page_scripts.hpp"
 
@@ -80,21 +81,26 @@ JSCContext* answer_context() {
     return context;
 }
 
-// A call's answer, kept until the core answers it; released on the main loop.
-struct PendingReply {
-    explicit PendingReply(WebKitScriptMessageReply* given)
-        : reply(webkit_script_message_reply_ref(given)) {}
-    PendingReply(const PendingReply&) = delete;
-    PendingReply& operator=(const PendingReply&) = delete;
-    ~PendingReply() { webkit_script_message_reply_unref(reply); }
-
-    WebKitScriptMessageReply* const reply;
-};
-
-void return_answer(PendingReply& pending, const InvokeResponder::Answer& answer) {
-    JSCValue* value = jsc_value_new_from_json(answer_context(), page_answer_json(answer).c_str());
-    webkit_script_message_reply_return_value(pending.reply, value);
-    g_object_unref(value);
+// The page's reply to one call, answered and let go on the main loop only (page_reply.hpp).
+PageReply page_reply(WebKitScriptMessageReply* given,
+                     std::function<void(std::function<void()>)> post) {
+    WebKitScriptMessageReply* reply = webkit_script_message_reply_ref(given);
+    return PageReply{
+        .post = std::move(post),
+        .send =
+            [reply](const std::string& envelope) {
+                JSCContext* context = answer_context();
+                JSCValue* value = jsc_value_new_from_json(context, envelope.c_str());
+                if (value == nullptr) {
+                    jsc_context_clear_exception(context);
+                    return false;
+                }
+                webkit_script_message_reply_return_value(reply, value);
+                g_object_unref(value);
+                return true;
+            },
+        .release = [reply] { webkit_script_message_reply_unref(reply); },
+    };
 }
 
 struct ViewState {
@@ -105,20 +111,16 @@ struct ViewState {
 gboolean on_page_call(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
                       gpointer data) {
     auto& view_state = *static_cast<ViewState*>(data);
-    auto pending = std::make_shared<PendingReply>(reply);
+    InvokeResponder responder = page_reply_responder(page_reply(reply, view_state.settings.post));
 
     char* json_text = jsc_value_to_json(message, 0);
     Result<PageCall> page_call = parse_page_call(json_text ? json_text : "");
     g_free(json_text);
     if (!page_call) {
-        return_answer(*pending, {false, page_call.error()});
+        responder.reject(page_call.error());
         return TRUE;
     }
 
-    auto post = view_state.settings.post;
-    InvokeResponder responder([pending, post](InvokeResponder::Answer answer) {
-        post([pending, answer = std::move(answer)] { return_answer(*pending, answer); });
-    });
     InvokeOrigin origin;
     origin.window_label = view_state.settings.label;
     origin.webview_label = view_state.settings.label;
@@ -130,6 +132,12 @@ gboolean on_page_call(WebKitUserContentManager*, JSCValue* message, WebKitScript
                     std::move(origin)};
     view_state.settings.on_invoke(std::move(call));
     return TRUE;
+}
+
+// The old page is gone once the new one is committed: its scripts no longer run, and the new
+// page's calls come only after this (a navigation that fails before it keeps the old page).
+void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
+    if (event == WEBKIT_LOAD_COMMITTED) (*static_cast<std::function<void()>*>(data))();
 }
 
 }  // namespace
@@ -183,6 +191,15 @@ WebKitWebView* create_web_view(WebKitWebContext* context, WebViewSettings settin
     g_object_unref(content);
     keep_on_own_origin(view);
     view_state->view = view;
+    if (view_state->settings.on_page_replaced) {
+        g_signal_connect_data(
+            view, "load-changed", G_CALLBACK(on_load_changed),
+            new std::function<void()>(view_state->settings.on_page_replaced),
+            [](gpointer handler, GClosure*) {
+                delete static_cast<std::function<void()>*>(handler);
+            },
+            GConnectFlags(0));
+    }
     if (view_state->settings.automation) {
         g_object_set_data(G_OBJECT(context), kAutomationViewKey, view);
     }

@@ -31,6 +31,9 @@ struct WebViewSettings {
     std::function<void(InvokeCall)> on_invoke;
     // Posts work to the main loop (answers come from any thread).
     std::function<void(std::function<void()>)> post;
+    // A page took the place of the one before (a reload, another page): on the main loop,
+    // before any call of the new page.
+    std::function<void()> on_page_replaced;
 };
 
 // A new web view (a floating widget) on `context`.

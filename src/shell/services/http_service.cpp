@@ -150,6 +150,9 @@ Result<HttpRequestSpec> read_client_config(const ServiceArgs& args) {
 
 class HttpService final : public PlatformService {
   public:
+    explicit HttpService(HttpServiceOptions options)
+        : limits_{std::move(options.clock), options.stall_limit} {}
+
     ~HttpService() override {
         {
             std::lock_guard lock(mutex_);
@@ -163,8 +166,9 @@ class HttpService final : public PlatformService {
     bool handle(ServiceCall& call) override {
         ServiceArgs args(call.call.payload, call.command);
         InvokeResponder& responder = call.call.responder;
+        give_up_unread_bodies();
         if (call.command == "fetch") {
-            reply(responder, fetch(args, call.command_scopes()));
+            reply(responder, fetch(args, call.command_scopes(), call.call.origin.webview_label));
             return true;
         }
         if (call.command != "fetch_send" && call.command != "fetch_read_body" &&
@@ -197,8 +201,23 @@ class HttpService final : public PlatformService {
         return true;
     }
 
+    // Nothing of the old page reads these requests any more.
+    void page_left(std::string_view webview) override {
+        std::vector<std::shared_ptr<HttpTransfer>> gone;
+        {
+            std::lock_guard lock(mutex_);
+            std::erase_if(transfers_, [&](const auto& entry) {
+                if (entry.second->webview() != webview) return false;
+                gone.push_back(entry.second);
+                return true;
+            });
+        }
+        for (const auto& transfer : gone) transfer->cancel();
+    }
+
   private:
-    Result<nlohmann::json> fetch(const ServiceArgs& args, const std::vector<ScopeSet>& scopes) {
+    Result<nlohmann::json> fetch(const ServiceArgs& args, const std::vector<ScopeSet>& scopes,
+                                 const std::string& webview) {
         Result<HttpRequestSpec> spec = read_client_config(args);
         if (!spec) return fail(spec.error());
         Result<std::string> url = checked_url(spec->url);
@@ -214,7 +233,7 @@ class HttpService final : public PlatformService {
         }
         std::lock_guard lock(mutex_);
         std::uint64_t rid = next_rid_++;
-        auto transfer = std::make_shared<HttpTransfer>(rid, std::move(*spec));
+        auto transfer = std::make_shared<HttpTransfer>(rid, std::move(*spec), limits_, webview);
         transfers_.emplace(rid, transfer);
         threads_.start([transfer] { transfer->run(); });
         return nlohmann::json(rid);
@@ -231,12 +250,20 @@ class HttpService final : public PlatformService {
         transfers_.erase(rid);
     }
 
+    // Bodies that arrived whole wait for the page only as long as the stall limit; any call of
+    // the service frees those the page has left that long (a reload frees the rest).
+    void give_up_unread_bodies() {
+        std::lock_guard lock(mutex_);
+        for (const auto& [rid, transfer] : transfers_) transfer->give_up_if_left_unread();
+    }
+
     // A request whose end the page has seen holds nothing the page can still read.
     void forget_finished() {
         std::lock_guard lock(mutex_);
         std::erase_if(transfers_, [](const auto& entry) { return entry.second->finished(); });
     }
 
+    const TransferLimits limits_;
     std::mutex mutex_;
     std::uint64_t next_rid_ = 1;
     std::map<std::uint64_t, std::shared_ptr<HttpTransfer>> transfers_;
@@ -245,6 +272,8 @@ class HttpService final : public PlatformService {
 
 }  // namespace
 
-std::shared_ptr<PlatformService> make_http_service() { return std::make_shared<HttpService>(); }
+std::shared_ptr<PlatformService> make_http_service(HttpServiceOptions options) {
+    return std::make_shared<HttpService>(std::move(options));
+}
 
 }  // namespace quorin::shell

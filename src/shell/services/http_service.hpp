@@ -16,14 +16,25 @@
 //   fetch_cancel {rid}    -> null; the transfer stops and every waiting call of that rid
 //       is rejected with "request cancelled".
 // A transport failure rejects fetch_send (or a pending fetch_read_body) with libcurl's
-// description. Received bytes wait in memory; past 8 MiB unread the transfer pauses.
-// No cookie store is kept.
+// description. Received bytes wait in memory; past 8 MiB unread the transfer pauses. A request
+// on which nothing moves for the stall limit (no byte from the server, no read by the page)
+// ends, and the waiting or next call is rejected with "no data received or read for 60 s
+// (stall limit)"; a reload or another page in the web view ends the requests of the old page
+// (PlatformService::page_left). No cookie store is kept.
+#include <chrono>
 #include <memory>
 
+#include "net/stall_limit.hpp"
 #include "shell/services/platform_service.hpp"
+#include "util/clock.hpp"
 
 namespace quorin::shell {
 
-std::shared_ptr<PlatformService> make_http_service();
+struct HttpServiceOptions {
+    std::shared_ptr<util::Clock> clock = util::steady_clock();
+    std::chrono::milliseconds stall_limit = net::kStallLimit;
+};
+
+std::shared_ptr<PlatformService> make_http_service(HttpServiceOptions options = {});
 
 }  // namespace quorin::shell

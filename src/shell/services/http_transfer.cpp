@@ -15,6 +15,11 @@ namespace {
 
 constexpr const char* kCancelled = "request cancelled";
 
+std::string stalled_text(std::chrono::milliseconds limit) {
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(limit).count();
+    return "no data received or read for " + std::to_string(seconds) + " s (stall limit)";
+}
+
 std::string base64(std::string_view bytes) {
     std::string out(4 * ((bytes.size() + 2) / 3), '\0');
     int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
@@ -82,14 +87,20 @@ std::size_t HttpTransfer::body_bytes(std::string_view bytes) {
     std::vector<Pending> answers;
     std::unique_lock lock(mutex_);
     publish_head(lock, answers);
-    unread_.append(bytes);
-    collect(lock, answers);
+    std::size_t taken = 0;  // nothing taken: a cancelled transfer ends at once
+    if (!cancelled_ && unread_.size() >= kUnreadLimit) {
+        // The page reads slower than the network: libcurl holds these bytes until it has read
+        // (drive() goes on then), and the stall limit decides how long it may take.
+        receiving_paused_ = true;
+        taken = CURL_WRITEFUNC_PAUSE;
+    } else if (!cancelled_) {
+        unread_.append(bytes);
+        collect(lock, answers);
+        taken = bytes.size();
+    }
     lock.unlock();
     deliver(answers);
-    // The page reads slower than the network: wait for it rather than hold everything.
-    lock.lock();
-    drained_.wait(lock, [&] { return cancelled_ || unread_.size() < kUnreadLimit; });
-    return cancelled_ ? 0 : bytes.size();
+    return taken;
 }
 
 void HttpTransfer::ended(std::string error) {
@@ -98,12 +109,28 @@ void HttpTransfer::ended(std::string error) {
     if (error.empty()) {
         publish_head(lock, answers);
         body_done_ = true;
+        last_moved_ = limits_.clock->now();
     } else if (!cancelled_) {
         failure_ = std::move(error);
+        // A body that failed is no whole body: what the page has not read goes with it.
+        unread_ = {};
     }
     collect(lock, answers);
     lock.unlock();
     deliver(answers);
+}
+
+void HttpTransfer::stalled_unread(std::unique_lock<std::mutex>&) {
+    if (!body_done_ || unread_.empty()) return;
+    if (limits_.clock->now() - last_moved_ < limits_.stall_limit) return;
+    body_done_ = false;
+    unread_ = {};
+    failure_ = stalled_text(limits_.stall_limit);
+}
+
+void HttpTransfer::give_up_if_left_unread() {
+    std::unique_lock lock(mutex_);
+    stalled_unread(lock);
 }
 
 void HttpTransfer::collect(std::unique_lock<std::mutex>&, std::vector<Pending>& out) {
@@ -129,7 +156,10 @@ void HttpTransfer::collect(std::unique_lock<std::mutex>&, std::vector<Pending>& 
             std::string piece = R"({"data":")" + base64(std::string_view(unread_).substr(0, take)) +
                                 R"(","done":false})";
             unread_.erase(0, take);
-            drained_.notify_all();
+            if (body_done_) last_moved_ = limits_.clock->now();
+            // A transfer waiting for room goes on at once rather than at its next look.
+            if (receiving_paused_ && unread_.size() < kUnreadLimit && loop_ != nullptr)
+                loop_->wake();
             out.push_back({std::exchange(read_waiter_, std::nullopt), {true, std::move(piece)}});
         } else if (body_done_) {
             finished_ = true;
@@ -185,6 +215,7 @@ bool HttpTransfer::answer_read(InvokeResponder responder) {
         finished_ = true;
         answers.push_back({std::move(responder), {false, *failure_}});
     } else {
+        stalled_unread(lock);
         read_waiter_ = std::move(responder);
         collect(lock, answers);
     }
@@ -198,7 +229,7 @@ void HttpTransfer::cancel() {
     std::unique_lock lock(mutex_);
     cancelled_ = true;
     finished_ = true;
-    drained_.notify_all();
+    unread_ = {};
     collect(lock, answers);
     lock.unlock();
     deliver(answers);
@@ -237,23 +268,53 @@ void HttpTransfer::run() {
         return;
     }
     exchange_ = &exchange;
+    set_loop(&*loop);
+    ended(drive(exchange, *loop));
+    set_loop(nullptr);
+    loop->remove(exchange.easy());
+    exchange_ = nullptr;
+}
+
+void HttpTransfer::set_loop(net::TransferLoop* loop) {
+    std::lock_guard lock(mutex_);
+    loop_ = loop;
+}
+
+std::string HttpTransfer::drive(net::Exchange& exchange, net::TransferLoop& loop) {
     net::TransferWatch watch;
+    watch.clock = limits_.clock.get();
+    watch.stall_limit = limits_.stall_limit;
     watch.stop_requested = [this] {
         std::lock_guard lock(mutex_);
         return cancelled_;
     };
-    net::LoopResult result = loop->drive(exchange.easy(), watch);
-    std::string error;
-    if (result.end == net::LoopEnd::LoopFailed) {
-        error = result.message;
-    } else if (result.end != net::LoopEnd::Finished) {
-        error = kCancelled;
-    } else if (result.code != CURLE_OK) {
-        error = exchange.error_text(result.code);
+    // While the transfer waits for the page, a read that makes room lets it go on.
+    auto page_made_room = [this] {
+        std::lock_guard lock(mutex_);
+        return receiving_paused_ && unread_.size() < kUnreadLimit;
+    };
+    for (;;) {
+        net::LoopResult result = loop.drive(exchange.easy(), watch, page_made_room);
+        switch (result.end) {
+            case net::LoopEnd::Ready: {
+                // The page read: that is progress too, and the stall count starts anew.
+                std::unique_lock lock(mutex_);
+                receiving_paused_ = false;
+                lock.unlock();
+                curl_easy_pause(exchange.easy(), CURLPAUSE_CONT);
+                continue;
+            }
+            case net::LoopEnd::Finished:
+                return result.code == CURLE_OK ? std::string() : exchange.error_text(result.code);
+            case net::LoopEnd::Stalled:
+                return stalled_text(limits_.stall_limit);
+            case net::LoopEnd::LoopFailed:
+                return result.message;
+            case net::LoopEnd::DeadlinePassed:
+            case net::LoopEnd::Stopped:
+                return kCancelled;
+        }
     }
-    ended(std::move(error));
-    loop->remove(exchange.easy());
-    exchange_ = nullptr;
 }
 
 }  // namespace quorin::shell

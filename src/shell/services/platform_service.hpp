@@ -40,6 +40,10 @@ class PlatformService {
     // the service's own. False when the service has no such command (the call is then not
     // answered here; the bridge rejects it).
     virtual bool handle(ServiceCall& call) = 0;
+
+    // The page of that web view is gone (reloaded, or another page loaded in its place): what
+    // it started and can no longer read should end. Runs on the main loop; must not block.
+    virtual void page_left(std::string_view /*webview_label*/) {}
 };
 
 }  // namespace quorin::shell

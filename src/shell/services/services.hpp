@@ -12,6 +12,7 @@
 #include "shell/app_info.hpp"
 #include "shell/services/dialogs.hpp"
 #include "shell/services/event_hub.hpp"
+#include "shell/services/http_service.hpp"  // make_http_service
 #include "shell/services/opener.hpp"
 #include "shell/services/platform_service.hpp"
 
@@ -32,6 +33,5 @@ std::shared_ptr<PlatformService> make_unsupported_service(std::string name);
 
 std::shared_ptr<PlatformService> make_os_service();
 std::shared_ptr<PlatformService> make_fs_service();
-std::shared_ptr<PlatformService> make_http_service();
 
 }  // namespace quorin::shell

@@ -1,20 +1,28 @@
 // Page calls across the bridge: the program's own commands, the access check, the services.
 import assert from 'node:assert/strict';
-import { spawn } from 'node:child_process';
+import { execFileSync, spawn } from 'node:child_process';
 import { createInterface } from 'node:readline';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 
-import { Program, buildDir } from '../support/program.js';
+import { Program, buildDir, waitFor } from '../support/program.js';
 
 // The loopback test server of the fetch tests, on an ephemeral port.
-async function startTestServer() {
-  const server = spawn(join(buildDir, 'quorin-test-server'), ['--generate', '/file.bin=70000:3'], {
+async function startTestServer(args = ['--generate', '/file.bin=70000:3']) {
+  const server = spawn(join(buildDir, 'quorin-test-server'), args, {
     stdio: ['ignore', 'pipe', 'inherit'],
   });
   const [line] = await createInterface({ input: server.stdout })[Symbol.asyncIterator]().next()
     .then(({ value }) => [value]);
-  return { server, origin: `http://127.0.0.1:${Number(line)}` };
+  return { server, port: Number(line), origin: `http://127.0.0.1:${Number(line)}` };
+}
+
+// The connections the server on `port` holds open, as the system counts them.
+function openConnections(port) {
+  const lines = execFileSync('ss', ['-Htn', 'state', 'established', `( sport = :${port} )`], {
+    encoding: 'utf8',
+  });
+  return lines.split('\n').filter(Boolean).length;
 }
 
 describe('page calls', () => {
@@ -90,6 +98,33 @@ describe('page calls', () => {
           return { status: head.status, size };
         })().then(done, (error) => done({ error: String(error) }));`, origin);
       assert.deepEqual(result, { status: 200, size: 70000 });
+    } finally {
+      server.kill();
+    }
+  });
+
+  it('end the HTTP requests of a page that is reloaded', async () => {
+    const { server, port, origin } = await startTestServer(
+      ['--generate', '/quiet.bin=1M:5', '--fault', '/quiet.bin=stall:1000']);
+    try {
+      // The server sends 1000 bytes and then nothing: the page is left waiting for more.
+      const received = await program.driver.executeAsyncScript(`
+        const done = arguments[arguments.length - 1];
+        const bridge = window.__QUORIN_BRIDGE__;
+        (async () => {
+          const rid = await bridge.invoke('plugin:http|fetch', { clientConfig: {
+            method: 'GET', url: arguments[0] + '/quiet.bin', headers: [], data: null } });
+          await bridge.invoke('plugin:http|fetch_send', { rid });
+          let size = 0;
+          while (size < 1000) size += atob((await bridge.invoke('plugin:http|fetch_read_body', { rid })).data).length;
+          bridge.invoke('plugin:http|fetch_read_body', { rid }).catch(() => {});
+          return size;
+        })().then(done, (error) => done({ error: String(error) }));`, origin);
+      assert.equal(received, 1000);
+      assert.equal(openConnections(port), 1);
+      await program.driver.navigate().refresh();
+      await program.pageLoaded();
+      await waitFor(() => openConnections(port) === 0, { what: 'the old page\'s request to end' });
     } finally {
       server.kill();
     }

@@ -57,6 +57,10 @@ function cancel(rid: number): void {
   });
 }
 
+// A body stream that nobody can read any more is collected: its transfer in the core, which
+// would otherwise hold its read-ahead until the stall limit, is cancelled then.
+const unreadBodies = new FinalizationRegistry<number>(cancel);
+
 export async function fetch(
   input: string | URL | Request,
   init: RequestInit & ClientOptions = {},
@@ -83,9 +87,18 @@ export async function fetch(
     },
   });
 
+  // Aborted while the core was starting it: the request exists only now to be cancelled.
+  if (signal?.aborted) {
+    cancel(rid);
+    throw abortError();
+  }
+  // The body's token in `unreadBodies`: the request is over for the core once the body ends,
+  // fails or is cancelled, or the signal aborts.
+  const over = {};
   let aborted = false;
   const onAbort = () => {
     aborted = true;
+    unreadBodies.unregister(over);
     cancel(rid);
   };
   signal?.addEventListener('abort', onAbort, { once: true });
@@ -102,6 +115,10 @@ export async function fetch(
   const hasBody = !NULL_BODY_STATUSES.includes(head.status) && method !== 'HEAD';
   let stream: ReadableStream<Uint8Array> | null = null;
   if (hasBody) {
+    const finish = () => {
+      signal?.removeEventListener('abort', onAbort);
+      unreadBodies.unregister(over);
+    };
     stream = new ReadableStream<Uint8Array>({
       async pull(controller) {
         try {
@@ -109,7 +126,7 @@ export async function fetch(
           for (;;) {
             const piece = await invoke<BodyPiece>('plugin:http|fetch_read_body', { rid });
             if (piece.done) {
-              signal?.removeEventListener('abort', onAbort);
+              finish();
               controller.close();
               return;
             }
@@ -120,15 +137,16 @@ export async function fetch(
             }
           }
         } catch (error) {
-          signal?.removeEventListener('abort', onAbort);
+          finish();
           controller.error(aborted ? abortError() : error);
         }
       },
       cancel() {
-        signal?.removeEventListener('abort', onAbort);
+        finish();
         cancel(rid);
       },
     });
+    unreadBodies.register(stream, rid, over);
   } else {
     signal?.removeEventListener('abort', onAbort);
     cancel(rid);

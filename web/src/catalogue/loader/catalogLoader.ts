@@ -6,15 +6,25 @@ import { appKey } from '../../shared/appContracts';
 import { readAppSources, readBlobSources, type AppSource, type BlobSource, type StoredRecords } from '../../shared/catalogSources';
 import { DEFAULT_SOURCE_NAME, DEFAULT_SOURCE_URL } from './defaultSource';
 import { fetchWithRetry } from './fetchWithRetry';
-import { normalizeCatalog } from './normalizeCatalog';
+import { normalizeCatalog, type NormalizedCatalog } from './normalizeCatalog';
 import { sourceFetchAddress } from './sourceAddress';
 
 const TRIES = 3;
 
+/**
+ * The most apps one source adds: five times the 1,000 the source manager admits for an address,
+ * so no real catalogue meets it, while a document of millions of empty records still makes only
+ * a few thousand cards.
+ */
+export const MAX_APPS_PER_SOURCE = 5000;
+
 const messageOf = (error: unknown) => (error instanceof Error ? error.message : String(error));
 
-function reportDropped(dropped: number, sourceName: string): void {
-  if (dropped > 0) console.warn(`忽略了 ${sourceName} 中 ${dropped} 个不是对象的应用记录`);
+function reportDropped(catalog: NormalizedCatalog, sourceName: string): void {
+  if (catalog.dropped > 0) console.warn(`忽略了 ${sourceName} 中 ${catalog.dropped} 个不是对象的应用记录`);
+  if (catalog.overLimit > 0) {
+    console.warn(`忽略了 ${sourceName} 中超出上限 ${MAX_APPS_PER_SOURCE} 个的 ${catalog.overLimit} 个应用记录`);
+  }
 }
 
 /** The default catalogue, tagged with the default source; [] on any failure. */
@@ -23,13 +33,13 @@ export async function loadDefaultSource(): Promise<CatalogApp[]> {
   try {
     console.info('正在从默认软件源加载:', DEFAULT_SOURCE_URL);
     const value = await (await fetchWithRetry(DEFAULT_SOURCE_URL, TRIES)).json();
-    const catalog = normalizeCatalog(value, tag);
+    const catalog = normalizeCatalog(value, tag, MAX_APPS_PER_SOURCE);
     if (!catalog) {
       console.error('默认软件源返回的数据不是数组:', value);
       return [];
     }
     console.info(`成功从默认软件源加载了 ${catalog.apps.length} 个应用`);
-    reportDropped(catalog.dropped, DEFAULT_SOURCE_NAME);
+    reportDropped(catalog, DEFAULT_SOURCE_NAME);
     return catalog.apps;
   } catch (error) {
     console.error('从默认软件源获取数据失败:', messageOf(error));
@@ -76,9 +86,9 @@ async function loadSource(source: AppSource, blobSources: () => StoredRecords<Bl
     const isLocal = source.isLocalBlob && source.blobSourceId !== null;
     const value = isLocal ? localSourceData(source, blobSources) : await urlSourceData(source);
     const tag: CatalogSourceTag = { name: source.name, url: source.url };
-    const catalog = normalizeCatalog(value, tag);
+    const catalog = normalizeCatalog(value, tag, MAX_APPS_PER_SOURCE);
     if (!catalog) throw new Error('本地源数据不是数组');
-    reportDropped(catalog.dropped, source.name);
+    reportDropped(catalog, source.name);
     return catalog.apps;
   } catch (error) {
     console.error(`从软件源 ${source.name} 获取应用失败:`, error);

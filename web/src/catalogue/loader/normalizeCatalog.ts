@@ -82,14 +82,27 @@ export interface NormalizedCatalog {
   apps: CatalogApp[];
   /** Elements left out because they are not objects. */
   dropped: number;
+  /** Apps left out because `maxApps` were taken before them. */
+  overLimit: number;
 }
 
-/** The apps of a catalogue document, or null when the document is not an array. */
-export function normalizeCatalog(value: unknown, source: CatalogSourceTag): NormalizedCatalog | null {
+/**
+ * The first `maxApps` apps of a catalogue document, or null when the document is not an array.
+ * Elements past the limit are counted, never made into apps.
+ */
+export function normalizeCatalog(
+  value: unknown,
+  source: CatalogSourceTag,
+  maxApps = Number.POSITIVE_INFINITY,
+): NormalizedCatalog | null {
   if (!Array.isArray(value)) return null;
   const apps: CatalogApp[] = [];
+  let dropped = 0;
+  let overLimit = 0;
   for (const element of value) {
-    if (isObject(element)) apps.push(toCatalogApp(element, source));
+    if (!isObject(element)) dropped += 1;
+    else if (apps.length >= maxApps) overLimit += 1;
+    else apps.push(toCatalogApp(element, source));
   }
-  return { apps, dropped: value.length - apps.length };
+  return { apps, dropped, overLimit };
 }

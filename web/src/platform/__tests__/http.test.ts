@@ -5,6 +5,14 @@ import { installFakeBridge } from './fakeBridge';
 
 const base64 = (text: string) => btoa(text);
 
+// The engine's collector (the test runner exposes it), to show what the page does with a
+// response nobody holds any more.
+function collectGarbage(): void {
+  const { gc } = globalThis as { gc?: () => void };
+  if (!gc) throw new Error('the collector is not exposed: run with --expose-gc');
+  gc();
+}
+
 // A core HTTP service that answers one request with the given head and body pieces.
 function serve(head: { status: number; headers?: [string, string][] }, pieces: string[]) {
   const queue = [...pieces];
@@ -107,5 +115,42 @@ describe('fetch through the core', () => {
     await expect(fetch('http://127.0.0.1:9/', { signal: controller.signal })).rejects.toThrow(
       'aborted',
     );
+  });
+
+  it('cancels a request whose signal aborts while the core starts it', async () => {
+    const controller = new AbortController();
+    const bridge = installFakeBridge({
+      'plugin:http|fetch': () => {
+        controller.abort();
+        return 4;
+      },
+      'plugin:http|fetch_cancel': () => null,
+    });
+    await expect(fetch('http://127.0.0.1:9/', { signal: controller.signal })).rejects.toThrow('aborted');
+    expect(bridge.calls.map((call) => call.cmd)).toEqual(['plugin:http|fetch', 'plugin:http|fetch_cancel']);
+    expect(bridge.calls[1].args).toEqual({ rid: 4 });
+  });
+
+  it('cancels the transfer of a response dropped before its body was read', async () => {
+    const bridge = serve({ status: 200 }, [base64('never read')]);
+    await (async () => {
+      await fetch('http://127.0.0.1:9/file');
+    })();
+    const cancelled = () => bridge.calls.some((call) => call.cmd === 'plugin:http|fetch_cancel' && call.args.rid === 7);
+    for (let turn = 0; turn < 50 && !cancelled(); turn += 1) {
+      collectGarbage();
+      await new Promise((resolve) => setTimeout(resolve, 10));
+    }
+    expect(bridge.calls).toContainEqual({ cmd: 'plugin:http|fetch_cancel', args: { rid: 7 } });
+  });
+
+  it('leaves a body read to its end alone when the response is collected', async () => {
+    const bridge = serve({ status: 200 }, [base64('all of it')]);
+    expect(await (await fetch('http://127.0.0.1:9/file')).text()).toBe('all of it');
+    for (let turn = 0; turn < 5; turn += 1) {
+      collectGarbage();
+      await new Promise((resolve) => setTimeout(resolve, 10));
+    }
+    expect(bridge.calls).not.toContainEqual({ cmd: 'plugin:http|fetch_cancel', args: { rid: 7 } });
   });
 });

@@ -1,6 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { installFakeBridge, type FakeBridge } from '../../../platform/__tests__/fakeBridge';
-import { loadAllApps, loadDefaultSource } from '../catalogLoader';
+import { loadAllApps, loadDefaultSource, MAX_APPS_PER_SOURCE } from '../catalogLoader';
 import { DEFAULT_SOURCE_URL } from '../defaultSource';
 
 // What the fake core answers per address: a body text, a rejection (an Error's message as the
@@ -170,6 +170,34 @@ describe('loadAllApps: what it survives', () => {
     expect(ids(await loading)).toEqual(['d']);
     expect(console.error).toHaveBeenCalledWith('从 down 获取数据失败:', '请求失败(3次重试后): 请求失败: Connection refused');
     expect(console.error).toHaveBeenCalledWith('从 object 获取的数据不是数组:', { apps: [] });
+  });
+});
+
+describe('loadAllApps: what a catalogue may cost', () => {
+  // Past the source manager's 10 MiB in UTF-8: 3.5 million empty records.
+  const huge = `[${'{},'.repeat(3.5 * 1024 * 1024)}{}]`;
+
+  it('refuses a fetched catalogue past 10 MiB at once, as the source manager does', async () => {
+    storeSources({ name: 'huge', url: A }, { name: 'ok', url: B });
+    serve({ [DEFAULT_SOURCE_URL]: huge, [A]: huge, [B]: catalogue({ id: 'b', name: 'B' }) });
+    expect(ids(await loadAllApps())).toEqual(['b']);
+    expect(fetched()).toEqual([DEFAULT_SOURCE_URL, A, B]);
+    expect(console.error).toHaveBeenCalledWith('从默认软件源获取数据失败:', '软件源文件过大，请确保小于10MB');
+    expect(console.error).toHaveBeenCalledWith('从 huge 获取数据失败:', '软件源文件过大，请确保小于10MB');
+  });
+
+  it('takes at most its cap of apps from each source and reports the rest', async () => {
+    const over = Array.from({ length: MAX_APPS_PER_SOURCE + 3 }, (_, i) => ({ id: `${i}`, name: `${i}` }));
+    storeSources({ name: 'local', url: 'blob:l', isLocalBlob: true, blobSourceId: 9 });
+    localStorage.setItem('blobSources', JSON.stringify([{ id: 9, data: over.map((app) => ({ ...app, id: `l${app.id}` })) }]));
+    serve({ [DEFAULT_SOURCE_URL]: JSON.stringify(['not an app', ...over]) });
+    const apps = await loadAllApps();
+    expect(apps).toHaveLength(2 * MAX_APPS_PER_SOURCE);
+    expect(apps[MAX_APPS_PER_SOURCE - 1].id).toBe(`${MAX_APPS_PER_SOURCE - 1}`);
+    expect(apps[MAX_APPS_PER_SOURCE].id).toBe('l0');
+    expect(console.warn).toHaveBeenCalledWith(`忽略了 默认软件源 中超出上限 ${MAX_APPS_PER_SOURCE} 个的 3 个应用记录`);
+    expect(console.warn).toHaveBeenCalledWith(`忽略了 默认软件源 中 1 个不是对象的应用记录`);
+    expect(console.warn).toHaveBeenCalledWith(`忽略了 local 中超出上限 ${MAX_APPS_PER_SOURCE} 个的 3 个应用记录`);
   });
 });
 

@@ -1,0 +1,110 @@
+#include "shell/bridge/page_reply.hpp"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <mutex>
+#include <thread>
+
+namespace quorin::shell {
+namespace {
+
+// A main loop run by the test's own thread: work posted there runs at once, work posted from
+// another thread waits for run().
+class TestMainLoop {
+  public:
+    void post(std::function<void()> work) {
+        if (std::this_thread::get_id() == main_) {
+            work();
+            return;
+        }
+        std::lock_guard lock(mutex_);
+        queue_.push_back(std::move(work));
+    }
+    void run() {
+        for (;;) {
+            std::function<void()> work;
+            {
+                std::lock_guard lock(mutex_);
+                if (queue_.empty()) return;
+                work = std::move(queue_.front());
+                queue_.pop_front();
+            }
+            work();
+        }
+    }
+    bool on_main() const { return std::this_thread::get_id() == main_; }
+
+  private:
+    const std::thread::id main_ = std::this_thread::get_id();
+    std::mutex mutex_;
+    std::deque<std::function<void()>> queue_;
+};
+
+// What happened to the reply, and whether on the main loop.
+struct ReplyLog {
+    std::mutex mutex;
+    std::vector<std::string> steps;
+
+    void add(std::string step, bool on_main) {
+        std::lock_guard lock(mutex);
+        steps.push_back(step + (on_main ? "" : " OFF THE MAIN LOOP"));
+    }
+};
+
+// A host that takes an envelope when it parses as JSON, as the web view's does.
+PageReply recorded(TestMainLoop& loop, ReplyLog& log) {
+    return {
+        .post = [&loop](std::function<void()> work) { loop.post(std::move(work)); },
+        .send =
+            [&](const std::string& envelope) {
+                const bool json = nlohmann::json::accept(envelope);
+                log.add((json ? "send " : "refused ") + envelope, loop.on_main());
+                return json;
+            },
+        .release = [&] { log.add("release", loop.on_main()); },
+    };
+}
+
+TEST(PageReply, IsAnsweredAndLetGoOnTheMainLoopOnlyWhateverThreadAnswersOrDropsIt) {
+    using Steps = std::vector<std::string>;
+    struct Case {
+        const char* name;
+        std::function<void(InvokeResponder&)> act;  // on a worker thread, which drops the call
+        Steps steps;
+    };
+    const Case cases[] = {
+        {"resolved",
+         [](InvokeResponder& r) { r.resolve("[1]"); },
+         {R"(send {"ok":true,"value":[1]})", "release"}},
+        {"rejected",
+         [](InvokeResponder& r) { r.reject("失败"); },
+         {R"(send {"ok":false,"error":"失败"})", "release"}},
+        {"never answered", [](InvokeResponder&) {}, {"release"}},
+        {"resolved with a text that is not JSON",
+         [](InvokeResponder& r) { r.resolve("[1"); },
+         {R"(refused {"ok":true,"value":[1})",
+          R"(send {"ok":false,"error":"the core's answer is not JSON"})", "release"}},
+    };
+    for (const Case& c : cases) {
+        TestMainLoop loop;
+        ReplyLog log;
+        std::thread worker([&, responder = page_reply_responder(recorded(loop, log))]() mutable {
+            c.act(responder);
+        });
+        worker.join();
+        EXPECT_EQ(log.steps, Steps{}) << c.name << ": nothing happens before the main loop runs";
+        loop.run();
+        EXPECT_EQ(log.steps, c.steps) << c.name;
+    }
+}
+
+TEST(PageReply, AnAnswerOnTheMainLoopGoesOutAtOnce) {
+    TestMainLoop loop;
+    ReplyLog log;
+    page_reply_responder(recorded(loop, log)).resolve("null");
+    EXPECT_EQ(log.steps, (std::vector<std::string>{R"(send {"ok":true,"value":null})", "release"}));
+}
+
+}  // namespace
+}  // namespace quorin::shell
