@@ -1,14 +1,16 @@
 #include "download/download_record.hpp"
 
 #include <fcntl.h>
-#include <stdio.h>  // rename
-#include <sys/stat.h>
+#include <stdio.h>          // rename
+#include <sys/stat.h>       // statx
+#include <sys/sysmacros.h>  // makedev, for the device number stat gives
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -23,30 +25,58 @@ constexpr const char* kKind = "quorin-download";
 // A record is a few hundred bytes; anything much larger at its path is none.
 constexpr std::size_t kMaxRecordBytes = 64 * 1024;
 
+// When a file was made, as its file system tells it: a file put at a path later, even one
+// given the inode number of a file deleted there, was made at another time.
+struct BirthTime {
+    std::int64_t seconds = 0;
+    std::int64_t nanoseconds = 0;
+
+    bool operator==(const BirthTime&) const = default;
+};
+
 // The file a record describes, as the file system tells it apart from every other: a
-// record written for one file never vouches for another file put at its path later, nor for
-// the same file once something else has changed it.
+// record written for one file never vouches for another file put at its path later.
 struct FileIdentity {
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
     std::uint64_t size = 0;
     std::int64_t modified_seconds = 0;
     std::int64_t modified_nanoseconds = 0;
-
-    bool operator==(const FileIdentity&) const = default;
+    std::optional<BirthTime> born{};  // nothing where the file system keeps no birth times
 };
+
+// Whether `now` is the file whose identity `described` was taken. With a birth time that is
+// the file of that device, inode and birth, however much has been written to it since: the
+// engine goes on appending after it writes its record, and a crash leaves the file longer
+// than the record last said. Without one, nothing tells the file apart from another that
+// took its inode number, so it must be exactly as the record describes it.
+bool same_file(const FileIdentity& described, const FileIdentity& now) {
+    if (described.device != now.device || described.inode != now.inode) return false;
+    if (described.born) return described.born == now.born;
+    return described.size == now.size && described.modified_seconds == now.modified_seconds &&
+           described.modified_nanoseconds == now.modified_nanoseconds;
+}
 
 Error system_error(int error) { return fail(std::strerror(error)); }
 
 // The identity of the regular file at `path`, never of what a link there points to.
 Result<FileIdentity> identity_of(const std::string& path) {
-    struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0) return system_error(errno);
-    if (!S_ISREG(info.st_mode)) return fail("目标路径不是普通文件: " + path);
-    return FileIdentity{
-        static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
-        static_cast<std::uint64_t>(info.st_size), static_cast<std::int64_t>(info.st_mtim.tv_sec),
-        static_cast<std::int64_t>(info.st_mtim.tv_nsec)};
+    struct statx info {};
+    if (::statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME,
+                &info) != 0) {
+        return system_error(errno);
+    }
+    if (!S_ISREG(info.stx_mode)) return fail("目标路径不是普通文件: " + path);
+    FileIdentity identity{
+        static_cast<std::uint64_t>(makedev(info.stx_dev_major, info.stx_dev_minor)),
+        static_cast<std::uint64_t>(info.stx_ino), static_cast<std::uint64_t>(info.stx_size),
+        static_cast<std::int64_t>(info.stx_mtime.tv_sec),
+        static_cast<std::int64_t>(info.stx_mtime.tv_nsec)};
+    if (info.stx_mask & STATX_BTIME) {
+        identity.born = BirthTime{static_cast<std::int64_t>(info.stx_btime.tv_sec),
+                                  static_cast<std::int64_t>(info.stx_btime.tv_nsec)};
+    }
+    return identity;
 }
 
 std::optional<std::string> text_member(const nlohmann::json& json, const char* key) {
@@ -63,6 +93,9 @@ std::optional<Number> number_member(const nlohmann::json& json, const char* key)
     return found->get<Number>();
 }
 
+// The identity a record holds. A record written before the engine kept birth times has none
+// and is held to the file's exact size and modification time; one with half a birth time is
+// no record.
 std::optional<FileIdentity> identity_member(const nlohmann::json& json) {
     auto file = json.find("file");
     if (file == json.end() || !file->is_object()) return std::nullopt;
@@ -72,7 +105,12 @@ std::optional<FileIdentity> identity_member(const nlohmann::json& json) {
     auto seconds = number_member<std::int64_t>(*file, "modified_seconds");
     auto nanoseconds = number_member<std::int64_t>(*file, "modified_nanoseconds");
     if (!device || !inode || !size || !seconds || !nanoseconds) return std::nullopt;
-    return FileIdentity{*device, *inode, *size, *seconds, *nanoseconds};
+    FileIdentity identity{*device, *inode, *size, *seconds, *nanoseconds};
+    auto born_seconds = number_member<std::int64_t>(*file, "birth_seconds");
+    auto born_nanoseconds = number_member<std::int64_t>(*file, "birth_nanoseconds");
+    if (born_seconds.has_value() != born_nanoseconds.has_value()) return std::nullopt;
+    if (born_seconds) identity.born = BirthTime{*born_seconds, *born_nanoseconds};
+    return identity;
 }
 
 // The text of the record file at `path`, never through a link; nothing when there is none or
@@ -128,7 +166,7 @@ std::optional<DownloadRecord> read_record(const std::string& file_path) {
     auto described = identity_member(json);
     if (!url || !total || !described) return std::nullopt;
     auto now = identity_of(file_path);
-    if (!now.ok() || *now != *described) return std::nullopt;
+    if (!now.ok() || !same_file(*described, *now)) return std::nullopt;
     return DownloadRecord{*url, *total, text_member(json, "etag"),
                           text_member(json, "last_modified")};
 }
@@ -136,15 +174,19 @@ std::optional<DownloadRecord> read_record(const std::string& file_path) {
 Result<void> write_record(const std::string& file_path, const DownloadRecord& record) {
     auto file = identity_of(file_path);
     if (!file.ok()) return fail(file.error());
+    nlohmann::json described = {{"device", file->device},
+                                {"inode", file->inode},
+                                {"size", file->size},
+                                {"modified_seconds", file->modified_seconds},
+                                {"modified_nanoseconds", file->modified_nanoseconds}};
+    if (file->born) {
+        described["birth_seconds"] = file->born->seconds;
+        described["birth_nanoseconds"] = file->born->nanoseconds;
+    }
     nlohmann::json json = {{"kind", kKind},
                            {"url", record.url},
                            {"total_size", record.total_size},
-                           {"file",
-                            {{"device", file->device},
-                             {"inode", file->inode},
-                             {"size", file->size},
-                             {"modified_seconds", file->modified_seconds},
-                             {"modified_nanoseconds", file->modified_nanoseconds}}}};
+                           {"file", std::move(described)}};
     if (record.etag) json["etag"] = *record.etag;
     if (record.last_modified) json["last_modified"] = *record.last_modified;
     const std::string text = json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);

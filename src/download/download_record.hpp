@@ -5,9 +5,12 @@
 // the URL is somebody else's. The record goes when the download completes.
 //
 // A record vouches only for the very file it was written for: it holds that file's device,
-// inode, size and modification time, and a file that differs in any of them is not the one it
-// describes. So a record that something else put there (a download named like a record, a
-// server's body, another program) or that an older file left behind hands over nothing.
+// inode and, where the file system keeps one, birth time, so the file is still the one it
+// describes however far the engine wrote it since (a crash leaves it longer than its record
+// last said), and a file made at its path later is not. Where the file system keeps no birth
+// time, the file must also have the size and modification time the record holds. So a record
+// that something else put there (a download named like a record, a server's body, another
+// program) or that an older file left behind hands over nothing.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -37,9 +40,10 @@ std::string record_path(const std::string& file_path);
 std::optional<DownloadRecord> read_record(const std::string& file_path);
 
 // Replaces the record beside `file_path` at once (a temporary file renamed over it), so that
-// it is never found half written; it describes the file at `file_path` as it is now, so it is
-// written again whenever the engine stops writing that file. Fails with the system's text, also
-// when no regular file stands at `file_path`.
+// it is never found half written; it describes the file at `file_path` as it is now (its size
+// matters where the file system keeps no birth times), so it is written again whenever the
+// engine stops writing that file. Fails with the system's text, also when no regular file
+// stands at `file_path`.
 Result<void> write_record(const std::string& file_path, const DownloadRecord& record);
 
 // Removes the record beside `file_path`, if there is one.

@@ -1,7 +1,9 @@
 #pragma once
 // An engine host for engine tests: real registries, a recording event sink, a clock the test
 // drives, captured log lines, and a scratch folder as HOME and XDG_CONFIG_HOME.
+#include <fcntl.h>  // AT_FDCWD
 #include <gtest/gtest.h>
+#include <sys/stat.h>  // statx, for the birth time
 
 #include <chrono>
 #include <cstdlib>
@@ -10,7 +12,9 @@
 #include <memory>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "download/engine_host.hpp"
@@ -140,6 +144,32 @@ class EngineTest : public ::testing::Test {
     static void write_file(const std::filesystem::path& path, const std::string& content) {
         std::filesystem::create_directories(path.parent_path());
         std::ofstream(path, std::ios::binary) << content;
+    }
+    static void append_file(const std::filesystem::path& path, const std::string& content) {
+        std::ofstream(path, std::ios::binary | std::ios::app) << content;
+    }
+    // When the file at `path` was made (seconds, nanoseconds); nothing when its file system
+    // keeps no birth times.
+    static std::optional<std::pair<std::int64_t, std::uint32_t>> birth_time(
+        const std::filesystem::path& path) {
+        struct statx info {};
+        if (::statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW, STATX_BTIME, &info) != 0 ||
+            !(info.stx_mask & STATX_BTIME)) {
+            return std::nullopt;
+        }
+        return std::pair{static_cast<std::int64_t>(info.stx_btime.tv_sec), info.stx_btime.tv_nsec};
+    }
+
+    // The next start of the program: empty registries, fresh services, no file claimed yet.
+    EngineHost next_run() const {
+        return EngineHost{
+            .events = events_,
+            .log = host_.log,
+            .tasks = std::make_shared<DownloadTaskMap>(),
+            .controls = std::make_shared<DownloadControlMap>(),
+            .multi_thread_controls = std::make_shared<MultiThreadControlMap>(),
+            .services = std::make_shared<DownloadServices>(clock_, curl_transport()),
+        };
     }
 
     std::filesystem::path root_, home_, config_, downloads_;

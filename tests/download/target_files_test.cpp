@@ -4,8 +4,14 @@
 // nothing behind. Against the real loopback server.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <chrono>
 #include <filesystem>
 #include <future>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <thread>
 
 #include "download/commands.hpp"
 #include "download/download_record.hpp"
@@ -119,15 +125,7 @@ TEST_F(TargetFiles, APausedDownloadGoesOnAfterARestart) {
     ASSERT_GT(kept, 0u);
     ASSERT_LT(kept, kSize);
 
-    // The next run of the program: empty registries, no file claimed yet.
-    const EngineHost restarted{
-        .events = events_,
-        .log = host().log,
-        .tasks = std::make_shared<DownloadTaskMap>(),
-        .controls = std::make_shared<DownloadControlMap>(),
-        .multi_thread_controls = std::make_shared<MultiThreadControlMap>(),
-        .services = std::make_shared<DownloadServices>(clock_, curl_transport()),
-    };
+    const EngineHost restarted = next_run();
     auto again = create_download_task(restarted, server_->url("/paused.bin"),
                                       std::string("file.bin"), downloads_.string());
     ASSERT_TRUE(again.ok());
@@ -138,6 +136,84 @@ TEST_F(TargetFiles, APausedDownloadGoesOnAfterARestart) {
     EXPECT_TRUE(read_file(path) == new_content());
     EXPECT_EQ(gets("/paused.bin").back().headers.get("Range"),
               "bytes=" + std::to_string(kept) + "-");
+}
+
+// A program killed while it downloads leaves the file longer than its record last said: the
+// worker goes on writing after it wrote the record, and nothing rewrites the record when the
+// process dies. The next run still takes the file for its own and goes on from its length.
+TEST_F(TargetFiles, APartialFileACrashLeftLongerThanItsRecordIsContinuedAfterARestart) {
+    if (!birth_time(downloads_)) GTEST_SKIP() << "the file system keeps no birth times";
+    Route route = Route::generated(kSize, kSeed);
+    route.headers.add("ETag", "\"v1\"");
+    server_->route("/crashed.bin", route);
+    const std::string path = (downloads_ / "file.bin").string();
+    write_file(path, test::pattern_bytes(kSeed, 0, 300 * 1024));
+    ASSERT_TRUE(write_record(path, {server_->url("/crashed.bin"), kSize, "\"v1\"", {}}).ok());
+    // What the worker wrote after its record until the program was killed.
+    append_file(path, test::pattern_bytes(kSeed, 300 * 1024, 700 * 1024 + 3));
+    const std::uint64_t left = fs::file_size(path);
+
+    const EngineHost restarted = next_run();
+    auto id = create_download_task(restarted, server_->url("/crashed.bin"), std::string("file.bin"),
+                                   downloads_.string());
+    ASSERT_TRUE(id.ok());
+    EXPECT_EQ(find_task(*restarted.tasks, *id)->file_path, path);
+    ASSERT_TRUE(start_download(restarted, *id).ok());
+    restarted.services->transfers.wait_idle();
+    EXPECT_EQ(find_task(*restarted.tasks, *id)->status, DownloadStatus::Completed);
+    EXPECT_EQ(test::sha256_hex(read_file(path)), test::pattern_sha256(kSeed, kSize));
+    ASSERT_EQ(gets("/crashed.bin").size(), 1u);
+    EXPECT_EQ(gets("/crashed.bin")[0].headers.get("Range"), "bytes=" + std::to_string(left) + "-");
+    EXPECT_EQ(gets("/crashed.bin")[0].headers.get("If-Range"), "\"v1\"");
+    EXPECT_FALSE(fs::exists(record_path(path)));
+}
+
+// A record as the engine wrote it before it kept birth times names the file by device, inode,
+// size and modification time, and vouches for that file only as long as all of them still hold.
+TEST_F(TargetFiles, ARecordWithoutABirthTimeVouchesOnlyForTheExactFile) {
+    struct Case {
+        const char* name;
+        bool grown_since;  // bytes were added after the record was written
+        const char* expected_name;
+    };
+    const Case cases[] = {
+        {"the file as the record describes it", false, "file.bin"},
+        {"the file grown since", true, "file (1).bin"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string url_path = "/earlier" + std::to_string(n);
+        server_->route(url_path, Route::generated(kSize, kSeed));
+        const fs::path folder = downloads_ / std::to_string(n++);
+        const fs::path path = folder / "file.bin";
+        write_file(path, test::pattern_bytes(kSeed, 0, 1000));
+        struct stat info {};
+        ASSERT_EQ(::lstat(path.c_str(), &info), 0);
+        const nlohmann::json record = {{"kind", "quorin-download"},
+                                       {"url", server_->url(url_path)},
+                                       {"total_size", kSize},
+                                       {"file",
+                                        {{"device", static_cast<std::uint64_t>(info.st_dev)},
+                                         {"inode", static_cast<std::uint64_t>(info.st_ino)},
+                                         {"size", static_cast<std::uint64_t>(info.st_size)},
+                                         {"modified_seconds", info.st_mtim.tv_sec},
+                                         {"modified_nanoseconds", info.st_mtim.tv_nsec}}}};
+        write_file(record_path(path.string()), record.dump());
+        if (c.grown_since) append_file(path, test::pattern_bytes(kSeed, 1000, 500));
+        const std::string before = read_file(path);
+
+        const DownloadTask task = run(create(url_path, folder));
+        EXPECT_EQ(task.file_name, c.expected_name);
+        EXPECT_EQ(task.status, DownloadStatus::Completed);
+        EXPECT_TRUE(read_file(task.file_path) == new_content());
+        ASSERT_EQ(gets(url_path).size(), 1u);
+        EXPECT_EQ(gets(url_path)[0].headers.get("Range"),
+                  c.grown_since ? std::nullopt : std::optional<std::string>("bytes=1000-"));
+        if (c.grown_since) {
+            EXPECT_TRUE(read_file(path) == before);
+        }
+    }
 }
 
 TEST_F(TargetFiles, TheEnginesPartialFileOfAChangedFileStartsOver) {
@@ -219,10 +295,17 @@ TEST_F(TargetFiles, AForgedOrStaleRecordNeverHandsOverTheUsersFile) {
          }},
         {"the engine's record of a partial file the user has since replaced",
          [&](const fs::path& folder) {
-             const std::string path = (folder / "Trusted-setup.AppImage").string();
+             const fs::path path = folder / "Trusted-setup.AppImage";
              write_file(path, test::pattern_bytes(kSeed, 0, 1000));
-             ASSERT_TRUE(write_record(path, {payload_url, kSize, {}, {}}).ok());
-             write_file(path, users);
+             ASSERT_TRUE(write_record(path.string(), {payload_url, kSize, {}, {}}).ok());
+             const auto engines = birth_time(path);
+             // File times move on in ticks of the kernel's clock, a few milliseconds each.
+             std::this_thread::sleep_for(std::chrono::milliseconds(20));
+             fs::remove(path);
+             write_file(path, users);  // perhaps with the inode number the engine's file had
+             if (engines) {
+                 ASSERT_NE(birth_time(path), engines);
+             }
          }},
     };
     int n = 0;
