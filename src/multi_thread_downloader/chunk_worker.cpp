@@ -103,7 +103,7 @@ class Attempt {
         } else {
             return write_problem("服务器未返回请求的范围: " + status_text(head.status));
         }
-        Result<RangedFileWriter> opened = RangedFileWriter::open(input_.file_path);
+        Result<RangedFileWriter> opened = input_.file->open_writer();
         if (!opened) return write_problem(opened.error());
         file_.emplace(std::move(opened.value()));
         buffer_.reserve(kWriteBlock);

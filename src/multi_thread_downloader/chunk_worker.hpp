@@ -8,6 +8,7 @@
 #include <string>
 
 #include "multi_thread_downloader/chunk_plan.hpp"
+#include "multi_thread_downloader/download_target.hpp"
 #include "multi_thread_downloader/downloader.hpp"
 #include "util/log_line.hpp"
 #include "util/result.hpp"
@@ -16,7 +17,7 @@ namespace quorin::multi_thread_downloader {
 
 struct ChunkWorkerInput {
     std::string url;
-    std::string file_path;
+    std::shared_ptr<DownloadTarget> file;  // the file the job made, written in place
     std::shared_ptr<ChunkList> chunks;
     MultiThreadDownloader downloader;
     std::uint64_t total_size = 0;  // the file's size, which every reply must agree with

@@ -14,9 +14,9 @@
 #include "multi_thread_downloader/chunk_worker.hpp"
 #include "multi_thread_downloader/control_state.hpp"
 #include "multi_thread_downloader/download_job.hpp"
+#include "multi_thread_downloader/download_target.hpp"
 #include "multi_thread_downloader/downloader.hpp"
 #include "multi_thread_downloader/progress_reporter.hpp"
-#include "multi_thread_downloader/ranged_file.hpp"
 #include "multi_thread_downloader/reply_headers.hpp"
 #include "util/guarded.hpp"
 
@@ -34,7 +34,7 @@ struct Target {
     const download::EngineHost& host;
     const std::string& task_id;
     const std::string& url;
-    const std::string& file_path;
+    const std::shared_ptr<DownloadTarget>& file;  // the file this download made
     std::uint64_t total_size;
     bool ranges;
 };
@@ -120,7 +120,7 @@ Result<RoundOutcome> run_round(const Target& target, const MultiThreadDownloader
         // std::function needs a copyable callable: the input is shared until the worker runs.
         auto input =
             std::make_shared<ChunkWorkerInput>(ChunkWorkerInput{.url = target.url,
-                                                                .file_path = target.file_path,
+                                                                .file = target.file,
                                                                 .chunks = chunks,
                                                                 .downloader = downloader,
                                                                 .total_size = target.total_size,
@@ -151,8 +151,8 @@ Result<RoundOutcome> run_round(const Target& target, const MultiThreadDownloader
     return outcome;
 }
 
-Result<void> verify_complete(const std::string& file_path, std::uint64_t total_size) {
-    Result<std::uint64_t> length = file_length(file_path);
+Result<void> verify_complete(const DownloadTarget& file, std::uint64_t total_size) {
+    Result<std::uint64_t> length = file.length();
     if (!length) return Error{length.error()};
     if (*length != total_size)
         return fail("文件大小与预期不符: " + std::to_string(*length) + "/" +
@@ -160,8 +160,8 @@ Result<void> verify_complete(const std::string& file_path, std::uint64_t total_s
     return {};
 }
 
-Result<void> cancelled(const std::string& file_path) {
-    remove_file(file_path);
+Result<void> cancelled(const DownloadTarget& file) {
+    file.remove();
     return fail(kCancelled);
 }
 
@@ -186,13 +186,14 @@ Result<void> MultiThreadDownloader::download(const download::EngineHost& host,
     ControlState state(control);
     state.drain();
     if (state.cancelled()) return fail(kCancelled);
-    if (Result<void> created = create_sized_file(file_path, total_size); !created) return created;
+    Result<std::shared_ptr<DownloadTarget>> file = DownloadTarget::create(file_path, total_size);
+    if (!file) return Error{file.error()};
 
     auto chunks = std::make_shared<ChunkList>();
     chunks->chunks = ranges ? plan_chunks(total_size) : single_chunk(total_size);
     host.log_out("分块数量: " + std::to_string(chunks->chunks.size()));
 
-    const Target target{host, task_id, url, file_path, total_size, ranges};
+    const Target target{host, task_id, url, *file, total_size, ranges};
     ProgressMeter meter(task_id, total_size, clock->now());
     for (;;) {
         state.drain();
@@ -200,7 +201,7 @@ Result<void> MultiThreadDownloader::download(const download::EngineHost& host,
             if (!state.wait_while_paused()) return fail(kUnresumable);
             state.drain();  // a cancel may follow the resume at once
         }
-        if (state.cancelled()) return cancelled(file_path);
+        if (state.cancelled()) return cancelled(**file);
         const std::uint64_t pending = requeue_unfinished(*chunks);
         meter.resume(clock->now(), tally(*chunks).downloaded);
         const Result<RoundOutcome> outcome =
@@ -208,10 +209,10 @@ Result<void> MultiThreadDownloader::download(const download::EngineHost& host,
         if (!outcome) return Error{outcome.error()};
         // A cancel that came after the workers' last look at their channels still counts.
         state.drain();
-        if (state.cancelled()) return cancelled(file_path);
+        if (state.cancelled()) return cancelled(**file);
         if (outcome->failed) return fail(kPartFailed);
         if (every_range_finished(*chunks)) {
-            if (Result<void> complete = verify_complete(file_path, total_size); !complete)
+            if (Result<void> complete = verify_complete(**file, total_size); !complete)
                 return complete;
             host.log_out("多线程下载完成: " + file_path);
             (void)host.emit(kCompletedEvent,

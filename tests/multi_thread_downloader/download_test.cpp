@@ -182,7 +182,8 @@ TEST_F(DownloadTest, RepliesOtherThanTheRangeAskedForAreNeverWritten) {
         test::Route route = test::Route::generated(size, kSeed);
         route.ranges = ranges;
         server.route("/odd.bin", route);
-        const std::string target = (folder / "odd.bin").string();
+        // A file of its own for each case: a download never takes over a file that is there.
+        const std::string target = (folder / (std::string(name) + ".bin")).string();
 
         const Result<void> result = download(downloader, "/odd.bin", target);
         ASSERT_FALSE(result.ok()) << name;

@@ -50,9 +50,9 @@ class RangedWrite : public ::testing::Test {
     void SetUp() override {
         path_ = std::filesystem::temp_directory_path() /
                 ("quorin-ranged-" + std::to_string(::getpid()) + ".bin");
-        ASSERT_TRUE(create_sized_file(path_.string(), 16).ok());
-        fd_ = ::open(path_.c_str(), O_WRONLY | O_CLOEXEC);
+        fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         ASSERT_GE(fd_, 0);
+        ASSERT_EQ(::ftruncate(fd_, 16), 0);
         calls = 0;
     }
     void TearDown() override {

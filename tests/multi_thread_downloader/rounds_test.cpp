@@ -146,6 +146,8 @@ TEST_F(Rounds, AThreadThatCannotStartFailsTheDownloadAndStopsTheRest) {
     };
     for (const Case& c : {Case{"the reporter", 1}, Case{"the second connection", 3}}) {
         SCOPED_TRACE(c.name);
+        // A file of its own for each case: a download never takes over a file that is there.
+        target = (folder / (std::string(c.name) + ".bin")).string();
         MultiThreadDownloader downloader = downloader_with(kTwoRanges, clock);
         downloader.threads = std::make_shared<RefusingThreads>(c.refused);
         auto [channel, receiver] = util::broadcast_channel<DownloadControl>(10);

@@ -8,7 +8,7 @@ Result<void> HeadlessHost::emit(std::string_view event, std::string_view payload
     {
         std::lock_guard lock(mutex_);
         if (emission_error_) return fail(*emission_error_);
-        events_.push_back(recorded);
+        if (keep_events_) events_.push_back(recorded);
         listener = event_listener_;
     }
     changed_.notify_all();
@@ -98,6 +98,12 @@ bool HeadlessHost::wait_for_event(std::string_view name, std::size_t count,
 void HeadlessHost::set_event_listener(std::function<void(const RecordedEvent&)> listener) {
     std::lock_guard lock(mutex_);
     event_listener_ = std::move(listener);
+}
+
+void HeadlessHost::stop_keeping_events() {
+    std::lock_guard lock(mutex_);
+    keep_events_ = false;
+    events_.clear();
 }
 
 void HeadlessHost::fail_emissions(std::string error) {

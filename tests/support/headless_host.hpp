@@ -40,6 +40,9 @@ class HeadlessHost : public shell::AppBackend {
                         std::chrono::milliseconds timeout = std::chrono::seconds(30)) const;
     // Called, outside the host's lock, for every emitted event.
     void set_event_listener(std::function<void(const RecordedEvent&)> listener);
+    // From now on events go to the listener only and are not kept: for a harness that runs
+    // for long and never looks back, the kept events would grow with every download.
+    void stop_keeping_events();
     // Every later emission fails with `error`.
     void fail_emissions(std::string error);
 
@@ -66,6 +69,7 @@ class HeadlessHost : public shell::AppBackend {
     mutable std::condition_variable changed_;
     std::vector<RecordedEvent> events_;
     std::function<void(const RecordedEvent&)> event_listener_;
+    bool keep_events_ = true;
     std::optional<std::string> emission_error_;
     std::map<std::string, bool, std::less<>> windows_;  // label → visible
     std::vector<std::string> window_requests_;

@@ -29,10 +29,12 @@ namespace {
 
 std::mutex output_mutex;
 
+// One write for the line and its end: the engine's log lines go to the same stream from other
+// threads, and stdio keeps only each single call whole.
 void print_line(const std::string& line) {
     std::lock_guard lock(output_mutex);
-    std::fwrite(line.data(), 1, line.size(), stdout);
-    std::fputc('\n', stdout);
+    const std::string whole = line + '\n';
+    std::fwrite(whole.data(), 1, whole.size(), stdout);
     std::fflush(stdout);
 }
 
@@ -59,6 +61,8 @@ int main() {
     std::optional<int> exit_code;
     std::mutex exit_mutex;
 
+    // Every event is printed as it comes; nothing here reads them later.
+    app.host().stop_keeping_events();
     app.host().set_event_listener([](const quorin::testing::RecordedEvent& event) {
         print_line("{\"event\": " + json_string(event.name) + ", \"payload\": " + event.payload +
                    "}");

@@ -1,0 +1,171 @@
+// Files the download did not make: whatever already stands at the target path (a file, a
+// link, even a dangling one) is neither written, cut, followed nor deleted, and a file swapped
+// in at the path while the download runs is left alone by its workers and by its cancel.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <thread>
+
+#include "download_fixture.hpp"
+#include "multi_thread_downloader/commands.hpp"
+#include "multi_thread_downloader/download_job.hpp"
+#include "support/manual_clock.hpp"
+
+namespace quorin::multi_thread_downloader {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using testing::DownloadTest;
+using testing::read_file;
+
+constexpr std::uint64_t kSeed = 31;
+constexpr std::uint64_t kMiB = 1048576;
+constexpr std::uint64_t kSize = 4 * kMiB;
+
+class ForeignFiles : public DownloadTest {
+  protected:
+    // Ranges served at 64 KiB/s, so that a command always meets them in transfer.
+    std::string crawling(const std::string& path) {
+        test::Route route = test::Route::generated(kSize, kSeed);
+        route.faults.bytes_per_second = 64 * 1024;
+        server.route(path, route);
+        return server.url(path);
+    }
+
+    // Moves the download's file away and puts somebody else's file in its place.
+    void swap_in_another_file(const std::string& target) {
+        fs::rename(target, folder / "moved-away.bin");
+        std::ofstream(target) << "somebody else's";
+    }
+
+    // Runs the download on a thread of its own, steered through `sender`.
+    void start(const MultiThreadDownloader& downloader, const std::string& url,
+               const std::string& target) {
+        auto [channel, receiver] = util::broadcast_channel<DownloadControl>(10);
+        sender.emplace(std::move(channel));
+        job =
+            std::thread([this, downloader, url, target, receiver = std::move(receiver)]() mutable {
+                result = downloader.download(app.host, "t", url, target, std::move(receiver));
+            });
+    }
+    void TearDown() override {
+        if (sender) sender->send(DownloadControl::Cancel);
+        if (job.joinable()) job.join();
+        DownloadTest::TearDown();
+    }
+
+    std::optional<util::BroadcastSender<DownloadControl>> sender;
+    std::thread job;
+    Result<void> result;
+};
+
+TEST_F(ForeignFiles, WhatAlreadyStandsAtThePathIsRefusedAndLeftAsItWas) {
+    server.route("/file.bin", test::Route::generated(5000, kSeed));
+    const auto downloader = downloader_with({}, util::steady_clock());
+    const std::string elsewhere = (folder / "elsewhere.txt").string();
+    const std::string nowhere = (folder / "nowhere.bin").string();
+    struct Case {
+        const char* name;
+        std::string target;
+        std::function<void(const std::string&)> place;  // what stands at the path first
+        std::string error;
+        std::function<void(const std::string&)> check;  // that it is still as it was
+    };
+    const std::string taken = (folder / "taken.bin").string();
+    const std::string linked = (folder / "linked.bin").string();
+    const std::string dangling = (folder / "dangling.bin").string();
+    const std::string long_name = (folder / std::string(300, 'n')).string();
+    const Case cases[] = {
+        {"a file of somebody else's", taken,
+         [](const std::string& path) { std::ofstream(path) << "keep me"; },
+         "目标路径已存在，不会覆盖: " + taken,
+         [](const std::string& path) { EXPECT_EQ(read_file(path), "keep me"); }},
+        {"a link to a file elsewhere", linked,
+         [&](const std::string& path) {
+             std::ofstream(elsewhere) << "outside";
+             fs::create_symlink(elsewhere, path);
+         },
+         "目标路径已存在，不会覆盖: " + linked,
+         [&](const std::string& path) {
+             EXPECT_TRUE(fs::is_symlink(path));
+             EXPECT_EQ(read_file(elsewhere), "outside");
+         }},
+        {"a dangling link", dangling,
+         [&](const std::string& path) { fs::create_symlink(nowhere, path); },
+         "目标路径已存在，不会覆盖: " + dangling,
+         [&](const std::string& path) {
+             EXPECT_TRUE(fs::is_symlink(path));
+             EXPECT_FALSE(fs::exists(nowhere));
+         }},
+        {"a name longer than the file system allows", long_name, [](const std::string&) {},
+         "文件名或路径过长: " + long_name,
+         [&](const std::string&) { EXPECT_TRUE(fs::is_empty(folder)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.log().clear();
+        c.place(c.target);
+        const Result<void> result = download(downloader, "/file.bin", c.target);
+        EXPECT_EQ(result.ok() ? "accepted" : result.error(), c.error);
+        c.check(c.target);
+        EXPECT_TRUE(ranges_requested("/file.bin").empty());
+        for (const std::string& path : {taken, linked, dangling, elsewhere, nowhere})
+            fs::remove(path);
+    }
+}
+
+TEST_F(ForeignFiles, ACancelDeletesOnlyTheFileTheDownloadMade) {
+    const std::string url = crawling("/cancelled.bin");
+    const std::string target = (folder / "cancelled.bin").string();
+    ASSERT_TRUE(start_multi_thread_download(app.host, "c", url, target).ok());
+    ASSERT_TRUE(testing::wait_for_first_block(target, kSeed));
+    swap_in_another_file(target);
+
+    ASSERT_TRUE(cancel_multi_thread_download(app.host, "c").ok());
+    ASSERT_EQ(app.events->wait_for_outcome(), kErrorEvent);
+    ASSERT_TRUE(app.wait_until_no_entry("c"));
+    EXPECT_EQ(read_file(target), "somebody else's");
+}
+
+// What happens to the file during a pause decides how the resumed round ends: never in a
+// write to somebody else's file, and never in a completion with the ranges of before missing.
+TEST_F(ForeignFiles, AResumeWritesOnlyIntoTheFileTheDownloadMade) {
+    auto clock = std::make_shared<test::ManualClock>(1s);
+    const MultiThreadDownloader downloader =
+        downloader_with({.max_connections = 2, .min_chunk_size = kMiB, .max_retries = 0}, clock);
+    const std::string url = crawling("/paused.bin");
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> meanwhile;
+        std::function<void(const std::string&)> check;
+    };
+    const Case cases[] = {
+        {"another file swapped in", [&](const std::string& path) { swap_in_another_file(path); },
+         [](const std::string& path) { EXPECT_EQ(read_file(path), "somebody else's"); }},
+        {"the file deleted", [](const std::string& path) { fs::remove(path); },
+         [](const std::string& path) { EXPECT_FALSE(fs::exists(fs::symlink_status(path))); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string target = (folder / (std::string(c.name) + ".bin")).string();
+        start(downloader, url, target);
+        ASSERT_TRUE(clock->wait_for_sleepers(1));  // the first round's reporter
+        ASSERT_TRUE(testing::wait_for_first_block(target, kSeed));
+        sender->send(DownloadControl::Pause);
+        ASSERT_TRUE(clock->wait_for_no_sleepers());  // the round is over
+        c.meanwhile(target);
+
+        sender->send(DownloadControl::Resume);
+        job.join();
+        EXPECT_EQ(result.ok() ? "completed" : result.error(), "部分分块下载失败");
+        c.check(target);
+    }
+}
+
+}  // namespace
+}  // namespace quorin::multi_thread_downloader
