@@ -13,8 +13,8 @@ namespace {
 
 // What the job does once its worker has ended: a failure marks the task Failed and tells the
 // page; in every case the run's own control sender goes.
-void finish_job(const EngineHost& host, DownloadServices& services, const DownloadTask& task,
-                ControlReceiver& control, JobKind kind, const Result<WorkerOutcome>& outcome) {
+void finish_job(const EngineHost& host, const DownloadTask& task, ControlReceiver& control,
+                JobKind kind, const Result<WorkerOutcome>& outcome) {
     auto controls = host.controls;
     if (outcome) {
         remove_own_control(*controls, task.id, control);
@@ -42,7 +42,7 @@ void run_job(const EngineHost& host, DownloadServices& services, const DownloadT
         TransferThreads::WriterSlot writing(services.transfers, task.file_path);
         return download_worker(host, services, task, control);
     }();
-    finish_job(host, services, task, control, kind, outcome);
+    finish_job(host, task, control, kind, outcome);
 }
 
 }  // namespace
@@ -58,7 +58,7 @@ Result<void> spawn_download_job(const EngineHost& host, DownloadTask task, Contr
     if (spawned) return {};
     // No thread, no job: the run fails here as it would have in the job.
     Result<WorkerOutcome> outcome = fail("无法创建下载线程: " + spawned.error());
-    finish_job(host, *services, task, *receiver, kind, outcome);
+    finish_job(host, task, *receiver, kind, outcome);
     return fail(outcome.error());
 }
 
