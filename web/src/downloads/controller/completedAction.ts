@@ -1,9 +1,9 @@
 // The button of a completed app: run the installer or open the file, as its action label says,
 // and after an installer re-check the label for a while.
 import { appKey, type CatalogApp } from '../../shared/appContracts';
-import { commandErrorText, fileExists, openFile, runInstaller } from '../../platform/coreCommands';
+import { commandErrorText, openFile, runInstaller } from '../../platform/coreCommands';
 import type { ControllerContext } from './controllerContext';
-import { checkInstallStatus, forgetFinishedFile, namesMissingFile } from './installStatus';
+import { checkInstallStatus, forgetFinishedFile, forgetIfFileGone, namesMissingFile } from './installStatus';
 import { notifyError, notifyInfo, notifyWarning } from './notify';
 
 const FIRST_RECHECK_MS = 2000;
@@ -34,12 +34,7 @@ export async function handleCompletedAction(ctx: ControllerContext, app: Catalog
     return;
   }
   try {
-    if (!(await fileExists(filePath))) {
-      console.log('文件不存在，切换到下载状态:', filePath);
-      forgetFinishedFile(ctx.store, key);
-      notifyWarning('文件已被删除，请重新下载');
-      return;
-    }
+    if (await forgetIfFileGone(ctx.store, key, filePath)) return;
     if (action === '安装') {
       await runInstaller(filePath);
       notifyInfo('正在运行安装程序...');

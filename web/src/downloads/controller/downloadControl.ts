@@ -5,7 +5,6 @@ import { appKey, type CatalogApp, type DownloadControlAction } from '../../share
 import {
   cancelDownload,
   commandErrorText,
-  fileExists,
   getDownloadProgress,
   openFile,
   pauseDownload,
@@ -13,8 +12,8 @@ import {
   type DownloadTask,
 } from '../../platform/coreCommands';
 import type { ControllerContext } from './controllerContext';
-import { forgetFinishedFile, namesMissingFile } from './installStatus';
-import { notifyError, notifyWarning } from './notify';
+import { forgetFinishedFile, forgetIfFileGone, namesMissingFile } from './installStatus';
+import { notifyError } from './notify';
 import { completeFromTask } from './progressWatcher';
 import { forgetTaskApp } from './taskAppKeys';
 
@@ -59,12 +58,7 @@ async function cancel(ctx: ControllerContext, key: string, taskId: string): Prom
 // the file again), so a press that finds the file gone offers the download again.
 async function openFinishedFile(ctx: ControllerContext, key: string, filePath: string): Promise<void> {
   try {
-    if (!(await fileExists(filePath))) {
-      console.log('文件不存在，切换到下载状态:', filePath);
-      forgetFinishedFile(ctx.store, key);
-      notifyWarning('文件已被删除，请重新下载');
-      return;
-    }
+    if (await forgetIfFileGone(ctx.store, key, filePath)) return;
     await openFile(filePath);
   } catch (error) {
     const message = commandErrorText(error);

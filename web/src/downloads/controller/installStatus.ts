@@ -3,6 +3,7 @@
 import { fileExists, getFileAction } from '../../platform/coreCommands';
 import type { DownloadStateStore } from '../state/DownloadStateStore';
 import { isInstalledAction } from '../state/storedStates';
+import { notifyWarning } from './notify';
 
 /** True when the core's refusal says the file is not there. */
 export const namesMissingFile = (text: string) => text.includes('文件不存在') || text.includes('No such file');
@@ -11,6 +12,18 @@ export const namesMissingFile = (text: string) => text.includes('文件不存在
 export function forgetFinishedFile(store: DownloadStateStore, key: string): void {
   store.updateAppActionState(key, { action: '下载', isInstalled: false });
   store.updateDownloadState(key, { status: 'idle', progress: 0, filePath: null, taskId: null });
+}
+
+/**
+ * Before a finished file is opened or run: when it is gone, the app offers the download again,
+ * the user is told, and the answer is true.
+ */
+export async function forgetIfFileGone(store: DownloadStateStore, key: string, filePath: string): Promise<boolean> {
+  if (await fileExists(filePath)) return false;
+  console.log('文件不存在，切换到下载状态:', filePath);
+  forgetFinishedFile(store, key);
+  notifyWarning('文件已被删除，请重新下载');
+  return true;
 }
 
 export async function checkInstallStatus(
