@@ -1,5 +1,6 @@
 # Format and lint: the core's sources as .clang-format has them, the page type-checked and
 # linted. Fails on the first file that differs.
+# Time limit: 10 minutes
 source "$(dirname "$0")/../lib.sh"
 set -e
 cd "$ROOT"

@@ -1,6 +1,7 @@
 # The sample catalogue server as ./run starts it: the catalogue names its own origin, files and
 # generated files are served, ranges work, faults named on the command line happen. It runs
 # with its process id in a folder of its own, so a server that ./run keeps open is left alone.
+# Time limit: 5 minutes
 source "$(dirname "$0")/../lib.sh"
 set -uo pipefail
 export SAMPLE_SERVER_DIR

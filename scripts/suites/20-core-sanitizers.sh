@@ -1,4 +1,5 @@
 # Core tests once more, under AddressSanitizer and UndefinedBehaviorSanitizer (no window code).
+# Time limit: 45 minutes
 source "$(dirname "$0")/../lib.sh"
 set -e
 dir="$ROOT/build/asan"

@@ -2,6 +2,7 @@
 # from its seed corpus and regression inputs, so a short run starts where the last long one
 # (fuzz/run.sh) ended. New inputs go to build/fuzz/runs, never into the committed corpus.
 # Non-zero when a fuzzer finds a crash.
+# Time limit: 30 minutes
 source "$(dirname "$0")/../lib.sh"
 set -e
 build_fuzzers

@@ -1,4 +1,5 @@
 # The page: unit and component tests (Vitest), then the built page in chromium.
+# Time limit: 20 minutes
 source "$(dirname "$0")/../lib.sh"
 set -e
 cd "$ROOT/web"

@@ -1,5 +1,6 @@
 # End-to-end: the real program under Xvfb, driven through WebKitWebDriver, inside a session
 # bus of its own (GLib would otherwise start buses that outlive the program).
+# Time limit: 30 minutes
 source "$(dirname "$0")/../lib.sh"
 set -e
 for needed in quorin quorin-e2e-close-window quorin-test-server; do
