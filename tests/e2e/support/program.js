@@ -1,10 +1,11 @@
 // Starts the real program through WebKitWebDriver, each run with its own HOME and XDG folders,
 // and offers the few things the tests do with it.
 import { spawn, execFile } from 'node:child_process';
-import { mkdirSync, mkdtempSync, readFileSync, existsSync } from 'node:fs';
+import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
+import { beforeEach } from 'node:test';
 import { fileURLToPath } from 'node:url';
 import { promisify } from 'node:util';
 
@@ -68,6 +69,43 @@ export async function closedUpdateServer() {
   return `http://127.0.0.1:${await freePort()}`;
 }
 
+// The programs of this test file that have not quit, for the report of a file that hangs, and
+// the process group of every program started: none outlives the file, however it ends.
+const running = new Set();
+const groups = new Set();
+let lastTest = '(none yet)';
+beforeEach((t) => {
+  lastTest = t.name;
+});
+process.on('exit', () => {
+  for (const group of groups) stopGroup(group);
+});
+
+function stopGroup(group) {
+  try {
+    process.kill(-group, 'SIGKILL');
+  } catch {
+    // Every process of the group has ended already.
+  }
+}
+
+// A session normally exists within a second or two of the driver's start.
+const SESSION_LIMIT_MS = 25000;
+const FILE_LIMIT_MINUTES = Number(process.env.QUORIN_E2E_FILE_MINUTES ?? 5);
+
+// The file's own time limit, below the runner's: it still has the programs at hand to report.
+setTimeout(() => {
+  process.stderr.write(
+    `this test file did not end within ${FILE_LIMIT_MINUTES} minutes; the last test begun: "${lastTest}"\n`,
+  );
+  for (const program of running) process.stderr.write(program.report());
+  process.exit(1);
+}, FILE_LIMIT_MINUTES * 60000).unref();
+
+function tail(text, lines = 80) {
+  return text.split('\n').slice(-lines).join('\n');
+}
+
 export class Program {
   // `updateServer`: the origin the page loads its default catalogue from; a closed port by default.
   static async launch({ home = newHome(), env = {}, updateServer } = {}) {
@@ -79,25 +117,68 @@ export class Program {
   constructor(home) {
     this.home = home;
     this.exitFile = join(home, 'exit-code');
+    this.logFile = join(home, 'program.log');
     this.env = userEnv(home);
   }
 
+  // WebKitWebDriver starts the program for the session. The driver never answers the session
+  // request of a program that ended before its session existed, so the start watches for that
+  // itself, and for a session that takes too long.
   async #start(extraEnv) {
     const port = await freePort();
     Object.assign(this.env, extraEnv, {
       QUORIN_E2E_BINARY: process.env.QUORIN_E2E_BINARY ?? join(buildDir, 'quorin'),
       QUORIN_E2E_EXIT_FILE: this.exitFile,
-      QUORIN_E2E_LOG: join(this.home, 'program.log'),
+      QUORIN_E2E_LOG: this.logFile,
     });
+    rmSync(this.exitFile, { force: true }); // a run before this one in the same home
+    // A process group of its own: the driver, the program it starts and the program's helpers
+    // are stopped together.
     this.driverProcess = spawn('WebKitWebDriver', [`--port=${port}`], {
       env: this.env,
       stdio: ['ignore', 'ignore', 'pipe'],
+      detached: true,
     });
     this.driverLog = '';
     this.driverProcess.stderr.on('data', (chunk) => (this.driverLog += chunk));
-    const server = `http://127.0.0.1:${port}`;
+    running.add(this);
+    groups.add(this.driverProcess.pid);
+    const watch = {};
+    const ended = new Promise((_, fail) => {
+      const deadline = Date.now() + SESSION_LIMIT_MS;
+      watch.timer = setInterval(() => {
+        const reason = this.#startFailure(deadline);
+        if (reason) fail(new Error(reason));
+      }, 100);
+    });
+    const session = this.#session(`http://127.0.0.1:${port}`, watch);
+    session.catch(() => {}); // when the watch wins, the session's failure comes later and tells nothing
+    try {
+      await Promise.race([session, ended]);
+    } catch (error) {
+      this.kill();
+      throw new Error(`${error.message}\n${this.report()}`);
+    } finally {
+      watch.stopped = true;
+      clearInterval(watch.timer);
+    }
+  }
+
+  #startFailure(deadline) {
+    const code = this.exitCode();
+    if (code !== null) return `the program ended with exit code ${code} before its WebDriver session existed`;
+    const driver = this.driverProcess;
+    if (driver.exitCode !== null || driver.signalCode !== null) {
+      return `WebKitWebDriver ended (${driver.exitCode ?? driver.signalCode}) before the session existed`;
+    }
+    if (Date.now() > deadline) return `no WebDriver session within ${SESSION_LIMIT_MS / 1000} s`;
+    return null;
+  }
+
+  async #session(server, watch) {
     await waitFor(
       async () => {
+        if (watch.stopped) throw new Error('the start was given up');
         try {
           return (await fetch(`${server}/status`)).ok;
         } catch {
@@ -106,7 +187,7 @@ export class Program {
       },
       { what: 'WebKitWebDriver' },
     );
-    this.driver = await new Builder()
+    this.driver = new Builder()
       .usingServer(server)
       .withCapabilities({
         browserName: 'quorin',
@@ -116,7 +197,27 @@ export class Program {
         },
       })
       .build();
+    await this.driver; // the driver is a promise of its session
     await this.driver.manage().setTimeouts({ script: 20000 });
+  }
+
+  // The program's and the driver's output, for a failure's message.
+  report() {
+    const log = existsSync(this.logFile) ? readFileSync(this.logFile, 'utf8') : '(no output)';
+    return [
+      `--- the program's output (${this.logFile}), its last lines ---`,
+      tail(log),
+      '--- WebKitWebDriver ---',
+      tail(this.driverLog || '(no output)'),
+      '---',
+      '',
+    ].join('\n');
+  }
+
+  // Stops the driver, the program and whatever they started, at once.
+  kill() {
+    running.delete(this);
+    stopGroup(this.driverProcess.pid);
   }
 
   // One page call through the bridge: { ok: value } or { err: text }.
@@ -185,13 +286,31 @@ export class Program {
     }).then((codePlusOne) => codePlusOne - 1);
   }
 
-  // Ends the session (the program closes its window and quits) and the driver.
+  // Ends the session: the program closes its window and quits. WebKit's helper processes end by
+  // themselves soon after it (the network process writes local storage to disk as it ends);
+  // what is left of them when the test file ends is stopped then.
   async quit() {
+    if (!running.has(this)) return;
+    running.delete(this);
     try {
-      await this.driver?.quit();
+      await withLimit(this.driver?.quit(), 20000, 'the session to end');
     } catch {
       // The program may have ended already (an exit request of the test).
     }
-    this.driverProcess?.kill();
+    try {
+      await waitFor(() => this.exitCode() !== null, { timeout: 15000, what: 'the program to end' });
+      this.driverProcess.kill();
+    } catch (error) {
+      process.stderr.write(`${error.message} after its session; stopped\n${this.report()}`);
+      this.kill();
+    }
   }
+}
+
+function withLimit(promise, ms, what) {
+  let timer;
+  const limit = new Promise((_, fail) => {
+    timer = setTimeout(() => fail(new Error(`timed out waiting for ${what}`)), ms);
+  });
+  return Promise.race([promise, limit]).finally(() => clearTimeout(timer));
 }

@@ -4,7 +4,7 @@ import { spawnSync } from 'node:child_process';
 import { join } from 'node:path';
 import { describe, it } from 'node:test';
 
-import { buildDir, newHome } from '../support/program.js';
+import { Program, buildDir, newHome } from '../support/program.js';
 import { busRefusingNames } from '../support/tray.js';
 
 function start(changes) {
@@ -36,5 +36,17 @@ describe('start-up failures', () => {
     } finally {
       bus?.stop();
     }
+  });
+});
+
+// The driver never answers for a program that ended before its session existed: the harness
+// notices the end itself, so such a test fails at once and shows why.
+describe('a program that cannot start under the driver', () => {
+  it('fails its test at once with its output', { timeout: 30000 }, async () => {
+    await assert.rejects(Program.launch({ env: { DISPLAY: ':4242', WAYLAND_DISPLAY: undefined } }), (error) => {
+      assert.match(error.message, /^the program ended with exit code 101 before its WebDriver session existed$/m);
+      assert.match(error.message, /^error while running the application: cannot open the display$/m);
+      return true;
+    });
   });
 });
