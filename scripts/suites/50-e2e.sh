@@ -7,6 +7,12 @@ for needed in quorin quorin-e2e-close-window quorin-test-server; do
     [ -x "$BUILD_DIR/$needed" ] || { echo "missing $BUILD_DIR/$needed (build with the GUI on)"; exit 1; }
 done
 cd "$ROOT/tests/e2e"
-# One test file at a time: each starts the program, and CI may have only two cores.
-exec dbus-run-session -- xvfb-run -a -s "-screen 0 1600x900x24" \
-    node --test --test-concurrency=1 tests/
+# One test file at a time: each starts the program, and CI may have only two cores. A file stops
+# itself after QUORIN_E2E_FILE_MINUTES (5) with the output of the programs it still has; the
+# runner's limit, a minute later, is for a file that cannot.
+# Xvfb resets whenever its last client leaves, which happens between the programs of one run,
+# and a program that connects during the reset "cannot open the display": -noreset.
+file_minutes=${QUORIN_E2E_FILE_MINUTES:-5}
+exec dbus-run-session -- xvfb-run -a -s "-screen 0 1600x900x24 -noreset" \
+    node --test --test-concurrency=1 --test-reporter=spec \
+    --test-timeout=$(((file_minutes + 1) * 60000)) tests/
