@@ -255,9 +255,10 @@ export class Program {
     await run(join(buildDir, 'quorin-e2e-close-window'), [await this.windowId()], { env: this.env });
   }
 
-  // Waits for the box titled `title` and presses `keys` in it.
+  // Waits for the box titled `title` and presses `keys` in it. The box is found once it is
+  // shown: X refuses the focus to a window that exists but is not mapped yet.
   async answerDialog(title, keys) {
-    const [id] = await waitFor(() => this.windowIds(title).then((ids) => ids.length && ids), {
+    const [id] = await waitFor(() => this.windowIds(title, { onlyVisible: true }).then((ids) => ids.length && ids), {
       what: `the dialog "${title}"`,
     });
     await run('xdotool', ['windowfocus', '--sync', id, 'key', '--delay', '100', ...keys], {

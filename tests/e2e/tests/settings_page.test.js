@@ -51,7 +51,7 @@ async function openSettings(program) {
 // window are ignored by GTK): the location entry, the path, then Return to open the folder and
 // Return to choose it.
 async function pickFolderInNativeChooser(program, folder) {
-  const [id] = await waitFor(() => program.windowIds('选择下载目录').then((ids) => ids.length && ids), {
+  const [id] = await waitFor(() => program.windowIds('选择下载目录', { onlyVisible: true }).then((ids) => ids.length && ids), {
     what: 'the folder chooser',
   });
   const xdotool = (...args) => run('xdotool', args, { env: program.env });
