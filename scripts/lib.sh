@@ -61,6 +61,10 @@ build_all() {
     build_tree "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 }
 
+# clang's sanitizer runtimes (the sanitizer and fuzz builds) name functions and lines in their
+# reports through llvm-symbolizer.
+export ASAN_SYMBOLIZER_PATH=/usr/lib/llvm-14/bin/llvm-symbolizer
+
 # The libFuzzer build (clang, ASan + UBSan) of every fuzz/*_fuzzer.cpp, into build/fuzz.
 FUZZ_BUILD_DIR="$BUILD_DIR/fuzz"
 build_fuzzers() {
