@@ -7,19 +7,34 @@ source "$(dirname "$0")/../lib.sh"
 set -e
 build_fuzzers
 seconds="${QUORIN_FUZZ_SECONDS:-20}"
-status=0
+jobs=$(nproc)
+log "fuzzing each target for ${seconds}s, $jobs at a time"
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+names=()
 for fuzzer in "$ROOT"/fuzz/*_fuzzer.cpp; do
     name=$(basename "$fuzzer" .cpp)
     short=${name%_fuzzer}
     work="$FUZZ_BUILD_DIR/runs/$name"
     rm -rf "$work"
     mkdir -p "$work/new"
-    log "fuzzing $name for ${seconds}s"
-    if ! (cd "$work" && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
-            UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-            "$FUZZ_BUILD_DIR/$name" -max_total_time="$seconds" -max_len=4096 -print_final_stats=0 \
+    # Each target is one process, so one core: as many at once as there are cores.
+    while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n; done
+    (
+        cd "$work"
+        "$FUZZ_BUILD_DIR/$name" -max_total_time="$seconds" -max_len=4096 -timeout=30 -print_final_stats=0 \
             -artifact_prefix="$work/" new "$ROOT/fuzz/corpus/$short" \
-            "$ROOT/fuzz/regressions/$short" >"$work/output.txt" 2>&1); then
+            "$ROOT/fuzz/regressions/$short" >output.txt 2>&1
+        echo $? >status
+    ) &
+    names+=("$name")
+done
+wait
+
+status=0
+for name in "${names[@]}"; do
+    work="$FUZZ_BUILD_DIR/runs/$name"
+    if [ "$(cat "$work/status")" != 0 ]; then
         log "$name failed; its output:"
         tail -n 60 "$work/output.txt"
         status=1
