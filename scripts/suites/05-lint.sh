@@ -1,5 +1,5 @@
-# Format and lint: the core's sources as .clang-format has them, the page type-checked and
-# linted. Fails on the first file that differs.
+# Format and lint: the core's sources as .clang-format has them, the page linted (the build has
+# type-checked it already: the page's build is tsc, then vite). Fails on the first file that differs.
 # Time limit: 10 minutes
 source "$(dirname "$0")/../lib.sh"
 set -e
@@ -8,5 +8,4 @@ git ls-files -z -- 'src/*.cpp' 'src/*.hpp' 'tests/*.cpp' 'tests/*.hpp' 'tools/*.
     'fuzz/*.cpp' 'fuzz/*.hpp' 'bench/*.cpp' 'bench/*.hpp' |
     xargs -0 clang-format --dry-run --Werror
 cd "$ROOT/web"
-npx tsc --noEmit
 npx eslint --max-warnings 0 src
