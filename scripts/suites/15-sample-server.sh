@@ -19,6 +19,8 @@ check() {
     shift
     if "$@"; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "failed: $name"; fi
 }
+# No request may wait for ever on a server that stalls.
+curl() { command curl --max-time 30 "$@"; }
 bytes() { curl -sf "$@" | wc -c; }
 status() { curl -s -o /dev/null -w '%{http_code}' "$origin$1"; }
 
@@ -29,7 +31,7 @@ check "the installer is served whole" test "$(bytes "$origin/files/pixel-paint-s
 check "a range of a generated file" test "$(bytes -r 1000-1999 "$origin/files/ocean-temperature-256m.bin")" -eq 1000
 check "a removed file is not found" test "$(status /files/removed/mirror-demo-1.0.exe)" = 404
 check "fail:1 fails the first request only" test "$(status /files/light-notes-1.4.2.zip) $(status /files/light-notes-1.4.2.zip)" = "503 200"
-check "close:10 cuts the body" bash -c "! curl -sf -o /dev/null '$origin/files/font-pack-readme.txt'"
+check "close:10 cuts the body" bash -c "! curl --max-time 30 -sf -o /dev/null '$origin/files/font-pack-readme.txt'"
 # The large file is throttled to 2 MiB/s: a mebibyte of it takes half a second at least.
 seconds=$(curl -sf -o /dev/null -r 0-1048575 -w '%{time_total}' "$origin/files/ocean-temperature-256m.bin")
 check "the large file is throttled ($seconds s a MiB)" awk -v s="$seconds" 'BEGIN { exit !(s >= 0.4) }'
