@@ -23,8 +23,10 @@ ensure_packages() {
         local sudo=""
         [ "$(id -u)" -eq 0 ] || sudo="sudo"
         # Another build on this machine may hold the package lock: wait for it.
-        $sudo apt-get -o DPkg::Lock::Timeout=600 update -qq
-        DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends $missing
+        # Nothing that waits on the network waits without a limit.
+        $sudo timeout 15m apt-get -o DPkg::Lock::Timeout=600 update -qq
+        DEBIAN_FRONTEND=noninteractive $sudo timeout 40m apt-get -o DPkg::Lock::Timeout=600 \
+            install -y -qq --no-install-recommends $missing
     fi
 }
 
@@ -34,14 +36,14 @@ ensure_web_packages() {
     local stamp="$ROOT/web/node_modules/.lock-stamp"
     if [ ! -f "$stamp" ] || ! cmp -s "$ROOT/web/package-lock.json" "$stamp"; then
         log "installing web packages"
-        (cd "$ROOT/web" && npm ci --no-audit --no-fund --loglevel=error)
+        (cd "$ROOT/web" && timeout 15m npm ci --no-audit --no-fund --loglevel=error)
         cp "$ROOT/web/package-lock.json" "$stamp"
     fi
     if [ -f "$ROOT/tests/e2e/package.json" ]; then
         local e2e_stamp="$ROOT/tests/e2e/node_modules/.lock-stamp"
         if [ ! -f "$e2e_stamp" ] || ! cmp -s "$ROOT/tests/e2e/package-lock.json" "$e2e_stamp"; then
             log "installing end-to-end test packages"
-            (cd "$ROOT/tests/e2e" && npm ci --no-audit --no-fund --loglevel=error)
+            (cd "$ROOT/tests/e2e" && timeout 15m npm ci --no-audit --no-fund --loglevel=error)
             cp "$ROOT/tests/e2e/package-lock.json" "$e2e_stamp"
         fi
     fi
