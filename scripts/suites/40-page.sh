@@ -5,5 +5,6 @@ source "$(dirname "$0")/../lib.sh"
 set -e
 cd "$ROOT/web"
 npx vitest run --reporter=dot
-# A browser test file that does not end within 5 minutes is stopped and named.
-node --test --test-concurrency=1 --test-reporter=dot --test-timeout=300000 tests/
+# Each browser test file has a browser and a page server of its own, so they run side by side,
+# one a core; one that does not end within 5 minutes is stopped and named.
+node --test --test-concurrency="$(nproc)" --test-reporter=dot --test-timeout=300000 tests/
