@@ -47,4 +47,11 @@ void remove_own_control(DownloadControlMap& controls, const std::string& id,
     if (found != controls.map.end() && found->second.feeds(receiver)) controls.map.erase(found);
 }
 
+void remove_unheard_control(DownloadControlMap& controls, const std::string& id) {
+    std::lock_guard lock(controls.mutex);
+    auto found = controls.map.find(id);
+    if (found != controls.map.end() && found->second.receiver_count() == 0)
+        controls.map.erase(found);
+}
+
 }  // namespace quorin::download

@@ -37,4 +37,8 @@ void send_control(DownloadControlMap& controls, const std::string& id, DownloadC
 void remove_own_control(DownloadControlMap& controls, const std::string& id,
                         const ControlReceiver& receiver);
 
+// Removes the task's sender when no worker listens to it (a task that was never started, or
+// whose job has ended); a listening job removes its own when it ends.
+void remove_unheard_control(DownloadControlMap& controls, const std::string& id);
+
 }  // namespace quorin::download

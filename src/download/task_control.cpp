@@ -123,6 +123,7 @@ Result<void> remove_download_task(const EngineHost& host, const std::string& tas
         }
     }
     if (!removed) return {};
+    remove_unheard_control(*host.controls, task_id);
     auto services = host.services;
     // Only what the engine wrote for the task goes; a file of somebody else's stays.
     auto deleted = services->files.remove(removed->file_path, removed->url);

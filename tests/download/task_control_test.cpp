@@ -220,6 +220,8 @@ TEST_F(TaskControl, RemoveForgetsTheTaskAndDeletesOnlyARegularFile) {
     EXPECT_EQ(log()[0].stream, util::LogStream::Err);
     EXPECT_TRUE(log()[0].text.starts_with("删除文件失败: " + folder_path + " - ")) << log()[0].text;
     EXPECT_TRUE(events_->events().empty());
+    // No worker ever listened to these tasks: nothing of them is kept.
+    EXPECT_TRUE(controls().map.empty());
 }
 
 }  // namespace
