@@ -44,12 +44,16 @@ Result<std::shared_ptr<DownloadTarget>> DownloadTarget::create(const std::string
         return system_error("cannot create", path, errno);
     }
     struct stat info {};
+    const bool known = ::fstat(fd, &info) == 0;
     const bool fits = size <= static_cast<std::uint64_t>(std::numeric_limits<off_t>::max());
-    const bool sized =
-        fits && ::fstat(fd, &info) == 0 && ::ftruncate(fd, static_cast<off_t>(size)) == 0;
+    const bool sized = known && fits && ::ftruncate(fd, static_cast<off_t>(size)) == 0;
     const int saved = fits ? errno : EFBIG;
     ::close(fd);
-    if (!sized) return system_error("cannot set the length of", path, saved);
+    if (!sized) {
+        // The file is this call's own: left behind, it would refuse every later download here.
+        if (known) DownloadTarget(path, info.st_dev, info.st_ino).remove();
+        return system_error("cannot set the length of", path, saved);
+    }
     return std::shared_ptr<DownloadTarget>(new DownloadTarget(path, info.st_dev, info.st_ino));
 }
 

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <thread>
 
@@ -117,6 +118,25 @@ TEST_F(ForeignFiles, WhatAlreadyStandsAtThePathIsRefusedAndLeftAsItWas) {
         for (const std::string& path : {taken, linked, dangling, elsewhere, nowhere})
             fs::remove(path);
     }
+}
+
+// A server may announce a length no file can have; the file made for it must not stay behind,
+// or every later download to the path would find it "already there".
+TEST_F(ForeignFiles, AFileThatCannotTakeTheAnnouncedLengthIsNotLeftBehind) {
+    test::Route route = test::Route::generated(5000, kSeed);
+    route.length = test::Length::Declared;
+    route.declared_length = std::numeric_limits<std::uint64_t>::max();
+    server.route("/endless.bin", route);
+    const auto downloader = downloader_with({}, util::steady_clock());
+    const std::string target = (folder / "endless.bin").string();
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        const Result<void> result = download(downloader, "/endless.bin", target);
+        EXPECT_EQ(result.ok() ? "accepted" : result.error(),
+                  "cannot set the length of " + target + ": File too large");
+        EXPECT_FALSE(fs::exists(fs::symlink_status(target)));
+    }
+    EXPECT_TRUE(ranges_requested("/endless.bin").empty());
 }
 
 TEST_F(ForeignFiles, ACancelDeletesOnlyTheFileTheDownloadMade) {
