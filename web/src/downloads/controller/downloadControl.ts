@@ -17,8 +17,15 @@ import { notifyError } from './notify';
 import { completeFromTask } from './progressWatcher';
 import { forgetTaskApp } from './taskAppKeys';
 
+function forgetCancelledTask(ctx: ControllerContext, key: string, taskId: string): void {
+  forgetTaskApp(taskId);
+  ctx.store.updateDownloadState(key, { status: 'idle', progress: 0, taskId: null });
+}
+
 // Before a resume: the core's task may have moved on while the app was paused. True when the
-// resume should go ahead (the task is paused, unknown, or its query failed).
+// resume should go ahead (the task is paused, unknown, or its query failed). A task cancelled
+// meanwhile (in the download manager) can never be resumed: the app goes back to idle, as after
+// a cancel here, or its button would stay "paused" for good.
 async function resumeStillWanted(ctx: ControllerContext, key: string, taskId: string): Promise<boolean> {
   let task: DownloadTask | null;
   try {
@@ -32,6 +39,7 @@ async function resumeStillWanted(ctx: ControllerContext, key: string, taskId: st
   if (task.status === 'Downloading') ctx.store.updateDownloadState(key, { status: 'downloading' });
   else if (task.status === 'Completed') completeFromTask(ctx, key, task);
   else if (task.status === 'Failed' || task.status === 'Error') ctx.store.updateDownloadState(key, { status: 'failed' });
+  else if (task.status === 'Cancelled') forgetCancelledTask(ctx, key, taskId);
   return false;
 }
 
@@ -50,8 +58,7 @@ async function resume(ctx: ControllerContext, key: string, taskId: string): Prom
 
 async function cancel(ctx: ControllerContext, key: string, taskId: string): Promise<void> {
   await cancelDownload(taskId);
-  forgetTaskApp(taskId);
-  ctx.store.updateDownloadState(key, { status: 'idle', progress: 0, taskId: null });
+  forgetCancelledTask(ctx, key, taskId);
 }
 
 // A build's "completed" outlives its file (it is kept across restarts, and nothing else looks at

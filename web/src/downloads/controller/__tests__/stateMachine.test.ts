@@ -225,6 +225,14 @@ const ROWS: Row[] = [
     commands: ['get_download_progress'],
   },
   {
+    name: 'resume of a task cancelled meanwhile (in the download manager): idle, as a cancel here',
+    from: PAUSED,
+    call: 'resume',
+    answers: { get_download_progress: task({ status: 'Cancelled' }) },
+    to: { status: 'idle', progress: 0, taskId: null },
+    commands: ['get_download_progress'],
+  },
+  {
     name: 'resume of a task the core forgot: refused, back to paused with the core text',
     from: PAUSED,
     call: 'resume',
