@@ -11,7 +11,9 @@ cd "$ROOT/tests/e2e"
 # itself after QUORIN_E2E_FILE_MINUTES (5) with the output of the programs it still has; the
 # runner's limit, a minute later, is for a file that cannot.
 # Xvfb resets whenever its last client leaves, which happens between the programs of one run,
-# and a program that connects during the reset "cannot open the display": -noreset.
+# and a program that connects during the reset "cannot open the display": -noreset. (Four
+# clients coming and going at once: 34 of 600 could not open the display with resets, none
+# without.)
 file_minutes=${QUORIN_E2E_FILE_MINUTES:-5}
 exec dbus-run-session -- xvfb-run -a -s "-screen 0 1600x900x24 -noreset" \
     node --test --test-concurrency=1 --test-reporter=spec \
