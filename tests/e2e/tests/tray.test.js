@@ -47,9 +47,11 @@ describe('with a watcher', () => {
     program = await Program.launch({ home: homeWithDoubleClickTime(doubleClickMs) });
     item = await TrayItem.registered();
   });
+  // A start that failed leaves some of these unset; the others must still stop, or the next
+  // file would find their bus names taken.
   after(async () => {
-    await program.quit();
-    await watcher.stop();
+    await program?.quit();
+    await watcher?.stop();
   });
 
   it('describes itself to a tray host: title, tooltip, icon and the menu', async () => {
@@ -134,7 +136,7 @@ describe('while no watcher is there', () => {
     program = await Program.launch();
   });
   after(async () => {
-    await program.quit();
+    await program?.quit();
     await watcher?.stop();
   });
 
@@ -179,9 +181,9 @@ describe('under a real tray host (gtk-sni-tray-standalone)', () => {
     await sleep(1000); // the bar draws the icon once it has read it
   });
   after(async () => {
-    await program.quit();
-    await bar.stop();
-    await watcher.stop();
+    await program?.quit();
+    await bar?.stop();
+    await watcher?.stop();
   });
 
   it('toggles the window on a left click and shows it on a double click', async () => {
