@@ -23,9 +23,9 @@ export default defineConfig({
     environment: 'jsdom',
     include: ['src/**/__tests__/**/*.test.{ts,tsx}'],
     setupFiles: ['src/testSetup.ts'],
-    // The engine's collector on call (globalThis.gc), for what the page does with an object
-    // nobody holds any more.
-    pool: 'forks',
-    poolOptions: { forks: { execArgv: ['--expose-gc'] } },
+    // Worker threads: each file starts faster than in a process of its own, and on two cores the
+    // process pool was once seen to stop for good with a worker waiting for a file it was never
+    // given.
+    pool: 'threads',
   },
 });

@@ -1,3 +1,5 @@
+import { setFlagsFromString } from 'node:v8';
+import { runInNewContext } from 'node:vm';
 import { describe, expect, it } from 'vitest';
 
 import { fetch } from '../http';
@@ -5,13 +7,10 @@ import { installFakeBridge } from './fakeBridge';
 
 const base64 = (text: string) => btoa(text);
 
-// The engine's collector (the test runner exposes it), to show what the page does with a
-// response nobody holds any more.
-function collectGarbage(): void {
-  const { gc } = globalThis as { gc?: () => void };
-  if (!gc) throw new Error('the collector is not exposed: run with --expose-gc');
-  gc();
-}
+// The engine's collector, to show what the page does with a response nobody holds any more: a
+// context made once the flag is set has it as its global `gc`.
+setFlagsFromString('--expose-gc');
+const collectGarbage = runInNewContext('gc') as () => void;
 
 // A core HTTP service that answers one request with the given head and body pieces.
 function serve(head: { status: number; headers?: [string, string][] }, pieces: string[]) {
