@@ -67,8 +67,9 @@ build_all() {
 # reports through llvm-symbolizer.
 export ASAN_SYMBOLIZER_PATH=/usr/lib/llvm-14/bin/llvm-symbolizer
 
-# The libFuzzer build (clang, ASan + UBSan) of every fuzz/*_fuzzer.cpp, into build/fuzz.
-FUZZ_BUILD_DIR="$BUILD_DIR/fuzz"
+# The libFuzzer build (clang, ASan + UBSan) of every fuzz/*_fuzzer.cpp, into build/fuzzers (the
+# main build keeps its replay programs in build/fuzz).
+FUZZ_BUILD_DIR="$BUILD_DIR/fuzzers"
 build_fuzzers() {
     if [ ! -f "$FUZZ_BUILD_DIR/build.ninja" ]; then
         cmake -S "$ROOT" -B "$FUZZ_BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

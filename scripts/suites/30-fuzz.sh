@@ -1,6 +1,6 @@
 # libFuzzer smoke: every fuzz/*_fuzzer.cpp built with clang-14 (ASan + UBSan), each run briefly
 # from its seed corpus and regression inputs, so a short run starts where the last long one
-# (fuzz/run.sh) ended. New inputs go to build/fuzz/runs, never into the committed corpus.
+# (fuzz/run.sh) ended. New inputs go to build/fuzzers/runs, never into the committed corpus.
 # Non-zero when a fuzzer finds a crash.
 # Time limit: 30 minutes
 source "$(dirname "$0")/../lib.sh"
