@@ -10,6 +10,7 @@ import type {
   DownloadStates,
 } from '../../../shared/appContracts';
 import { BOTH_URLS_FAILED } from '../startDownload';
+import { rememberTaskApp } from '../taskAppKeys';
 import { harness, rejects, settle, task, withControllerClock, type Answer } from './controllerHarness';
 
 const URL_A = 'http://127.0.0.1:9/files/My%20App.exe?channel=beta';
@@ -37,6 +38,8 @@ interface Row {
   fallback?: boolean;
   /** The flash message shown at the bottom right, when the row cares. */
   flash?: string;
+  /** The app's task is no longer mapped to the app afterwards (it was before the call). */
+  forgetsTask?: boolean;
 }
 
 const DOWNLOADING = { status: 'downloading', progress: 40, taskId: 'download_1' } as const;
@@ -231,6 +234,7 @@ const ROWS: Row[] = [
     answers: { get_download_progress: task({ status: 'Cancelled' }) },
     to: { status: 'idle', progress: 0, taskId: null },
     commands: ['get_download_progress'],
+    forgetsTask: true,
   },
   {
     name: 'resume of a task the core forgot: refused, back to paused with the core text',
@@ -248,6 +252,7 @@ const ROWS: Row[] = [
     answers: { cancel_download: null },
     to: { status: 'idle', progress: 0, taskId: null, filePath: FILE, totalSize: 900, speed: '1.0 KB/s' },
     commands: ['cancel_download'],
+    forgetsTask: true,
   },
   {
     name: 'cancel refused: nothing changes',
@@ -380,6 +385,7 @@ describe('state machine', () => {
     const h = harness(row.answers, from, actions);
     const app = row.app ?? APP;
     const before = h.store.getDownloadState('app');
+    if (row.forgetsTask && row.from.taskId) rememberTaskApp(row.from.taskId, 'app');
 
     if (row.call === 'download') await h.controller.handleDownload(app);
     else if (row.call === 'completedAction') await h.controller.handleCompletedAction(app);
@@ -391,6 +397,7 @@ describe('state machine', () => {
     else if (row.to === 'no entry') expect(h.store.hasDownloadState('app')).toBe(false);
     else expect(after).toMatchObject(row.to);
     if (row.label) expect(h.store.getAppActionState('app').action).toBe(row.label);
+    if (row.forgetsTask) expect(window.taskIdToAppIdMap?.has(row.from.taskId ?? '')).toBe(false);
     const sent = h.takeCommands();
     expect(sent.map(([cmd]) => cmd)).toEqual(row.commands);
     if (row.args) expect(sent.map(([, args]) => args)).toEqual(row.args);
