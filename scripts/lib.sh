@@ -8,11 +8,14 @@ log() { printf '==> %s\n' "$*"; }
 
 # Every scripts/apt/*.txt lists Debian packages, one or more a line; '#' starts a comment.
 required_packages() {
+    local -
+    set -o pipefail # a list that cannot be read is an error, not an empty list
     cat "$ROOT"/scripts/apt/*.txt | sed 's/#.*//' | tr -s ' \t' '\n' | sed '/^$/d' | sort -u
 }
 
 ensure_packages() {
-    local missing
+    local - missing
+    set -o pipefail
     missing=$(required_packages | while read -r pkg; do
         dpkg-query -W -f='${Status}\n' "$pkg" 2>/dev/null | grep -q 'install ok installed' || echo "$pkg"
     done)
@@ -23,9 +26,11 @@ ensure_packages() {
         local sudo=""
         [ "$(id -u)" -eq 0 ] || sudo="sudo"
         # Another build on this machine may hold the package lock: wait for it.
-        # Nothing that waits on the network waits without a limit.
-        $sudo timeout 15m apt-get -o DPkg::Lock::Timeout=600 update -qq
-        DEBIAN_FRONTEND=noninteractive $sudo timeout 40m apt-get -o DPkg::Lock::Timeout=600 \
+        # Nothing that waits on the network waits without a limit, and a limit ends what it
+        # limits: a program that does not stop when asked is killed. dpkg gets longer to stop of
+        # itself, as a kill in the middle of its work leaves its database to be repaired.
+        $sudo timeout --kill-after=2m 15m apt-get -o DPkg::Lock::Timeout=600 update -qq
+        DEBIAN_FRONTEND=noninteractive $sudo timeout --kill-after=2m 40m apt-get -o DPkg::Lock::Timeout=600 \
             install -y -qq --no-install-recommends $missing
     fi
 }
@@ -36,14 +41,14 @@ ensure_web_packages() {
     local stamp="$ROOT/web/node_modules/.lock-stamp"
     if [ ! -f "$stamp" ] || ! cmp -s "$ROOT/web/package-lock.json" "$stamp"; then
         log "installing web packages"
-        (cd "$ROOT/web" && timeout 15m npm ci --no-audit --no-fund --loglevel=error)
+        (cd "$ROOT/web" && timeout --kill-after=30s 15m npm ci --no-audit --no-fund --loglevel=error)
         cp "$ROOT/web/package-lock.json" "$stamp"
     fi
     if [ -f "$ROOT/tests/e2e/package.json" ]; then
         local e2e_stamp="$ROOT/tests/e2e/node_modules/.lock-stamp"
         if [ ! -f "$e2e_stamp" ] || ! cmp -s "$ROOT/tests/e2e/package-lock.json" "$e2e_stamp"; then
             log "installing end-to-end test packages"
-            (cd "$ROOT/tests/e2e" && timeout 15m npm ci --no-audit --no-fund --loglevel=error)
+            (cd "$ROOT/tests/e2e" && timeout --kill-after=30s 15m npm ci --no-audit --no-fund --loglevel=error)
             cp "$ROOT/tests/e2e/package-lock.json" "$e2e_stamp"
         fi
     fi
