@@ -1,15 +1,29 @@
 # The page: unit and component tests (Vitest), then the built page in chromium (web/dist, as the
-# build made it for the program).
+# build made it for the program). Both run whatever the other found.
 # Time limit: 20 minutes
 source "$(dirname "$0")/../lib.sh"
-set -e
+set -uo pipefail
 cd "$ROOT/web"
+status=0
 # Vitest limits each test (5 s), not the run: a run that stops making progress is named here
 # after 8 minutes (it takes under 2 on two cores), not at the suite's limit.
-status=0
-timeout 8m npx vitest run --reporter=dot || status=$?
-if [ $status -eq 124 ]; then echo "the unit tests (vitest) did not end within 8 minutes and were stopped"; fi
-[ $status -eq 0 ] || exit $status
+timeout --kill-after=30s 8m npx vitest run --reporter=dot
+vitest_status=$?
+if [ $vitest_status -eq 124 ] || [ $vitest_status -eq 137 ]; then
+    echo "the unit tests (vitest) did not end within 8 minutes and were stopped"
+fi
+[ $vitest_status -eq 0 ] || status=1
 # Each browser test file has a browser and a page server of its own, so they run side by side,
-# one a core; one that does not end within 5 minutes is stopped and named.
-node --test --test-concurrency="$(nproc)" --test-reporter=dot --test-timeout=300000 tests/
+# one a core; one that does not end within 5 minutes is stopped and named. The runner stops a
+# file with SIGTERM and then waits for it to end, which one need not do (playwright takes the
+# signal to close its browsers, nothing more): with --test-force-exit the runner ends once every
+# file has had its time, and what a file leaves running is stopped with the suite.
+shopt -s globstar nullglob
+browser_tests=(tests/**/*.test.mjs)
+if [ ${#browser_tests[@]} -eq 0 ]; then
+    echo "no browser test file (web/tests/**/*.test.mjs) to run"
+    exit 1
+fi
+node --test --test-force-exit --test-concurrency="$(nproc)" --test-reporter=dot \
+    --test-timeout=300000 "${browser_tests[@]}" || status=1
+exit $status
