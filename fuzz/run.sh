@@ -4,7 +4,7 @@
 # minimises fuzz/corpus/NAME anew with the inputs that added coverage, and copies every
 # failing input into fuzz/regressions/NAME. Prints the executions of each target. Run it
 # before landing a change to a parser, and commit what it changed. Non-zero when a target
-# failed.
+# failed, or its corpus could not be minimised.
 set -uo pipefail
 source "$(dirname "$0")/../scripts/lib.sh"
 minutes="${1:-}"
@@ -26,14 +26,18 @@ log "fuzzing ${#names[@]} targets for $minutes min each, in $runs"
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# libFuzzer ends a run after the minutes and an input after -timeout; a target that hangs where
+# libFuzzer does not look (its start, its exit) is stopped five minutes later.
+target_limit=$((minutes * 60 + 300))
 for name in "${names[@]}"; do
     short=${name%_fuzzer}
     work="$runs/$name"
     mkdir -p "$work/new"
     (
-        cd "$work"
-        "$FUZZ_BUILD_DIR/$name" -max_total_time=$((minutes * 60)) -max_len=4096 -timeout=30 \
-            -print_final_stats=1 -artifact_prefix="$work/" new "$ROOT/fuzz/corpus/$short" \
+        cd "$work" || exit
+        timeout --kill-after=30s "${target_limit}s" "$FUZZ_BUILD_DIR/$name" \
+            -max_total_time=$((minutes * 60)) -max_len=4096 -timeout=30 -print_final_stats=1 \
+            -artifact_prefix="$work/" new "$ROOT/fuzz/corpus/$short" \
             "$ROOT/fuzz/regressions/$short" >output.txt 2>&1
         echo $? >status
     ) &
@@ -70,12 +74,13 @@ for name in "${names[@]}"; do
     # coverage and stays small however many runs it has seen.
     before=$(find "$corpus" -type f | wc -l)
     mkdir -p "$work/merged"
-    if "$FUZZ_BUILD_DIR/$name" -set_cover_merge=1 -max_len=4096 "$work/merged" "$corpus" \
-        "$work/new" >"$work/merge.txt" 2>&1; then
+    if timeout --kill-after=30s 30m "$FUZZ_BUILD_DIR/$name" -set_cover_merge=1 -max_len=4096 \
+        "$work/merged" "$corpus" "$work/new" >"$work/merge.txt" 2>&1; then
         rm -rf "$corpus"
         mv "$work/merged" "$corpus"
     else
         result="$result; merge failed ($work/merge.txt)"
+        failed=1
     fi
     after=$(find "$corpus" -type f | wc -l)
     executions=$(executions_of "$work/output.txt")
