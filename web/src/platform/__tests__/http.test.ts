@@ -12,6 +12,34 @@ const base64 = (text: string) => btoa(text);
 setFlagsFromString('--expose-gc');
 const collectGarbage = runInNewContext('gc') as () => void;
 
+// The tests' own objects, by name, once the collector has taken them and run their finalizers.
+const finalized = new Set<string>();
+const probes = new FinalizationRegistry<string>((name) => finalized.add(name));
+
+// Made in a function of its own, so that no frame of the caller's keeps it.
+function dropObject(name: string) {
+  probes.register({}, name);
+}
+
+// Collects until the object registered as `name` is finalized; fails when it never is, for a
+// test that waits on it proves nothing then.
+async function collectUntilFinalized(name: string) {
+  for (let turn = 0; turn < 50 && !finalized.has(name); turn += 1) {
+    collectGarbage();
+    await new Promise((resolve) => setTimeout(resolve, 10));
+  }
+  if (!finalized.has(name)) throw new Error(`${name} was never collected`);
+}
+
+// V8 runs the finalizers registry by registry, in the order their objects were found dead: once
+// an object that died after `name` is finalized, every finalizer of `name` has run, the page's
+// own among them.
+async function collectUntilEveryFinalizerRan(name: string) {
+  await collectUntilFinalized(name);
+  dropObject(`an object dropped after ${name}`);
+  await collectUntilFinalized(`an object dropped after ${name}`);
+}
+
 // A core HTTP service that answers one request with the given head and body pieces.
 function serve(head: { status: number; headers?: [string, string][] }, pieces: string[]) {
   const queue = [...pieces];
@@ -145,11 +173,12 @@ describe('fetch through the core', () => {
 
   it('leaves a body read to its end alone when the response is collected', async () => {
     const bridge = serve({ status: 200 }, [base64('all of it')]);
-    expect(await (await fetch('http://127.0.0.1:9/file')).text()).toBe('all of it');
-    for (let turn = 0; turn < 5; turn += 1) {
-      collectGarbage();
-      await new Promise((resolve) => setTimeout(resolve, 10));
-    }
+    await (async () => {
+      const response = await fetch('http://127.0.0.1:9/file');
+      probes.register(response.body!, 'the body');
+      expect(await response.text()).toBe('all of it');
+    })();
+    await collectUntilEveryFinalizerRan('the body');
     expect(bridge.calls).not.toContainEqual({ cmd: 'plugin:http|fetch_cancel', args: { rid: 7 } });
   });
 });
