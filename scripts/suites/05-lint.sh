@@ -4,7 +4,7 @@
 # Time limit: 10 minutes
 source "$(dirname "$0")/../lib.sh"
 set -uo pipefail
-cd "$ROOT"
+cd "$ROOT" || exit 1
 status=0
 # The list is read before clang-format runs: given no file, clang-format checks nothing and
 # passes, which is what a git that cannot list the checkout (or refuses it as unsafe) gave it.
@@ -19,6 +19,6 @@ elif [ ${#sources[@]} -eq 0 ]; then
 else
     clang-format --dry-run --Werror "${sources[@]}" || status=1
 fi
-cd "$ROOT/web"
+cd "$ROOT/web" || exit 1
 npx eslint --max-warnings 0 src || status=1
 exit $status

@@ -3,7 +3,7 @@
 # Time limit: 20 minutes
 source "$(dirname "$0")/../lib.sh"
 set -uo pipefail
-cd "$ROOT/web"
+cd "$ROOT/web" || exit 1
 status=0
 # Vitest limits each test (5 s), not the run: a run that stops making progress is named here
 # after 8 minutes (it takes under 2 on two cores), not at the suite's limit.
