@@ -64,7 +64,8 @@ class WorkerRun {
     // Writes the record beside the open file, describing it as it stands now; nothing is
     // written when another file has taken its place at the path.
     Result<void> write_file_record();
-    // Deletes the run's own file and its record, and nothing else that stands at the path.
+    // Deletes the engine's file at the task's path (this run's, or an earlier run's when this
+    // one opened none) and its record; nothing else that stands there.
     void remove_own_file();
 
     // True once a newer start or resume of the task has replaced this run's channel.
