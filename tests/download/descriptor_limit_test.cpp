@@ -36,9 +36,20 @@ class NoDescriptorLeft {
     rlimit saved_{};
 };
 
+// The sanitizers' own checks (whether memory can be read, the symbolizer) need descriptors
+// too, and report errors of their own without them.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QUORIN_SANITIZERS_NEED_DESCRIPTORS 1
+#endif
+#endif
+
 class DescriptorLimit : public EngineTest {};
 
 TEST_F(DescriptorLimit, NoDownloadGoesToAnotherFolderWhenNoDescriptorIsLeft) {
+#ifdef QUORIN_SANITIZERS_NEED_DESCRIPTORS
+    GTEST_SKIP() << "the sanitizers cannot check memory without descriptors";
+#endif
     test::TestServer server;
     server.route("/a.bin", test::Route::generated(1000, 1));
     ASSERT_TRUE(set_download_directory(downloads_.string()).ok());
