@@ -91,13 +91,20 @@ class ReplacedFiles : public EngineTest {
     }
     DownloadTask task(const std::string& id) const { return *find_task(tasks(), id); }
 
+    // Waits until the file at `path` holds some bytes: the transfer is under way.
+    static bool wait_for_bytes(const std::string& path) {
+        for (int i = 0; i < 3000; ++i) {
+            std::error_code ignored;
+            if (fs::file_size(path, ignored) > 0 && !ignored) return true;
+            std::this_thread::sleep_for(10ms);
+        }
+        return false;
+    }
     // Starts the task and pauses it once its file holds some bytes.
     void pause_midway(const std::string& id) {
         const std::string path = task(id).file_path;
         ASSERT_TRUE(start_download(host(), id).ok());
-        for (int i = 0; i < 3000 && !(fs::exists(path) && fs::file_size(path) > 0); ++i) {
-            std::this_thread::sleep_for(10ms);
-        }
+        ASSERT_TRUE(wait_for_bytes(path));
         ASSERT_TRUE(pause_download(host(), id).ok());
         services_->transfers.wait_idle();
         ASSERT_EQ(task(id).status, DownloadStatus::Paused);
@@ -132,34 +139,49 @@ void delete_and_replace(const std::string& path) {
 
 TEST_F(ReplacedFiles, NoCommandTouchesAFileThatTookTheTasksPlace) {
     using Command = Result<void> (*)(const EngineHost&, const std::string&);
+    enum class Before { Completed, Paused, Running };
     struct Case {
         const char* name;
-        bool paused_first;  // else completed first
+        Before before;  // where the task's run is when its file is replaced
         void (*replace)(const std::string&);
         Command command;
         bool fails;  // the run the command starts fails, telling why
     };
     const Case cases[] = {
-        {"start after completion, file moved away", false, move_away_and_replace, start_download,
+        {"start after completion, file moved away", Before::Completed, move_away_and_replace,
+         start_download, true},
+        {"start after completion, file deleted", Before::Completed, delete_and_replace,
+         start_download, true},
+        {"resume after a pause", Before::Paused, move_away_and_replace, resume_download, true},
+        {"resume after a pause, file deleted", Before::Paused, delete_and_replace, resume_download,
          true},
-        {"start after completion, file deleted", false, delete_and_replace, start_download, true},
-        {"resume after a pause", true, move_away_and_replace, resume_download, true},
-        {"resume after a pause, file deleted", true, delete_and_replace, resume_download, true},
-        {"cancel after a pause", true, move_away_and_replace, cancel_download, false},
-        {"remove after completion", false, delete_and_replace, remove_download_task, false},
-        {"remove after a pause", true, move_away_and_replace, remove_download_task, false},
+        {"cancel after a pause", Before::Paused, move_away_and_replace, cancel_download, false},
+        {"cancel while it runs", Before::Running, move_away_and_replace, cancel_download, false},
+        {"remove after completion", Before::Completed, delete_and_replace, remove_download_task,
+         false},
+        {"remove after a pause", Before::Paused, move_away_and_replace, remove_download_task,
+         false},
+        {"remove while it runs", Before::Running, move_away_and_replace, remove_download_task,
+         false},
     };
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const fs::path folder = downloads_ / std::to_string(n);
         const std::string id =
-            create_task("/f" + std::to_string(n++), folder, /*crawl=*/c.paused_first);
+            create_task("/f" + std::to_string(n++), folder, c.before != Before::Completed);
         const std::string path = task(id).file_path;
-        if (c.paused_first) {
-            pause_midway(id);
-        } else {
-            complete(id);
+        switch (c.before) {
+            case Before::Completed:
+                complete(id);
+                break;
+            case Before::Paused:
+                pause_midway(id);
+                break;
+            case Before::Running:
+                ASSERT_TRUE(start_download(host(), id).ok());
+                ASSERT_TRUE(wait_for_bytes(path));
+                break;
         }
         c.replace(path);
         clear_log();
@@ -182,9 +204,7 @@ TEST_F(ReplacedFiles, ARecordNeverVouchesForAFileThatTookTheEnginesPlace) {
     const std::string id = create_task("/stopped.bin", downloads_);
     const std::string path = task(id).file_path;
     ASSERT_TRUE(start_download(host(), id).ok());
-    for (int i = 0; i < 3000 && !(fs::exists(path) && fs::file_size(path) > 0); ++i) {
-        std::this_thread::sleep_for(10ms);
-    }
+    ASSERT_TRUE(wait_for_bytes(path));
     move_away_and_replace(path);
     ASSERT_TRUE(pause_download(host(), id).ok());
     services_->transfers.wait_idle();
