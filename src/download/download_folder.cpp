@@ -1,14 +1,13 @@
 // The download folder setting: "download_config.json" in "Quillpost" under the roaming
 // application-data folder, read anew on every call.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <nlohmann/json.hpp>
 
 #include "download/commands.hpp"
@@ -30,12 +29,46 @@ std::optional<fs::path> settings_folder() {
     return *roaming / kProductFolder;
 }
 
-std::optional<std::string> read_whole_file(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
-    return text;
+Error unreadable(const fs::path& file, int error) {
+    return fail("无法读取下载设置: " + file.string() + ": " + std::strerror(error));
+}
+
+// The settings file's text; nothing when there is no settings file (nothing at its path, a
+// file where its folder belongs, or a folder or other non-file in its place). A file that is
+// there but cannot be read (no descriptor left, no access, a failing disk) is an error: the
+// folder it names is unknown, and the default is not it.
+Result<std::optional<std::string>> read_settings_text(const fs::path& file) {
+    // O_NONBLOCK: a pipe in its place is never waited on.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return std::optional<std::string>{};
+        return unreadable(file, errno);
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return unreadable(file, error);
+    }
+    if (!S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return std::optional<std::string>{};
+    }
+    std::string text;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            const int error = errno;
+            ::close(fd);
+            return unreadable(file, error);
+        }
+        if (got == 0) break;
+        text.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(fd);
+    return std::optional<std::string>{std::move(text)};
 }
 
 std::string default_folder() {
@@ -100,13 +133,11 @@ Result<std::string> download_settings_text(std::string_view folder) {
 
 Result<std::string> get_download_directory() {
     auto folder = settings_folder();
-    if (!folder) return fail("无法获取配置目录");
-    fs::path file = *folder / kSettingsFile;
-    std::error_code error;
-    if (!fs::exists(fs::status(file, error)) || error) return default_folder();
-    auto text = read_whole_file(file);
-    if (!text) return default_folder();
-    auto stored = stored_download_folder(*text);
+    if (!folder) return fail(kNoSettingsFolder);
+    auto text = read_settings_text(*folder / kSettingsFile);
+    if (!text) return fail(text.error());
+    if (!*text) return default_folder();
+    auto stored = stored_download_folder(**text);
     if (!stored) return default_folder();
     return *stored;
 }
@@ -117,7 +148,7 @@ Result<void> set_download_directory(const std::string& path) {
     if (error || !fs::exists(status)) return fail("指定的路径不存在");
     if (!fs::is_directory(status)) return fail("指定的路径不是目录");
     auto folder = settings_folder();
-    if (!folder) return fail("无法获取配置目录");
+    if (!folder) return fail(kNoSettingsFolder);
     fs::create_directories(*folder, error);
     if (error) return fail("创建配置目录失败: " + error.message());
     auto content = download_settings_text(path);

@@ -1,9 +1,8 @@
 #include "download/download_record.hpp"
 
 #include <fcntl.h>
-#include <stdio.h>          // rename
-#include <sys/stat.h>       // statx
-#include <sys/sysmacros.h>  // makedev, for the device number stat gives
+#include <stdio.h>  // rename
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -25,59 +24,7 @@ constexpr const char* kKind = "quorin-download";
 // A record is a few hundred bytes; anything much larger at its path is none.
 constexpr std::size_t kMaxRecordBytes = 64 * 1024;
 
-// When a file was made, as its file system tells it: a file put at a path later, even one
-// given the inode number of a file deleted there, was made at another time.
-struct BirthTime {
-    std::int64_t seconds = 0;
-    std::int64_t nanoseconds = 0;
-
-    bool operator==(const BirthTime&) const = default;
-};
-
-// The file a record describes, as the file system tells it apart from every other: a
-// record written for one file never vouches for another file put at its path later.
-struct FileIdentity {
-    std::uint64_t device = 0;
-    std::uint64_t inode = 0;
-    std::uint64_t size = 0;
-    std::int64_t modified_seconds = 0;
-    std::int64_t modified_nanoseconds = 0;
-    std::optional<BirthTime> born{};  // nothing where the file system keeps no birth times
-};
-
-// Whether `now` is the file whose identity `described` was taken. With a birth time that is
-// the file of that device, inode and birth, however much has been written to it since: the
-// engine goes on appending after it writes its record, and a crash leaves the file longer
-// than the record last said. Without one, nothing tells the file apart from another that
-// took its inode number, so it must be exactly as the record describes it.
-bool same_file(const FileIdentity& described, const FileIdentity& now) {
-    if (described.device != now.device || described.inode != now.inode) return false;
-    if (described.born) return described.born == now.born;
-    return described.size == now.size && described.modified_seconds == now.modified_seconds &&
-           described.modified_nanoseconds == now.modified_nanoseconds;
-}
-
 Error system_error(int error) { return fail(std::strerror(error)); }
-
-// The identity of the regular file at `path`, never of what a link there points to.
-Result<FileIdentity> identity_of(const std::string& path) {
-    struct statx info {};
-    if (::statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME,
-                &info) != 0) {
-        return system_error(errno);
-    }
-    if (!S_ISREG(info.stx_mode)) return fail("目标路径不是普通文件: " + path);
-    FileIdentity identity{
-        static_cast<std::uint64_t>(makedev(info.stx_dev_major, info.stx_dev_minor)),
-        static_cast<std::uint64_t>(info.stx_ino), static_cast<std::uint64_t>(info.stx_size),
-        static_cast<std::int64_t>(info.stx_mtime.tv_sec),
-        static_cast<std::int64_t>(info.stx_mtime.tv_nsec)};
-    if (info.stx_mask & STATX_BTIME) {
-        identity.born = BirthTime{static_cast<std::int64_t>(info.stx_btime.tv_sec),
-                                  static_cast<std::int64_t>(info.stx_btime.tv_nsec)};
-    }
-    return identity;
-}
 
 std::optional<std::string> text_member(const nlohmann::json& json, const char* key) {
     auto found = json.find(key);
@@ -113,11 +60,16 @@ std::optional<FileIdentity> identity_member(const nlohmann::json& json) {
     return identity;
 }
 
-// The text of the record file at `path`, never through a link; nothing when there is none or
-// it is too large to be one.
+// The text of the record file at `path`; nothing when there is none, or what stands there is
+// a link, no regular file (a pipe there is never waited on) or too large to be a record.
 std::optional<std::string> record_text(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0) return std::nullopt;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return std::nullopt;
+    }
     std::string text;
     char buffer[4096];
     for (;;) {
@@ -165,23 +117,28 @@ std::optional<DownloadRecord> read_record(const std::string& file_path) {
     auto total = number_member<std::uint64_t>(json, "total_size");
     auto described = identity_member(json);
     if (!url || !total || !described) return std::nullopt;
-    auto now = identity_of(file_path);
-    if (!now.ok() || !same_file(*described, *now)) return std::nullopt;
+    auto now = identity_at(file_path);
+    if (!now.ok() || !*now || !same_file_as_left(*described, **now)) return std::nullopt;
     return DownloadRecord{*url, *total, text_member(json, "etag"),
                           text_member(json, "last_modified")};
 }
 
-Result<void> write_record(const std::string& file_path, const DownloadRecord& record) {
-    auto file = identity_of(file_path);
-    if (!file.ok()) return fail(file.error());
-    nlohmann::json described = {{"device", file->device},
-                                {"inode", file->inode},
-                                {"size", file->size},
-                                {"modified_seconds", file->modified_seconds},
-                                {"modified_nanoseconds", file->modified_nanoseconds}};
-    if (file->born) {
-        described["birth_seconds"] = file->born->seconds;
-        described["birth_nanoseconds"] = file->born->nanoseconds;
+Result<void> write_record(const std::string& file_path, const FileIdentity& file,
+                          const DownloadRecord& record) {
+    // A record beside another file than the one described would hand that file over.
+    auto standing = identity_at(file_path);
+    if (!standing.ok()) return fail(standing.error());
+    if (!*standing || !same_inode(**standing, file)) {
+        return fail("目标文件已被替换或删除: " + file_path);
+    }
+    nlohmann::json described = {{"device", file.device},
+                                {"inode", file.inode},
+                                {"size", file.size},
+                                {"modified_seconds", file.modified_seconds},
+                                {"modified_nanoseconds", file.modified_nanoseconds}};
+    if (file.born) {
+        described["birth_seconds"] = file.born->seconds;
+        described["birth_nanoseconds"] = file.born->nanoseconds;
     }
     nlohmann::json json = {{"kind", kKind},
                            {"url", record.url},

@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 
+#include "download/file_identity.hpp"
 #include "download/http_transport.hpp"
 #include "util/result.hpp"
 
@@ -40,11 +41,13 @@ std::string record_path(const std::string& file_path);
 std::optional<DownloadRecord> read_record(const std::string& file_path);
 
 // Replaces the record beside `file_path` at once (a temporary file renamed over it), so that
-// it is never found half written; it describes the file at `file_path` as it is now (its size
-// matters where the file system keeps no birth times), so it is written again whenever the
-// engine stops writing that file. Fails with the system's text, also when no regular file
-// stands at `file_path`.
-Result<void> write_record(const std::string& file_path, const DownloadRecord& record);
+// it is never found half written. It describes `file`, the identity the writer takes from its
+// own descriptor (its size matters where the file system keeps no birth times), so it is
+// written again whenever the engine stops writing that file; and only while `file` is the
+// file at `file_path`. Fails with the system's text, or when another file (or none) stands
+// there.
+Result<void> write_record(const std::string& file_path, const FileIdentity& file,
+                          const DownloadRecord& record);
 
 // Removes the record beside `file_path`, if there is one.
 void remove_record(const std::string& file_path);

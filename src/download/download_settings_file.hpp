@@ -9,6 +9,10 @@
 
 namespace quorin::download {
 
+// The error of both folder commands when there is no roaming application-data folder; a task
+// created then without a folder goes to the default folder.
+inline constexpr const char* kNoSettingsFolder = "无法获取配置目录";
+
 // The stored folder, when `text` is exactly one JSON object (white space around it allowed,
 // no byte-order mark) with a string member "download_directory"; other members are ignored.
 std::optional<std::string> stored_download_folder(std::string_view text);

@@ -93,16 +93,13 @@ std::optional<Probe> probe_size(WorkerRun& run, bool& succeeded) {
     return Probe{};
 }
 
-std::string foreign_file_text(const std::string& path) {
-    return "目标位置已有不属于此下载的文件，未改动: " + path;
-}
-
 // Where the download goes on: nothing on disk (a new file), or the engine's own file of an
 // earlier run, continued from its length unless the server's file has changed since.
 struct ResumePoint {
     bool on_disk = false;
     std::uint64_t offset = 0;
     std::optional<std::string> validator;  // for If-Range
+    std::optional<FileIdentity> file;      // the engine's file found on disk
 };
 
 Result<ResumePoint> resume_point(WorkerRun& run, const Probe& probe) {
@@ -110,10 +107,12 @@ Result<ResumePoint> resume_point(WorkerRun& run, const Probe& probe) {
     auto length = existing_length(path);
     if (!length) return fail(length.error());
     if (!*length) return ResumePoint{};
+    // Only the very file the engine wrote is continued or cut; not another put in its place.
+    auto mine = run.services.files.ours(path, run.record.url);
+    if (!mine) return fail(foreign_file_text(path));
     auto record = read_record(path);
     const bool recorded = record && record->url == run.record.url;
-    if (!recorded && !run.services.files.claimed(path)) return fail(foreign_file_text(path));
-    ResumePoint point{true, **length, std::nullopt};
+    ResumePoint point{true, **length, std::nullopt, mine};
     const bool longer = probe.total > 0 && point.offset > probe.total;
     if (longer || (recorded && file_changed(*record, probe.total, probe.head))) {
         point.offset = 0;  // ours, but not a part of the file the server has now
@@ -187,7 +186,7 @@ Result<void> create_parent_folder(const std::string& path) {
     if (folder.empty()) return {};
     std::error_code error;
     std::filesystem::create_directories(folder, error);
-    if (error) return fail(error.message());
+    if (error) return fail(error.message() + ": " + folder);
     return {};
 }
 
@@ -245,21 +244,21 @@ Result<WorkerOutcome> run_worker(WorkerRun& run) {
     const Mode mode = !resume->on_disk      ? Mode::CreateNew
                       : accepted.offset > 0 ? Mode::Append
                                             : Mode::Replace;
-    auto file = TargetFile::open(path, mode);
+    auto file = TargetFile::open(path, mode, resume->file);
     if (!file) {
         auto now = existing_length(path);
         bool appeared = mode == Mode::CreateNew && now && now->has_value();
         return fail(appeared ? foreign_file_text(path) : file.error());
     }
-    services.files.claim(path);
-    run.file_opened = true;
+    run.file.emplace(std::move(*file));
+    run.claim_file();
     run.file_record = record_of(url, run.record.total_size, head);
     if (!run.file_record.etag) run.file_record.etag = probe->head.etag;
     if (!run.file_record.last_modified) run.file_record.last_modified = probe->head.last_modified;
     // Without a record the file is only not resumable after a restart; the download goes on.
-    (void)write_record(path, run.file_record);
-    return run_transfer(run, TransferStart{std::move(*file), std::move(accepted.reply),
-                                           accepted.offset, expected_end});
+    (void)run.write_file_record();
+    return run_transfer(run,
+                        TransferStart{std::move(accepted.reply), accepted.offset, expected_end});
 }
 
 }  // namespace
@@ -271,16 +270,15 @@ Result<WorkerOutcome> download_worker(const EngineHost& host, DownloadServices& 
     Result<WorkerOutcome> outcome = run_worker(run);
     // The task was removed while the worker ran: what it wrote for it goes too.
     if (outcome && *outcome == WorkerOutcome::TaskGone) {
-        (void)services.files.remove(run.record.file_path, run.record.url);
+        run.remove_own_file();
         return outcome;
     }
+    run.claim_file();
     // The partial file stays for a later run, perhaps of the next start of the program: its
     // record must describe it as this run leaves it. A completed or cancelled file has none.
     const bool partial_stays =
         !outcome || *outcome == WorkerOutcome::Paused || *outcome == WorkerOutcome::Superseded;
-    if (run.file_opened && partial_stays) {
-        (void)write_record(run.record.file_path, run.file_record);
-    }
+    if (partial_stays) (void)run.write_file_record();
     return outcome;
 }
 

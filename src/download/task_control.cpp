@@ -96,17 +96,34 @@ Result<void> resume_download(const EngineHost& host, const std::string& task_id)
 }
 
 Result<void> cancel_download(const EngineHost& host, const std::string& task_id) {
+    auto services = host.services;
     send_control(*host.controls, task_id, DownloadControl::Kind::Cancel);
     // A finished download stays finished: a stale list must not turn cancel into deletion.
     bool finished = false;
-    auto cancelled = update_task(*host.tasks, task_id, [&](DownloadTask& t) {
-        finished = t.status == DownloadStatus::Completed;
-        if (!finished) set_status(t, StatusEvent::CancelRequested);
-    });
+    std::optional<DownloadTask> cancelled;
+    std::uint64_t deletion = 0;
+    {
+        // The deletion is queued with the status change, before any start can follow it: the
+        // run of such a start deletes the cancelled file first and begins from nothing, and
+        // a run still going deletes it as it ends, never in the middle of its writes.
+        std::lock_guard cancelling(services->control);
+        cancelled = update_task(*host.tasks, task_id, [&](DownloadTask& t) {
+            finished = t.status == DownloadStatus::Completed;
+            if (!finished) set_status(t, StatusEvent::CancelRequested);
+        });
+        if (cancelled && !finished) {
+            deletion = services->transfers.queue_deletion(
+                cancelled->file_path, [&files = services->files, path = cancelled->file_path,
+                                       url = cancelled->url] { (void)files.remove(path, url); });
+        }
+    }
     if (!cancelled || finished) return {};
     auto emitted = emit_task_event(host, kStatusChanged, *cancelled);
-    if (!emitted) return fail(emitted.error());
-    (void)host.services->files.remove(cancelled->file_path, cancelled->url);
+    if (!emitted) {
+        services->transfers.withdraw_deletion(cancelled->file_path, deletion);
+        return fail(emitted.error());
+    }
+    services->transfers.run_deletions(cancelled->file_path);
     return {};
 }
 
@@ -125,13 +142,19 @@ Result<void> remove_download_task(const EngineHost& host, const std::string& tas
     if (!removed) return {};
     remove_unheard_control(*host.controls, task_id);
     auto services = host.services;
-    // Only what the engine wrote for the task goes; a file of somebody else's stays.
-    auto deleted = services->files.remove(removed->file_path, removed->url);
-    if (!deleted) {
-        host.log_err("删除文件失败: " + removed->file_path + " - " + deleted.error());
-    } else if (*deleted) {
-        host.log_out("已删除文件: " + removed->file_path);
-    }
+    // Only what the engine wrote for the task goes; a file of somebody else's stays. A run
+    // still going for the task deletes its own file and lets this one run after it.
+    services->transfers.queue_deletion(
+        removed->file_path,
+        [&files = services->files, log = host.log, path = removed->file_path, url = removed->url] {
+            auto deleted = files.remove(path, url);
+            if (!deleted) {
+                log(util::LogStream::Err, "删除文件失败: " + path + " - " + deleted.error());
+            } else if (*deleted) {
+                log(util::LogStream::Out, "已删除文件: " + path);
+            }
+        });
+    services->transfers.run_deletions(removed->file_path);
     return {};
 }
 

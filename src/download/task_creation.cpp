@@ -6,6 +6,7 @@
 #include <set>
 
 #include "download/commands.hpp"
+#include "download/download_settings_file.hpp"
 #include "download/file_names.hpp"
 #include "download/owned_file.hpp"
 #include "download/registry_access.hpp"
@@ -19,10 +20,6 @@ namespace {
 
 // Copies one call may make; the page asks for a handful, and each copy is a task of its own.
 constexpr std::uint32_t kMaxCopiesPerCall = 100;
-// Times a creation chooses its names anew when overlapping creations registered one of them
-// first; each time it sees those as taken, so only a crowd of creations of one name repeats.
-constexpr int kNamingRounds = 16;
-constexpr const char* kNamesContested = "同时创建的任务占用了所选的文件名，请重试";
 
 std::set<std::string> normal_registered_paths(DownloadTaskMap& tasks) {
     std::set<std::string> paths;
@@ -32,7 +29,9 @@ std::set<std::string> normal_registered_paths(DownloadTaskMap& tasks) {
 
 // Paths held by registered tasks when the creation looked, plus those it has chosen since. A
 // path is also held when something stands there on disk that is not a partial download of the
-// same URL: a new task never writes into a file that is not the engine's.
+// same URL: a new task never writes into a file that is not the engine's. A creation that
+// finds one of its names taken meanwhile by another creation chooses again: each time it sees
+// more names as taken, and the numbering's bound ends even a crowd of creations of one name.
 class PathReservations {
   public:
     explicit PathReservations(DownloadTaskMap& tasks) : taken_(normal_registered_paths(tasks)) {}
@@ -42,8 +41,7 @@ class PathReservations {
     Result<std::string> claim(const std::string& folder, const std::string& name,
                               const std::string& url) {
         auto unique = unique_file_name(folder, name, [&](const std::string& path) -> Result<bool> {
-            if (taken_.contains(normal_path(path))) return true;
-            return held_by_another(path, url);
+            return taken_.contains(normal_path(path)) || held_by_another(path, url);
         });
         if (unique.ok()) taken_.insert(normal_path(join_path(folder, *unique)));
         return unique;
@@ -135,7 +133,7 @@ Result<std::vector<std::string>> make_copies(const EngineHost& host, DownloadSer
         return fail("副本数量不能超过" + std::to_string(kMaxCopiesPerCall) + "个");
     }
     auto tasks = host.tasks;
-    for (int round = 0; round < kNamingRounds; ++round) {
+    for (;;) {
         auto plan = plan_copies(*tasks, original_id, count);
         if (!plan.ok()) return fail(plan.error());
         std::vector<DownloadTask> copies;
@@ -167,7 +165,6 @@ Result<std::vector<std::string>> make_copies(const EngineHost& host, DownloadSer
         }
         return ids;
     }
-    return fail(kNamesContested);
 }
 
 Result<std::string> copy_instead(const EngineHost& host, DownloadServices& services,
@@ -177,10 +174,16 @@ Result<std::string> copy_instead(const EngineHost& host, DownloadServices& servi
     return copies->front();
 }
 
-std::string folder_for_new_task(const std::optional<std::string>& download_path) {
+// The folder given, else the configured one. Without a settings folder that is the default
+// folder; a settings file that cannot be read is the creation's error, never a reason to put
+// the task somewhere the user did not choose.
+Result<std::string> folder_for_new_task(const std::optional<std::string>& download_path) {
     if (download_path) return *download_path;
     auto configured = get_download_directory();
-    return configured ? *configured : platform::default_download_dir().string();
+    if (!configured && configured.error() == kNoSettingsFolder) {
+        return platform::default_download_dir().string();
+    }
+    return configured;
 }
 
 }  // namespace
@@ -193,9 +196,11 @@ Result<std::string> create_download_task(const EngineHost& host, const std::stri
     if (auto existing = non_copy_task_with_url(*tasks, url)) {
         return copy_instead(host, *services, *existing);
     }
-    const std::string folder = folder_for_new_task(download_path);
+    auto chosen = folder_for_new_task(download_path);
+    if (!chosen) return fail(chosen.error());
+    const std::string folder = *chosen;
     const std::string wanted = safe_file_name(file_name ? *file_name : file_name_from_url(url));
-    for (int round = 0; round < kNamingRounds; ++round) {
+    for (;;) {
         auto name = PathReservations(*tasks).claim(folder, wanted, url);
         if (!name.ok()) return fail(name.error());
         const std::string path = join_path(folder, *name);
@@ -217,7 +222,6 @@ Result<std::string> create_download_task(const EngineHost& host, const std::stri
         if (!emitted) return fail(emitted.error());
         return task.id;
     }
-    return fail(kNamesContested);
 }
 
 Result<std::vector<std::string>> create_copy_download(const EngineHost& host,

@@ -26,7 +26,7 @@ class Transfer {
   public:
     Transfer(WorkerRun& run, TransferStart start)
         : run_(run),
-          file_(std::move(start.file)),
+          file_(*run.file),
           reply_(std::move(start.reply)),
           downloaded_(start.offset),
           expected_end_(start.expected_end) {}
@@ -45,7 +45,7 @@ class Transfer {
     WorkerOutcome stop_for_user(StatusEvent event);
 
     WorkerRun& run_;
-    TargetFile file_;
+    TargetFile& file_;
     std::unique_ptr<HttpReply> reply_;
     std::uint64_t downloaded_;
     std::optional<std::uint64_t> expected_end_;
@@ -148,7 +148,7 @@ WorkerOutcome Transfer::stop_for_user(StatusEvent event) {
     });
     if (updated.stopped) return *updated.stopped;
     bool cancelled = updated.task.status == DownloadStatus::Cancelled;
-    if (cancelled) (void)run_.services.files.remove(run_.record.file_path, run_.record.url);
+    if (cancelled) run_.remove_own_file();
     (void)emit_task_event(run_.host, kStatusChanged, updated.task);
     return cancelled ? WorkerOutcome::Cancelled : WorkerOutcome::Paused;
 }
@@ -198,7 +198,7 @@ Result<std::optional<WorkerOutcome>> Transfer::reconnect() {
                     // Another file than the one begun: the record follows it.
                     run_.file_record =
                         record_of(run_.record.url, whole_size(head, 0).value_or(0), head);
-                    (void)write_record(run_.record.file_path, run_.file_record);
+                    (void)run_.write_file_record();
                     [[fallthrough]];
                 case ReplyFit::Append: {
                     run_.log("重新连接成功，继续下载");
@@ -244,7 +244,7 @@ WorkerOutcome finish_download(WorkerRun& run, std::uint64_t downloaded) {
     switch (run.record.status) {
         case DownloadStatus::Cancelled:
             // The cancel came after the last look at the channel; it still wins.
-            (void)run.services.files.remove(run.record.file_path, run.record.url);
+            run.remove_own_file();
             return WorkerOutcome::Cancelled;
         case DownloadStatus::Paused:
             return WorkerOutcome::Paused;

@@ -35,6 +35,23 @@ std::optional<WorkerOutcome> WorkerRun::publish(StatusEvent event) {
     return std::nullopt;
 }
 
+void WorkerRun::claim_file() {
+    if (!file) return;
+    if (auto now = file->identity()) services.files.claim(record.file_path, *now);
+}
+
+Result<void> WorkerRun::write_file_record() {
+    if (!file) return {};
+    auto now = file->identity();
+    if (!now) return fail(now.error());
+    return write_record(record.file_path, *now, file_record);
+}
+
+void WorkerRun::remove_own_file() {
+    claim_file();
+    (void)services.files.remove(record.file_path, record.url);
+}
+
 double WorkerRun::progress_of(std::uint64_t downloaded) const {
     if (record.total_size == 0) return 0.0;
     double percent =

@@ -39,9 +39,9 @@ class WorkerRun {
     DownloadTask record;  // the worker's own copy; only its progress fields change
     ControlReceiver& control;
     std::unique_ptr<HttpClient> client;
-    DownloadTask published;      // the registered task as the last publish stored it
-    DownloadRecord file_record;  // what the record beside the file says, once it is open
-    bool file_opened = false;    // this run has opened the target file and may have written it
+    DownloadTask published;          // the registered task as the last publish stored it
+    std::optional<TargetFile> file;  // the target file, once this run has opened it
+    DownloadRecord file_record;      // what the record beside the file says, once it is open
 
     // The registered task after a change, or why nothing was changed.
     struct Updated {
@@ -58,6 +58,16 @@ class WorkerRun {
     // Answers why the worker must stop, when it must.
     std::optional<WorkerOutcome> publish(StatusEvent event = StatusEvent::WorkerReported);
 
+    // The engine's claim on the open file, taken anew from its descriptor: done whenever the
+    // run stops writing, so that the claim knows the file as the run leaves it.
+    void claim_file();
+    // Writes the record beside the open file, describing it as it stands now; nothing is
+    // written when another file has taken its place at the path.
+    Result<void> write_file_record();
+    // Deletes the engine's file at the task's path (this run's, or an earlier run's when this
+    // one opened none) and its record; nothing else that stands there.
+    void remove_own_file();
+
     // True once a newer start or resume of the task has replaced this run's channel.
     bool superseded() const { return control.closed(); }
 
@@ -69,8 +79,8 @@ class WorkerRun {
 };
 
 // What the request half hands to the transfer half.
+// The target file is the run's open `file`.
 struct TransferStart {
-    TargetFile file;
     std::unique_ptr<HttpReply> reply;
     std::uint64_t offset = 0;                   // bytes already on disk
     std::optional<std::uint64_t> expected_end;  // where the body must end, when announced

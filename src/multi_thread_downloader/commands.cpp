@@ -45,8 +45,9 @@ Result<void> start_multi_thread_download(const download::EngineHost& host,
     auto registry = host.multi_thread_controls;
     {
         std::lock_guard lock(registry->mutex);
-        // A replaced sender is dropped here, under the lock, which closes its channel.
-        registry->map.insert_or_assign(task_id, sender);
+        // Replacing the entry of a download that still runs would leave it without controls.
+        if (registry->map.contains(task_id)) return fail("多线程下载任务已在运行: " + task_id);
+        registry->map.emplace(task_id, sender);
     }
     // The transfer gets threads of its own: it must not hold a command-pool thread.
     std::shared_ptr<util::ThreadStarter> threads = downloader.threads;

@@ -9,6 +9,8 @@
 
 namespace quorin::multi_thread_downloader {
 
+// Fails with "多线程下载任务已在运行: {}" while a download under the id still has its
+// entry (until it ends or is cancelled), whose controls a second start would take over.
 Result<void> start_multi_thread_download(const download::EngineHost& host,
                                          const std::string& task_id, const std::string& url,
                                          const std::string& file_path);

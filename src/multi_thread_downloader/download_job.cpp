@@ -22,6 +22,8 @@ std::string error_event_payload(const std::string& task_id, const std::string& e
 void multi_thread_download_job(download::EngineHost host, std::string task_id, std::string url,
                                std::string file_path, MultiThreadDownloader downloader,
                                ControlReceiver control) {
+    // Knows the job's own entry apart from one a later start made after a cancel took its own.
+    const ControlReceiver own = control.resubscribe();
     Result<void> result;
     try {
         result = downloader.download(host, task_id, url, file_path, std::move(control));
@@ -34,10 +36,11 @@ void multi_thread_download_job(download::EngineHost host, std::string task_id, s
         host.log_out("多线程下载失败: " + task_id + " - " + result.error());
         (void)host.emit(kErrorEvent, error_event_payload(task_id, result.error()));
     }
-    // Whatever entry is under the id now goes, also one that a later start put there.
+    // Only the job's own entry goes: after a cancel, the id may hold a later download's.
     auto registry = host.multi_thread_controls;
     std::lock_guard lock(registry->mutex);
-    registry->map.erase(task_id);
+    auto found = registry->map.find(task_id);
+    if (found != registry->map.end() && found->second.feeds(own)) registry->map.erase(found);
 }
 
 }  // namespace quorin::multi_thread_downloader

@@ -127,4 +127,16 @@ TEST_F(PageDownloadTarget, CreatesAMissingFolderAndRefusesOneItCannotMake) {
     EXPECT_EQ(content, "a file");
 }
 
+// The page's download is placed from inside a callback of the web view, where an exception
+// would end the program: a settings file that cannot be read as one answers, never throws.
+TEST_F(PageDownloadTarget, AFolderWhereTheSettingsFileBelongsIsNoSetting) {
+    const fs::path settings = root_ / "config" / "Quillpost" / "download_config.json";
+    fs::remove(settings);
+    fs::create_directories(settings);
+    quorin::Result<std::string> result = quorin::fail("not answered");
+    EXPECT_NO_THROW(result = quorin::app::page_download_target(tasks_, "a.zip"));
+    ASSERT_TRUE(result.ok()) << result.error();
+    EXPECT_EQ(*result, (root_ / "quorin" / "a.zip").string());
+}
+
 }  // namespace

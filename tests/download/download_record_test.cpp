@@ -78,7 +78,7 @@ TEST_F(DownloadRecords, ARecordVouchesOnlyForItsOwnFile) {
         SCOPED_TRACE(c.name);
         const fs::path file = downloads_ / std::to_string(n++) / "f.bin";
         write_file(file, std::string(1000, 'a'));
-        ASSERT_TRUE(write_record(file.string(), written).ok());
+        ASSERT_TRUE(record_beside(file.string(), written).ok());
         c.after(file);
         if (c.vouches) {
             EXPECT_EQ(read_record(file.string()), written);

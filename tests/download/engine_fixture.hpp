@@ -17,7 +17,9 @@
 #include <utility>
 #include <vector>
 
+#include "download/download_record.hpp"
 #include "download/engine_host.hpp"
+#include "download/file_identity.hpp"
 #include "download/registries.hpp"
 #include "download/services.hpp"
 #include "support/manual_clock.hpp"
@@ -158,6 +160,22 @@ class EngineTest : public ::testing::Test {
             return std::nullopt;
         }
         return std::pair{static_cast<std::int64_t>(info.stx_btime.tv_sec), info.stx_btime.tv_nsec};
+    }
+
+    // The identity of the regular file at `path`, as a worker takes it from its descriptor.
+    static FileIdentity identity(const std::filesystem::path& path) {
+        auto found = identity_at(path.string());
+        EXPECT_TRUE(found.ok() && *found) << path;
+        return found.ok() && *found ? **found : FileIdentity{};
+    }
+    // The record the engine keeps beside the file now at `path`.
+    static Result<void> record_beside(const std::filesystem::path& path,
+                                      const DownloadRecord& record) {
+        return write_record(path.string(), identity(path), record);
+    }
+    // The file now at `path` counts as one a worker of this process wrote there.
+    void engine_wrote(const std::filesystem::path& path) {
+        services_->files.claim(path.string(), identity(path));
     }
 
     // The next start of the program: empty registries, fresh services, no file claimed yet.

@@ -1,7 +1,10 @@
 // Names a catalogue or a server may send to do harm: too long for the file system, shaped like
 // the engine's own records, all dots, or taken at every numbered candidate. Each gets a name
 // the file system takes or a clear error, at once, and the next creation still works.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -14,6 +17,7 @@
 #include "download/commands.hpp"
 #include "download/registry_access.hpp"
 #include "engine_fixture.hpp"
+#include "support/test_server.hpp"
 
 namespace quorin::download::testing {
 namespace {
@@ -146,10 +150,9 @@ TEST_F(HostileNames, CreationAnswersAtOnceWhateverTheNameOrFolder) {
         {"a 300-byte name", repeated("n", 296) + ".exe", downloads_.string(), std::nullopt},
         {"a 300-byte name of 3-byte letters", repeated("安", 100), downloads_.string(),
          std::nullopt},
-        {"a path too long for the system", "a.exe", deep.string(),
-         "无法检查目标文件: " + (deep / "a.exe").string() + ": File name too long"},
-        {"a folder that is a file", "a.exe", file.string(),
-         "无法检查目标文件: " + (file / "a.exe").string() + ": Not a directory"},
+        // The system tells why at the start (below); the creation takes the folder as given.
+        {"a path too long for the system", "a.exe", deep.string(), std::nullopt},
+        {"a folder that is a file", "a.exe", file.string(), std::nullopt},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -168,6 +171,57 @@ TEST_F(HostileNames, CreationAnswersAtOnceWhateverTheNameOrFolder) {
         ASSERT_TRUE(next) << "no answer after " << c.what;
         EXPECT_TRUE(next->ok());
     }
+}
+
+// A folder the system cannot use is the start's failure, with the system's reason, and nothing
+// is made outside it.
+TEST_F(HostileNames, AFolderTheSystemCannotUseFailsTheStartWithItsReason) {
+    test::TestServer server;
+    server.route("/a.exe", test::Route::generated(1000, 1));
+    fs::path deep = downloads_;
+    for (int i = 0; i < 17; ++i) deep /= repeated("d", 250);
+    const fs::path file = downloads_ / "a-file";
+    write_file(file, "not a folder");
+    struct Case {
+        const char* what;
+        std::string folder;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"a path too long for the system", deep.string(), "File name too long"},
+        {"a folder that is a file", file.string(), "File exists: " + file.string()},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto id = create_download_task(host(), server.url("/a.exe?" + std::to_string(n++)),
+                                       std::string("a.exe"), c.folder);
+        ASSERT_TRUE(id.ok()) << id.error();
+        ASSERT_TRUE(start_download(host(), *id).ok());
+        services_->transfers.wait_idle();
+        EXPECT_EQ(find_task(tasks(), *id)->status, DownloadStatus::Failed);
+        EXPECT_TRUE(last_error_line().starts_with("下载失败: ")) << last_error_line();
+        EXPECT_NE(last_error_line().find(c.reason), std::string::npos) << last_error_line();
+    }
+    EXPECT_EQ(read_file(file), "not a folder");
+}
+
+// Anything named like a record that is not a regular file is no record, and looking at it
+// never waits: a pipe there would hold the creation until somebody wrote to it.
+TEST_F(HostileNames, APipeNamedLikeARecordIsNoRecord) {
+    const fs::path folder = downloads_ / "pipe";
+    fs::create_directories(folder);
+    const fs::path record = folder / ".file.bin.quorin-download";
+    ASSERT_EQ(::mkfifo(record.c_str(), 0600), 0);
+    auto id = create_within("http://h/file.bin", std::nullopt, folder.string());
+    if (!id) {
+        // Lets the waiting reader go, so that the thread left behind ends.
+        const int fd = ::open(record.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0) ::close(fd);
+    }
+    ASSERT_TRUE(id) << "no answer";
+    EXPECT_TRUE(id->ok());
+    EXPECT_TRUE(fs::is_fifo(record));
 }
 
 }  // namespace

@@ -94,7 +94,7 @@ TEST_F(TargetFiles, TheEnginesPartialFileOfTheSameUrlIsContinuedAfterARestart) {
     server_->route("/f", route);
     const std::string path = (downloads_ / "file.bin").string();
     write_file(path, test::pattern_bytes(kSeed, 0, 1024 * 1024));
-    ASSERT_TRUE(write_record(path, {server_->url("/f"), kSize, "\"v1\"", std::nullopt}).ok());
+    ASSERT_TRUE(record_beside(path, {server_->url("/f"), kSize, "\"v1\"", std::nullopt}).ok());
 
     const DownloadTask task = run(create("/f", downloads_));
     EXPECT_EQ(task.file_path, path);
@@ -124,6 +124,9 @@ TEST_F(TargetFiles, APausedDownloadGoesOnAfterARestart) {
     const std::uint64_t kept = fs::file_size(path);
     ASSERT_GT(kept, 0u);
     ASSERT_LT(kept, kSize);
+    // The stop left a record of the file as it stands, not as it was when it was opened.
+    const nlohmann::json record = nlohmann::json::parse(read_file(record_path(path)));
+    EXPECT_EQ(record["file"]["size"], kept);
 
     const EngineHost restarted = next_run();
     auto again = create_download_task(restarted, server_->url("/paused.bin"),
@@ -148,7 +151,7 @@ TEST_F(TargetFiles, APartialFileACrashLeftLongerThanItsRecordIsContinuedAfterARe
     server_->route("/crashed.bin", route);
     const std::string path = (downloads_ / "file.bin").string();
     write_file(path, test::pattern_bytes(kSeed, 0, 300 * 1024));
-    ASSERT_TRUE(write_record(path, {server_->url("/crashed.bin"), kSize, "\"v1\"", {}}).ok());
+    ASSERT_TRUE(record_beside(path, {server_->url("/crashed.bin"), kSize, "\"v1\"", {}}).ok());
     // What the worker wrote after its record until the program was killed.
     append_file(path, test::pattern_bytes(kSeed, 300 * 1024, 700 * 1024 + 3));
     const std::uint64_t left = fs::file_size(path);
@@ -255,7 +258,7 @@ TEST_F(TargetFiles, TheEnginesPartialFileOfAChangedFileStartsOver) {
         write_file(path, test::pattern_bytes(kOldSeed, 0, 1000));
         DownloadRecord record = c.record;
         record.url = server_->url(url_path);
-        ASSERT_TRUE(write_record(path, record).ok());
+        ASSERT_TRUE(record_beside(path, record).ok());
 
         const DownloadTask task = run(create(url_path, in));
         EXPECT_EQ(task.file_path, path);
@@ -297,7 +300,7 @@ TEST_F(TargetFiles, AForgedOrStaleRecordNeverHandsOverTheUsersFile) {
          [&](const fs::path& folder) {
              const fs::path path = folder / "Trusted-setup.AppImage";
              write_file(path, test::pattern_bytes(kSeed, 0, 1000));
-             ASSERT_TRUE(write_record(path.string(), {payload_url, kSize, {}, {}}).ok());
+             ASSERT_TRUE(record_beside(path.string(), {payload_url, kSize, {}, {}}).ok());
              const auto engines = birth_time(path);
              // File times move on in ticks of the kernel's clock, a few milliseconds each.
              std::this_thread::sleep_for(std::chrono::milliseconds(20));

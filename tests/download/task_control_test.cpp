@@ -149,7 +149,7 @@ TEST_F(TaskControl, CancelLeavesAFinishedDownloadAsItIs) {
     std::string done = add_task(DownloadStatus::Completed);
     std::string path = find_task(tasks(), done)->file_path;
     write_file(path, "finished");
-    services_->files.claim(path);  // the engine wrote it
+    engine_wrote(path);
     ASSERT_TRUE(cancel_download(host(), done).ok());
     EXPECT_EQ(status_of(done), DownloadStatus::Completed);
     EXPECT_TRUE(events_->events().empty());
@@ -167,7 +167,7 @@ TEST_F(TaskControl, CancelMarksTheTaskCancelledAndDeletesOnlyTheEnginesFile) {
         std::string id = add_task(DownloadStatus::Paused, std::string("http://h/") + c.name);
         std::string path = find_task(tasks(), id)->file_path;
         write_file(path, "partial");
-        if (c.engines) services_->files.claim(path);
+        if (c.engines) engine_wrote(path);
         ASSERT_TRUE(cancel_download(host(), id).ok()) << c.name;
         EXPECT_EQ(status_of(id), DownloadStatus::Cancelled) << c.name;
         EXPECT_EQ(statuses_sent(), std::vector<std::string>{"download_status_changed:Cancelled"})
@@ -180,7 +180,7 @@ TEST_F(TaskControl, CancelMarksTheTaskCancelledAndDeletesOnlyTheEnginesFile) {
     std::string link = find_task(tasks(), linked)->file_path;
     write_file(root_ / "precious", "keep me");
     fs::create_symlink(root_ / "precious", link);
-    services_->files.claim(link);
+    services_->files.claim(link, identity(root_ / "precious"));
     ASSERT_TRUE(cancel_download(host(), linked).ok());
     EXPECT_EQ(read_file(root_ / "precious"), "keep me");
     EXPECT_TRUE(cancel_download(host(), "download_missing").ok());
@@ -190,7 +190,7 @@ TEST_F(TaskControl, RemoveForgetsTheTaskAndDeletesOnlyARegularFile) {
     std::string with_file = add_task(DownloadStatus::Completed, "http://h/a.bin");
     std::string path = find_task(tasks(), with_file)->file_path;
     write_file(path, "data");
-    services_->files.claim(path);  // the engine wrote it
+    engine_wrote(path);
     ASSERT_TRUE(remove_download_task(host(), with_file).ok());
     EXPECT_FALSE(find_task(tasks(), with_file));
     EXPECT_FALSE(fs::exists(path));
@@ -209,16 +209,17 @@ TEST_F(TaskControl, RemoveForgetsTheTaskAndDeletesOnlyARegularFile) {
     EXPECT_EQ(read_file(foreign_path), "somebody else's");
     EXPECT_TRUE(log().empty());
 
+    // The engine's file replaced by a folder: the folder is not the engine's, and stays.
     std::string folder = add_task(DownloadStatus::Failed, "http://h/c.bin");
     std::string folder_path = find_task(tasks(), folder)->file_path;
+    write_file(folder_path, "the engine's");
+    engine_wrote(folder_path);
+    fs::remove(folder_path);
     write_file(fs::path(folder_path) / "inside", "x");
-    services_->files.claim(folder_path);
     ASSERT_TRUE(remove_download_task(host(), folder).ok());
     EXPECT_FALSE(find_task(tasks(), folder));
     EXPECT_TRUE(fs::exists(fs::path(folder_path) / "inside"));
-    ASSERT_EQ(log().size(), 1u);
-    EXPECT_EQ(log()[0].stream, util::LogStream::Err);
-    EXPECT_TRUE(log()[0].text.starts_with("删除文件失败: " + folder_path + " - ")) << log()[0].text;
+    EXPECT_TRUE(log().empty());
     EXPECT_TRUE(events_->events().empty());
     // No worker ever listened to these tasks: nothing of them is kept.
     EXPECT_TRUE(controls().map.empty());

@@ -117,7 +117,7 @@ TEST_F(TaskCreation, OnlyTheEnginesPartialFileOfTheSameUrlKeepsItsName) {
         const std::string path = (in / "left.bin").string();
         if (c.file) write_file(path, std::string(c.name).starts_with("an empty") ? "" : "data");
         if (c.record && c.file) {
-            ASSERT_TRUE(write_record(path, {*c.record, 100, {}, {}}).ok());
+            ASSERT_TRUE(record_beside(path, {*c.record, 100, {}, {}}).ok());
         } else if (c.record) {
             // A record with no file to describe, as a removed partial file leaves it.
             write_file(record_path(path), R"({"kind":"quorin-download","url":")" + *c.record +

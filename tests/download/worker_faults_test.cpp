@@ -153,7 +153,7 @@ TEST_P(WorkerEndings, EndAsScripted) {
     if (!c.on_disk.empty()) {
         put_on_disk("file.bin", c.on_disk);
         ASSERT_TRUE(
-            write_record((downloads_ / "file.bin").string(), {.url = server_->url("/f")}).ok());
+            record_beside((downloads_ / "file.bin").string(), {.url = server_->url("/f")}).ok());
     }
     auto task = download("/f");
     EXPECT_EQ(task.file_path, (downloads_ / "file.bin").string());

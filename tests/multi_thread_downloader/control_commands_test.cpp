@@ -1,6 +1,11 @@
 // The start, pause, resume and cancel commands on real downloads.
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
+
 #include <nlohmann/json.hpp>
 
 #include "download_fixture.hpp"
@@ -104,24 +109,67 @@ TEST_F(ControlCommands, APausedDownloadCanStillBeCancelled) {
     EXPECT_FALSE(std::filesystem::exists(target));
 }
 
-TEST_F(ControlCommands, ASecondStartUnderTheSameIdTakesTheControls) {
-    // The first download takes about two seconds; the cancel follows the second start at once.
-    test::Route first_route = test::Route::generated(kMiB / 2, kSeed);
-    first_route.faults.bytes_per_second = 256 * 1024;
-    server.route("/a.bin", first_route);
+// The system's threads, counted, so that a test can wait until every one of them has ended.
+class CountedThreads final : public util::ThreadStarter {
+  public:
+    Result<std::thread> start(std::function<void()> work) override {
+        {
+            std::lock_guard lock(mutex_);
+            ++running_;
+        }
+        return std::thread([this, work = std::move(work)] {
+            work();
+            std::lock_guard lock(mutex_);
+            --running_;
+            ended_.notify_all();
+        });
+    }
+    bool wait_until_none() {
+        std::unique_lock lock(mutex_);
+        return ended_.wait_for(lock, std::chrono::seconds(60), [&] { return running_ == 0; });
+    }
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable ended_;
+    int running_ = 0;
+};
+
+// A start under an id whose download still runs would leave that download without controls:
+// it is refused, and the running download keeps them. Once its entry has gone (here by a
+// cancel), the id is free again, and the end of the cancelled job leaves the new entry alone.
+TEST_F(ControlCommands, AStartUnderALiveIdIsRefusedAndTheFirstKeepsItsControls) {
     const std::string first = (folder / "first.bin").string();
     const std::string second = (folder / "second.bin").string();
-    ASSERT_TRUE(start_multi_thread_download(app.host, "same", server.url("/a.bin"), first).ok());
+    const std::string third = (folder / "third.bin").string();
+    auto first_threads = std::make_shared<CountedThreads>();
+    MultiThreadDownloader counted = downloader_with({}, util::steady_clock());
+    counted.threads = first_threads;
     ASSERT_TRUE(
-        start_multi_thread_download(app.host, "same", crawling_file("/b.bin"), second).ok());
-
-    // Only the second download hears the cancel; the first runs to its end.
-    ASSERT_TRUE(cancel_multi_thread_download(app.host, "same").ok());
-    ASSERT_TRUE(app.events->wait_for(kCompletedEvent));
-    ASSERT_TRUE(app.events->wait_for(kErrorEvent));
-    EXPECT_EQ(error_of(app.events->named(kErrorEvent).at(0)), "下载已取消");
-    EXPECT_EQ(file_sha256(first), test::pattern_sha256(kSeed, kMiB / 2));
+        start_multi_thread_download(app.host, "same", crawling_file("/a.bin"), first, counted)
+            .ok());
+    ASSERT_TRUE(wait_for_first_block(first));
+    const Result<void> refused =
+        start_multi_thread_download(app.host, "same", crawling_file("/b.bin"), second);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error(), "多线程下载任务已在运行: same");
     EXPECT_FALSE(std::filesystem::exists(second));
+    EXPECT_TRUE(server.log().for_path("/b.bin").empty());
+
+    // The controls still reach the first download; once it is cancelled the id is free.
+    ASSERT_TRUE(pause_multi_thread_download(app.host, "same").ok());
+    ASSERT_TRUE(cancel_multi_thread_download(app.host, "same").ok());
+    ASSERT_TRUE(start_multi_thread_download(app.host, "same", crawling_file("/c.bin"), third).ok());
+    ASSERT_TRUE(first_threads->wait_until_none());
+    ASSERT_EQ(app.events->named(kErrorEvent).size(), 1u);
+    EXPECT_EQ(error_of(app.events->named(kErrorEvent).at(0)), "下载已取消");
+    EXPECT_FALSE(std::filesystem::exists(first));
+
+    // The first job has ended; the third download still has its controls.
+    ASSERT_TRUE(wait_for_first_block(third));
+    EXPECT_TRUE(pause_multi_thread_download(app.host, "same").ok());
+    EXPECT_TRUE(cancel_multi_thread_download(app.host, "same").ok());
+    ASSERT_TRUE(app.events->wait_for(kErrorEvent, 2));
 }
 
 TEST_F(ControlCommands, StartAnswersAtOnceAndAnUnreachableServerFailsLater) {

@@ -139,6 +139,53 @@ TEST_F(ForeignFiles, AFileThatCannotTakeTheAnnouncedLengthIsNotLeftBehind) {
     EXPECT_TRUE(ranges_requested("/endless.bin").empty());
 }
 
+// The downloader's own file, left by a run that failed or completed, is its own to replace, so
+// the path can be downloaded again; a file put in its place since is somebody else's.
+TEST_F(ForeignFiles, ItsOwnFileOfAnEarlierRunIsReplacedAndNothingElse) {
+    const auto downloader = downloader_with({.max_retries = 0}, util::steady_clock());
+    struct Case {
+        const char* name;
+        bool first_fails;
+        bool replaced_since;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"its own file of a failed run", true, false, false},
+        {"its own completed file", false, false, false},
+        {"its own file, deleted and replaced by the user's since", true, true, true},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = "/again" + std::to_string(n) + ".bin";
+        const std::string target = (folder / ("again" + std::to_string(n++) + ".bin")).string();
+        test::Route first = test::Route::generated(kSize, kSeed);
+        if (c.first_fails) first.ranges = test::Ranges::WrongStart;
+        server.route(path, first);
+        const Result<void> earlier = download(downloader, path, target);
+        EXPECT_EQ(earlier.ok() ? "completed" : earlier.error(),
+                  c.first_fails ? "部分分块下载失败" : "completed");
+        ASSERT_TRUE(fs::is_regular_file(target));
+        if (c.replaced_since) {
+            fs::remove(target);
+            // Born a few clock ticks later than the downloader's file, perhaps on its inode.
+            std::this_thread::sleep_for(20ms);
+            std::ofstream(target) << "somebody else's";
+        }
+
+        server.route(path, test::Route::generated(kSize, kSeed));
+        const Result<void> again = download(downloader, path, target);
+        if (c.refused) {
+            EXPECT_EQ(again.ok() ? "completed" : again.error(),
+                      "目标路径已存在，不会覆盖: " + target);
+            EXPECT_EQ(read_file(target), "somebody else's");
+        } else {
+            EXPECT_TRUE(again.ok()) << again.error();
+            EXPECT_EQ(testing::file_sha256(target), test::pattern_sha256(kSeed, kSize));
+        }
+    }
+}
+
 TEST_F(ForeignFiles, ACancelDeletesOnlyTheFileTheDownloadMade) {
     const std::string url = crawling("/cancelled.bin");
     const std::string target = (folder / "cancelled.bin").string();

@@ -5,7 +5,10 @@
 #include <cstdio>
 #include <memory>
 
+#include <exception>
 #include <nlohmann/json.hpp>
+
+#include "util/guarded.hpp"
 
 namespace quorin::shell::gtk {
 
@@ -26,11 +29,22 @@ std::string payload(const std::string& url, std::string_view key = {},
     return body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
+// Where the program saves the file. The callbacks below are GLib's: an exception leaving one
+// would end the program, so what the choice throws refuses the download instead.
+Result<std::string> destination_of(const PageDownload& state, const gchar* suggested) noexcept {
+    try {
+        if (!state.settings->target) return fail("下载未被允许");
+        return state.settings->target(suggested ? suggested : "");
+    } catch (const std::exception& error) {
+        return fail(std::string("无法选择保存位置: ") + error.what());
+    } catch (...) {
+        return fail("无法选择保存位置");
+    }
+}
+
 gboolean on_decide_destination(WebKitDownload* download, const gchar* suggested, gpointer data) {
     auto& state = *static_cast<PageDownload*>(data);
-    Result<std::string> path = state.settings->target
-                                   ? state.settings->target(suggested ? suggested : "")
-                                   : Result<std::string>(fail("下载未被允许"));
+    Result<std::string> path = destination_of(state, suggested);
     if (!path) {
         state.refusal = path.error();
         webkit_download_cancel(download);
@@ -44,41 +58,48 @@ gboolean on_decide_destination(WebKitDownload* download, const gchar* suggested,
 }
 
 void on_failed(WebKitDownload*, GError* error, gpointer data) {
-    auto& state = *static_cast<PageDownload*>(data);
-    state.failed = true;
-    const std::string reason = !state.refusal.empty() ? state.refusal
-                               : error                ? error->message
-                                                      : "未知错误";
-    std::fprintf(stderr, "页面下载失败: %s - %s\n", state.url.c_str(), reason.c_str());
-    if (state.settings->report) {
-        state.settings->report(kPageDownloadFailed, payload(state.url, "error", reason));
-    }
+    util::run_guarded("page download", [&] {
+        auto& state = *static_cast<PageDownload*>(data);
+        state.failed = true;
+        const std::string reason = !state.refusal.empty() ? state.refusal
+                                   : error                ? error->message
+                                                          : "未知错误";
+        std::fprintf(stderr, "页面下载失败: %s - %s\n", state.url.c_str(), reason.c_str());
+        if (state.settings->report) {
+            state.settings->report(kPageDownloadFailed, payload(state.url, "error", reason));
+        }
+    });
 }
 
 // Also emitted after "failed"; only a download that did not fail has saved its file.
 void on_finished(WebKitDownload* download, gpointer data) {
-    auto& state = *static_cast<PageDownload*>(data);
-    if (state.failed) return;
-    const gchar* destination = webkit_download_get_destination(download);
-    const std::string path = destination ? destination : "";
-    std::printf("页面下载已保存: %s\n", path.c_str());
-    std::fflush(stdout);
-    if (state.settings->report) {
-        state.settings->report(kPageDownloadSaved, payload(state.url, "path", path));
-    }
+    util::run_guarded("page download", [&] {
+        auto& state = *static_cast<PageDownload*>(data);
+        if (state.failed) return;
+        const gchar* destination = webkit_download_get_destination(download);
+        const std::string path = destination ? destination : "";
+        std::printf("页面下载已保存: %s\n", path.c_str());
+        std::fflush(stdout);
+        if (state.settings->report) {
+            state.settings->report(kPageDownloadSaved, payload(state.url, "path", path));
+        }
+    });
 }
 
 void on_download_started(WebKitWebContext*, WebKitDownload* download, gpointer data) {
-    auto settings = *static_cast<std::shared_ptr<const PageDownloadSettings>*>(data);
-    WebKitURIRequest* request = webkit_download_get_request(download);
-    const gchar* uri = request ? webkit_uri_request_get_uri(request) : nullptr;
-    auto* state = new PageDownload{std::move(settings), uri ? uri : "", {}, false};
-    g_object_set_data_full(G_OBJECT(download), "quorin-page-download", state,
-                           [](gpointer owned) { delete static_cast<PageDownload*>(owned); });
-    g_signal_connect(download, "decide-destination", G_CALLBACK(on_decide_destination), state);
-    g_signal_connect(download, "failed", G_CALLBACK(on_failed), state);
-    g_signal_connect(download, "finished", G_CALLBACK(on_finished), state);
-    if (state->settings->report) state->settings->report(kPageDownloadStarted, payload(state->url));
+    util::run_guarded("page download", [&] {
+        auto settings = *static_cast<std::shared_ptr<const PageDownloadSettings>*>(data);
+        WebKitURIRequest* request = webkit_download_get_request(download);
+        const gchar* uri = request ? webkit_uri_request_get_uri(request) : nullptr;
+        auto* state = new PageDownload{std::move(settings), uri ? uri : "", {}, false};
+        g_object_set_data_full(G_OBJECT(download), "quorin-page-download", state,
+                               [](gpointer owned) { delete static_cast<PageDownload*>(owned); });
+        g_signal_connect(download, "decide-destination", G_CALLBACK(on_decide_destination), state);
+        g_signal_connect(download, "failed", G_CALLBACK(on_failed), state);
+        g_signal_connect(download, "finished", G_CALLBACK(on_finished), state);
+        if (state->settings->report)
+            state->settings->report(kPageDownloadStarted, payload(state->url));
+    });
 }
 
 }  // namespace
