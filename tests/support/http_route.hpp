@@ -67,7 +67,7 @@ enum class Validators { Strong, Weak, None };
 // "v2", and two dates), as `validators` says.
 struct FileChange {
     int after = 0;
-    std::optional<std::uint64_t> size;
+    std::optional<std::uint64_t> size{};
     std::uint64_t seed = 2;
     Validators validators = Validators::Strong;
     // A range is answered whatever If-Range says, as by a server that does not know it.
