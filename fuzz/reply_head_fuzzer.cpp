@@ -1,8 +1,8 @@
 // Reply heads come from whatever server a download or a catalogue points at. Whatever the bytes,
 // the head reader keeps only names that are tokens and values without CR, LF or NUL; an
 // accepted Content-Range is a range inside the whole it names; a Content-Length is digits that
-// fit in 64 bits, one answer however its copies are ordered; and nothing depends on the case of
-// a field's name.
+// fit in 64 bits, one answer however its copies are ordered, and one sent that is no length is
+// told apart from none; and nothing depends on the case of a field's name.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -128,12 +128,15 @@ void check_head(const ResponseHead& head) {
     const bool agree = std::ranges::all_of(lengths, [&](auto copy) { return copy == lengths[0]; });
     require(length.has_value() == (!lengths.empty() && agree && fits_in_64_bits(lengths[0])));
     if (length) check_length(lengths[0], length);
+    // A length sent that gives none is one a client refuses; no field is no such length.
+    require(net::unreadable_content_length(head).has_value() == (!lengths.empty() && !length));
     check_range(net::content_range(head));
 
     // The order of the copies does not matter.
     ResponseHead reversed = head;
     std::ranges::reverse(reversed.headers);
     require(net::content_length(reversed) == length);
+    require(net::unreadable_content_length(reversed) == net::unreadable_content_length(head));
     require(net::content_range(reversed) == net::content_range(head));
     require(net::single_field(reversed, "content-range") ==
             net::single_field(head, "content-range"));

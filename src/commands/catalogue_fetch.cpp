@@ -45,6 +45,8 @@ struct Visit {
     bool head_received = false;
     bool ended_after_head = false;  // ended on purpose: a status whose body is not read
     bool too_large = false;
+    bool length_unreadable = false;  // its Content-Length is no length: the body cannot be told
+                                     // whole from broken
     int status = 0;
     std::optional<std::string> content_type;
     std::optional<std::string> location;
@@ -62,6 +64,10 @@ net::Exchange::Hooks visit_hooks(Visit& visit, std::uint64_t body_limit) {
                 if (const std::string* location = head.find("location")) visit.location = *location;
                 if (head.status < 200 || head.status > 299) {
                     visit.ended_after_head = true;
+                    return false;
+                }
+                if (net::unreadable_content_length(head)) {
+                    visit.length_unreadable = true;
                     return false;
                 }
                 const std::uint64_t announced = net::content_length(head).value_or(0);
@@ -131,6 +137,8 @@ Result<std::string> fetch_remote_json(const std::string& url,
         if (!ended) return fail("创建HTTP客户端失败: builder error");
 
         if (visit.too_large) return body_too_large(current, options.body_limit);
+        if (visit.length_unreadable)
+            return request_failed(for_url("error sending request", current));
         bool clean = ended->end == net::LoopEnd::Finished &&
                      (ended->code == CURLE_OK || visit.ended_after_head);
         if (!clean) {

@@ -60,7 +60,7 @@ class CurlReply final : public HttpReply {
     ~CurlReply() override;
 
     const ReplyHead& head() const override { return head_; }
-    ReadResult read(const BodyReader& take) override;
+    ReadResult read(const BodyReader& take, const StopCheck& stop) override;
 
     net::Exchange& exchange() { return exchange_; }
     net::Exchange::Hooks hooks();
@@ -86,7 +86,9 @@ class CurlReply final : public HttpReply {
     bool attached_ = false;
     bool done_ = false;
     bool failed_ = false;
+    bool stopped_ = false;  // the caller's stop check ended the last wait
     TransportError error_;
+    bool length_refused_ = false;         // the final head's Content-Length is no length
     const BodyReader* reader_ = nullptr;  // during a read only
     bool handed_over_ = false;            // a piece went to the reader in this read
     friend class CurlClient;
@@ -99,14 +101,19 @@ class CurlClient final : public HttpClient {
           settings_(std::move(settings)),
           connection_(connection_settings(settings_)) {}
 
-    SendResult send(const HttpRequest& request) override;
+    SendResult send(const HttpRequest& request, const StopCheck& stop) override;
 
-    // Drives the transfers until `reply` satisfies `ready` (or ends).
+    // Drives the transfers until `reply` satisfies `ready` (or ends, or `stop` holds).
     template <class Ready>
-    void drive(CurlReply& reply, Ready ready) {
+    void drive(CurlReply& reply, Ready ready, const StopCheck& stop) {
         if (reply.done()) return;
         net::TransferWatch watch;
         watch.stall_limit = settings_.stall_timeout;
+        // Only a whole head or body bytes count as the server moving on, so a head that
+        // trickles in line by line stalls as a body that stops would.
+        const net::Exchange& exchange = reply.exchange();
+        watch.activity = [&exchange] { return exchange.progress_mark(); };
+        watch.stop_requested = stop;
         reply.drove(loop_.drive(reply.exchange().easy(), watch, [&] { return ready(reply); }));
     }
     void detach(CurlReply& reply) {
@@ -127,8 +134,13 @@ net::Exchange::Hooks CurlReply::hooks() {
         .head_complete =
             [this](const net::ResponseHead& head) {
                 head_ = reply_head_of(head);
-                if (!net::is_interim(head) && !net::is_followed_by_libcurl(head))
-                    head_complete_ = true;
+                if (net::is_interim(head) || net::is_followed_by_libcurl(head)) return true;
+                head_complete_ = true;
+                if (auto unreadable = net::unreadable_content_length(head)) {
+                    length_refused_ = true;
+                    fail(TransportFailure::Other, net::unreadable_length_text(*unreadable));
+                    return false;
+                }
                 return true;
             },
         .body = [this](std::span<const char> bytes) { return take_body(bytes); },
@@ -153,19 +165,23 @@ void CurlReply::drove(const net::LoopResult& result) {
         case net::LoopEnd::Ready:
             return;
         case net::LoopEnd::Finished:
-            done_ = true;
-            if (result.code != CURLE_OK)
+            if (!done_ && result.code != CURLE_OK)
                 fail(failure_of(result.code), exchange_.error_text(result.code));
+            done_ = true;
             return;
         case net::LoopEnd::Stalled:
             fail(TransportFailure::TimedOut,
-                 "no data received for " + std::to_string(result.quiet.count()) + " ms");
+                 (head_complete_ ? "no data received for " : "no whole response head within ") +
+                     std::to_string(result.quiet.count()) + " ms");
             break;
         case net::LoopEnd::LoopFailed:
             fail(TransportFailure::Other, result.message);
             break;
-        case net::LoopEnd::DeadlinePassed:
         case net::LoopEnd::Stopped:
+            stopped_ = true;
+            fail(TransportFailure::Stopped, "transfer stopped");
+            break;
+        case net::LoopEnd::DeadlinePassed:
             fail(TransportFailure::Other, "transfer stopped");
             break;
     }
@@ -185,18 +201,21 @@ void CurlReply::resume_receiving() {
     curl_easy_pause(exchange_.easy(), CURLPAUSE_CONT);
 }
 
-ReadResult CurlReply::read(const BodyReader& take) {
+ReadResult CurlReply::read(const BodyReader& take, const StopCheck& stop) {
     reader_ = &take;
     handed_over_ = false;
+    stopped_ = false;
     resume_receiving();
-    client_.drive(*this, [](const CurlReply& r) { return r.handed_over(); });
+    client_.drive(
+        *this, [](const CurlReply& r) { return r.handed_over(); }, stop);
     reader_ = nullptr;
     if (handed_over_) return {ReadStatus::Data, {}};
+    if (stopped_) return {ReadStatus::Stopped, error_};
     if (failed_) return {ReadStatus::Error, error_};
     return {ReadStatus::End, {}};
 }
 
-SendResult CurlClient::send(const HttpRequest& request) {
+SendResult CurlClient::send(const HttpRequest& request, const StopCheck& stop) {
     Result<std::string> url = net::request_url(request.url);
     if (!url) return {nullptr, {TransportFailure::Other, url.error()}};
     auto reply = std::make_unique<CurlReply>(*this);
@@ -213,9 +232,11 @@ SendResult CurlClient::send(const HttpRequest& request) {
     if (auto added = loop_.add(reply->exchange().easy()); !added)
         return {nullptr, {TransportFailure::Other, added.error()}};
     reply->attached_ = true;
-    drive(*reply, [](const CurlReply& r) { return r.head_complete(); });
+    drive(
+        *reply, [](const CurlReply& r) { return r.head_complete(); }, stop);
     if (!reply->head_complete_ && reply->failed()) return {nullptr, reply->error()};
     if (reply->head().status == 0 && reply->failed()) return {nullptr, reply->error()};
+    if (reply->length_refused_) return {nullptr, reply->error()};
     return {std::move(reply), {}};
 }
 

@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "download/file_names.hpp"
+#include "net/validators.hpp"
 
 namespace quorin::download {
 
@@ -164,15 +165,13 @@ Result<void> write_record(const std::string& file_path, const FileIdentity& file
 void remove_record(const std::string& file_path) { ::unlink(record_path(file_path).c_str()); }
 
 std::optional<std::string> if_range_validator(const DownloadRecord& record) {
-    if (record.etag && !record.etag->starts_with("W/")) return record.etag;
-    return record.last_modified;
+    return net::if_range_value({record.etag, record.last_modified});
 }
 
 bool file_changed(const DownloadRecord& record, std::uint64_t total_size, const ReplyHead& head) {
     if (record.total_size > 0 && total_size > 0 && record.total_size != total_size) return true;
-    if (record.etag && head.etag && *record.etag != *head.etag) return true;
-    return record.last_modified && head.last_modified &&
-           *record.last_modified != *head.last_modified;
+    return net::names_another_version({record.etag, record.last_modified},
+                                      {head.etag, head.last_modified});
 }
 
 }  // namespace quorin::download

@@ -25,6 +25,7 @@ seconds head_retry_wait(TransportFailure kind) {
         case TransportFailure::Connect:
             return seconds(3);
         case TransportFailure::Other:
+        case TransportFailure::Stopped:
             break;
     }
     return seconds(2);
@@ -37,6 +38,7 @@ seconds get_retry_wait(TransportFailure kind) {
         case TransportFailure::Connect:
             return seconds(5);
         case TransportFailure::Other:
+        case TransportFailure::Stopped:
             break;
     }
     return seconds(3);
@@ -59,15 +61,16 @@ struct Probe {
     ReplyHead head;
 };
 
-// The size probe. Nothing when the run was superseded meanwhile.
+// The size probe. Nothing when the run must stop meanwhile (its outcome is in `run.stop`).
 std::optional<Probe> probe_size(WorkerRun& run, bool& succeeded) {
     run.log("HTTP客户端创建成功，开始网络连接测试...");
     run.log("发送HEAD请求获取文件大小: " + run.record.url);
     succeeded = false;
     std::uint64_t attempts = kAttempts;
     while (attempts > 0) {
-        SendResult sent = run.client->send({"HEAD", run.record.url, {}});
+        SendResult sent = run.client->send({"HEAD", run.record.url, {}}, run.stop_check());
         if (!sent.reply) {
+            if (sent.error.kind == TransportFailure::Stopped) return std::nullopt;
             --attempts;
             run.log("HEAD请求失败 (剩余" + std::to_string(attempts) +
                     "次重试): " + sent.error.message);
@@ -75,12 +78,12 @@ std::optional<Probe> probe_size(WorkerRun& run, bool& succeeded) {
                 run.log("HEAD请求完全失败，将在GET请求中尝试获取文件大小");
                 break;
             }
-            run.wait(head_retry_wait(sent.error.kind));
+            if (!run.wait(head_retry_wait(sent.error.kind))) return std::nullopt;
         } else if (int status = sent.reply->head().status; status < 200 || status > 299) {
             run.log("HEAD请求返回错误状态码: " + net::status_text(status));
             std::uint64_t before = attempts--;
             if (attempts == 0) break;
-            run.wait(seconds(5 - before));
+            if (!run.wait(seconds(5 - before))) return std::nullopt;
         } else {
             const ReplyHead& head = sent.reply->head();
             std::uint64_t total = head.content_length.value_or(0);
@@ -88,7 +91,6 @@ std::optional<Probe> probe_size(WorkerRun& run, bool& succeeded) {
             succeeded = true;
             return Probe{total, head};
         }
-        if (run.superseded()) return std::nullopt;
     }
     return Probe{};
 }
@@ -97,12 +99,14 @@ std::optional<Probe> probe_size(WorkerRun& run, bool& succeeded) {
 // earlier run, continued from its length unless the server's file has changed since.
 struct ResumePoint {
     bool on_disk = false;
-    std::uint64_t offset = 0;
-    std::optional<std::string> validator;  // for If-Range
-    std::optional<FileIdentity> file;      // the engine's file found on disk
+    std::uint64_t length = 0;  // of the file on disk
+    std::uint64_t offset = 0;  // where the body is asked from: the length, or 0 to start over
+    DownloadRecord version;    // of the bytes on disk; a continuation must be of it
+    std::optional<FileIdentity> file;  // the engine's file found on disk
 };
 
-Result<ResumePoint> resume_point(WorkerRun& run, const Probe& probe) {
+// `handed` is the task as the job handed it over, before this run changed it.
+Result<ResumePoint> resume_point(WorkerRun& run, const Probe& probe, const DownloadTask& handed) {
     const std::string& path = run.record.file_path;
     auto length = existing_length(path);
     if (!length) return fail(length.error());
@@ -112,12 +116,15 @@ Result<ResumePoint> resume_point(WorkerRun& run, const Probe& probe) {
     if (!mine) return fail(foreign_file_text(path));
     auto record = read_record(path);
     const bool recorded = record && record->url == run.record.url;
-    ResumePoint point{true, **length, std::nullopt, mine};
+    // Its record names the version an earlier run left; a file this process wrote and left
+    // without one (a completed download) is of the version the task still knows.
+    DownloadRecord version = recorded ? *record
+                                      : DownloadRecord{run.record.url, handed.total_size,
+                                                       handed.etag, handed.last_modified};
+    ResumePoint point{true, **length, **length, std::move(version), mine};
     const bool longer = probe.total > 0 && point.offset > probe.total;
-    if (longer || (recorded && file_changed(*record, probe.total, probe.head))) {
+    if (longer || file_changed(point.version, probe.total, probe.head)) {
         point.offset = 0;  // ours, but not a part of the file the server has now
-    } else if (recorded) {
-        point.validator = if_range_validator(*record);
     }
     return point;
 }
@@ -131,38 +138,49 @@ struct AcceptedReply {
 using RequestOutcome = std::variant<AcceptedReply, WorkerOutcome>;
 
 // The GET with its retries. A resumed request carries If-Range when the file has a
-// validator, so that a server whose file has changed answers with the whole new file.
-Result<RequestOutcome> request_body(WorkerRun& run, const ResumePoint& resume) {
-    const std::uint64_t offset = resume.offset;
+// validator, so that a server whose file has changed answers with the whole new file; a
+// partial answer of another version starts the file over all the same.
+Result<RequestOutcome> request_body(WorkerRun& run, ResumePoint& resume) {
     std::uint64_t attempts = kAttempts;
     std::string last_error;
+    const std::optional<std::uint64_t> on_disk =
+        resume.on_disk ? std::optional(resume.length) : std::nullopt;
     while (attempts > 0) {
+        const std::uint64_t offset = resume.offset;
         HttpRequest get{"GET", run.record.url, {}};
         if (offset > 0) {
             get.headers.emplace_back("Range", "bytes=" + std::to_string(offset) + "-");
-            if (resume.validator) get.headers.emplace_back("If-Range", *resume.validator);
+            if (auto validator = if_range_validator(resume.version))
+                get.headers.emplace_back("If-Range", *validator);
             run.log("使用断点续传，从字节 " + std::to_string(offset) + " 开始下载");
         }
-        SendResult sent = run.client->send(get);
+        SendResult sent = run.client->send(get, run.stop_check(on_disk));
         if (!sent.reply) {
+            if (sent.error.kind == TransportFailure::Stopped) return RequestOutcome{*run.stop};
             --attempts;
             last_error = "网络请求错误: " + sent.error.message;
             run.log("GET请求失败 (剩余" + std::to_string(attempts) + "次重试): " + last_error);
             if (attempts == 0) return fail("GET请求失败: " + last_error);
-            run.wait(get_retry_wait(sent.error.kind));
-            if (run.superseded()) return RequestOutcome{WorkerOutcome::Superseded};
+            if (!run.wait(get_retry_wait(sent.error.kind), on_disk))
+                return RequestOutcome{*run.stop};
             continue;
         }
         const ReplyHead& head = sent.reply->head();
-        switch (fit_reply(head, offset)) {
+        const ReplyFit fit = fit_reply(head, offset, resume.version);
+        switch (fit) {
             case ReplyFit::Append:
             case ReplyFit::StartOver: {
                 run.log("GET请求成功，状态码: " + net::status_text(head.status));
-                std::uint64_t start = fit_reply(head, offset) == ReplyFit::Append ? offset : 0;
+                std::uint64_t start = fit == ReplyFit::Append ? offset : 0;
                 return RequestOutcome{AcceptedReply{std::move(sent.reply), start}};
             }
             case ReplyFit::AlreadyComplete:
                 return RequestOutcome{finish_already_complete(run, offset)};
+            case ReplyFit::OtherVersion:
+                // The next request asks for the whole file at once; no attempt failed.
+                run.log("服务器上的文件已改变，从头开始下载");
+                resume.offset = 0;
+                continue;
             case ReplyFit::Unsuccessful:
                 last_error = "服务器返回错误状态码: " + net::status_text(head.status);
                 run.log(last_error);
@@ -175,8 +193,7 @@ Result<RequestOutcome> request_body(WorkerRun& run, const ResumePoint& resume) {
         }
         std::uint64_t before = attempts--;
         if (attempts == 0) break;
-        run.wait(seconds(7 - before));
-        if (run.superseded()) return RequestOutcome{WorkerOutcome::Superseded};
+        if (!run.wait(seconds(7 - before), on_disk)) return RequestOutcome{*run.stop};
     }
     return fail("GET请求完全失败: " + last_error);
 }
@@ -194,6 +211,7 @@ Result<WorkerOutcome> run_worker(WorkerRun& run) {
     DownloadServices& services = run.services;
     const std::string url = run.record.url;
     const std::string path = run.record.file_path;
+    const DownloadTask handed = run.record;
     run.log("开始执行下载任务: " + run.record.id + " - " + url);
     if (!url.starts_with("http://") && !url.starts_with("https://")) {
         return fail("无效的URL格式，必须以http://或https://开头");
@@ -205,15 +223,15 @@ Result<WorkerOutcome> run_worker(WorkerRun& run) {
     if (!client) return fail("创建HTTP客户端失败: " + client.error());
     run.client = std::move(*client);
 
-    bool probed = false;
-    auto probe = probe_size(run, probed);
-    if (!probe) return WorkerOutcome::Superseded;
-    if (!probed) run.log("HEAD请求未成功，将尝试直接使用GET请求");
+    bool probe_succeeded = false;
+    auto probe = probe_size(run, probe_succeeded);
+    if (!probe) return *run.stop;
+    if (!probe_succeeded) run.log("HEAD请求未成功，将尝试直接使用GET请求");
     run.record.total_size = probe->total;
     if (auto stop = run.publish()) return *stop;
 
     if (auto made = create_parent_folder(path); !made) return fail(made.error());
-    auto resume = resume_point(run, *probe);
+    auto resume = resume_point(run, *probe, handed);
     if (!resume) return fail(resume.error());
     // The file from an earlier run is already whole.
     if (resume->on_disk && run.record.total_size > 0 && resume->offset == run.record.total_size) {
@@ -226,6 +244,12 @@ Result<WorkerOutcome> run_worker(WorkerRun& run) {
     auto& accepted = std::get<AcceptedReply>(*requested);
 
     const ReplyHead& head = accepted.reply->head();
+    // The bytes to come are of the version on disk when they continue it, else of the reply's,
+    // which the probe describes too unless its validators name another.
+    const bool continued = accepted.offset > 0;
+    const DownloadRecord probed = record_of(url, probe->total, probe->head);
+    const bool probe_fits = continued || !file_changed(probed, 0, head);
+    if (!probe_fits) run.record.total_size = 0;
     auto whole = whole_size(head, accepted.offset);
     if (whole && run.record.total_size == 0) {
         run.log("从GET请求获取文件大小: " + std::to_string(*whole) + " bytes");
@@ -252,9 +276,13 @@ Result<WorkerOutcome> run_worker(WorkerRun& run) {
     }
     run.file.emplace(std::move(*file));
     run.claim_file();
-    run.file_record = record_of(url, run.record.total_size, head);
-    if (!run.file_record.etag) run.file_record.etag = probe->head.etag;
-    if (!run.file_record.last_modified) run.file_record.last_modified = probe->head.last_modified;
+    DownloadRecord described = record_of(url, run.record.total_size, head);
+    const DownloadRecord& known = continued ? resume->version : probed;
+    if (probe_fits) {
+        if (!described.etag) described.etag = known.etag;
+        if (!described.last_modified) described.last_modified = known.last_modified;
+    }
+    run.describe_file(std::move(described));
     // Without a record the file is only not resumable after a restart; the download goes on.
     (void)run.write_file_record();
     return run_transfer(run,

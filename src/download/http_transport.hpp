@@ -20,8 +20,9 @@ namespace quorin::download {
 struct HttpClientSettings {
     std::string user_agent;
     std::chrono::milliseconds connect_timeout{45'000};
-    // A request fails when no byte of its reply arrives for this long. There is no limit on a
-    // whole request, so a long but healthy transfer never fails for its length.
+    // A request fails when its reply's head is not whole this long after it was sent, or when
+    // no byte of its body arrives for this long. There is no limit on a whole request, so a
+    // long but healthy transfer never fails for its length.
     std::chrono::milliseconds stall_timeout{net::kStallLimit};
     std::chrono::seconds keepalive_interval{30};
     bool tcp_nodelay = true;
@@ -32,8 +33,9 @@ struct HttpClientSettings {
     long max_idle_connections = 6;
 };
 
-// How a request without a reply failed, as the client library classifies it.
-enum class TransportFailure { TimedOut, Connect, Other };
+// How a request without a reply failed, as the client library classifies it; Stopped when the
+// caller's stop check ended the wait.
+enum class TransportFailure { TimedOut, Connect, Other, Stopped };
 
 struct TransportError {
     TransportFailure kind = TransportFailure::Other;
@@ -57,7 +59,7 @@ struct ReplyHead {
     std::optional<std::string> last_modified{};
 };
 
-enum class ReadStatus { Data, End, Error };
+enum class ReadStatus { Data, End, Error, Stopped };
 
 struct ReadResult {
     ReadStatus status = ReadStatus::End;
@@ -69,6 +71,11 @@ struct ReadResult {
 // false to leave the piece untaken.
 using BodyReader = std::function<bool(std::span<const char> piece)>;
 
+// Asked on the calling thread, at least every 100 ms, while a request waits for its head or a
+// read for the next piece; true ends the wait at once, whatever the server does. Null: the
+// wait ends only as the server or the limits decide.
+using StopCheck = std::function<bool()>;
+
 // One reply whose body is being read; used by one thread at a time; must not outlive the
 // client that sent it.
 class HttpReply {
@@ -79,8 +86,9 @@ class HttpReply {
     // it; answers Data once at least one piece was handed over. A piece `take` leaves is kept:
     // nothing more arrives during this read, and the next read hands that piece over first.
     // After End or Error every later read gives the same answer again: a body that failed once
-    // delivers nothing more.
-    virtual ReadResult read(const BodyReader& take) = 0;
+    // delivers nothing more. Stopped when `stop` held before a piece was handed over; the
+    // reply is then given up, and every later read answers Error.
+    virtual ReadResult read(const BodyReader& take, const StopCheck& stop) = 0;
 };
 
 struct SendResult {
@@ -92,8 +100,10 @@ struct SendResult {
 class HttpClient {
   public:
     virtual ~HttpClient() = default;
-    // Sends the request and waits until the head of its final reply has arrived.
-    virtual SendResult send(const HttpRequest& request) = 0;
+    // Sends the request and waits until the head of its final reply has arrived, or until
+    // `stop` holds (no reply then, the error's kind Stopped). A reply whose Content-Length is
+    // no length is no reply: its body could not be told from a broken one.
+    virtual SendResult send(const HttpRequest& request, const StopCheck& stop) = 0;
 };
 
 class HttpTransport {

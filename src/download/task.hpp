@@ -30,6 +30,11 @@ struct DownloadTask {
     std::uint32_t copy_count = 0;
     bool is_copy = false;
     std::optional<std::string> original_id;
+    // The server's validators of the version whose bytes lie at file_path, as the last run
+    // learnt them, so that a run started again asks for the rest of that version only. Kept in
+    // memory: the task's JSON form does not carry them.
+    std::optional<std::string> etag;
+    std::optional<std::string> last_modified;
 };
 
 // The message steering a running single-stream worker; acted on only by the task it names.

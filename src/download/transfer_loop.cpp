@@ -37,12 +37,15 @@ class Transfer {
     // Each answers the outcome when the transfer ends there, nothing to go on.
     Result<std::optional<WorkerOutcome>> on_read_error(const std::string& text);
     Result<std::optional<WorkerOutcome>> reconnect();
-    std::optional<WorkerOutcome> obey_control();
     // Takes a piece the transport hands over, unless the transfer has ended: then it and every
     // later piece stay untaken.
     bool take(std::span<const char> piece);
     Result<std::optional<WorkerOutcome>> write_piece(std::span<const char> piece);
-    WorkerOutcome stop_for_user(StatusEvent event);
+    // Cuts the file to nothing: what comes next is the first byte of a version not yet known.
+    Result<void> start_over();
+    // What a reply that continues the file tells of it: its whole size, and the validators the
+    // file had none of.
+    void learn_from(const ReplyHead& head);
 
     WorkerRun& run_;
     TargetFile& file_;
@@ -63,9 +66,11 @@ Result<WorkerOutcome> Transfer::run() {
     run_.record.speed = speed_text(0);
     if (auto stop = run_.publish()) return *stop;
     for (;;) {
-        ReadResult read = reply_->read([this](std::span<const char> piece) { return take(piece); });
+        ReadResult read = reply_->read([this](std::span<const char> piece) { return take(piece); },
+                                       run_.stop_check(downloaded_));
+        if (read.status == ReadStatus::Stopped) return *run_.stop;
         if (read.status == ReadStatus::End) {
-            if (!expected_end_ || downloaded_ >= *expected_end_) {
+            if (!expected_end_ || downloaded_ == *expected_end_) {
                 return finish_download(run_, downloaded_);
             }
             // A body that ends before its announced size is a broken connection, not a file.
@@ -90,8 +95,8 @@ Result<WorkerOutcome> Transfer::run() {
 
 bool Transfer::take(std::span<const char> piece) {
     if (!ended_ || *ended_) return false;
-    if (auto stop = obey_control()) {
-        ended_ = stop;
+    if (run_.must_stop(downloaded_)) {
+        ended_ = run_.stop;
         return false;
     }
     ended_ = write_piece(piece);
@@ -99,6 +104,11 @@ bool Transfer::take(std::span<const char> piece) {
 }
 
 Result<std::optional<WorkerOutcome>> Transfer::write_piece(std::span<const char> piece) {
+    // More than the server announced is no file of its: stop before the disk fills.
+    if (expected_end_ && downloaded_ + piece.size() > *expected_end_) {
+        return fail("服务器发送的数据超过了宣布的文件大小 " + std::to_string(*expected_end_) +
+                    " 字节");
+    }
     auto written = file_.write_all(piece.data(), piece.size());
     if (!written) return fail(written.error());
     downloaded_ += piece.size();
@@ -111,48 +121,6 @@ Result<std::optional<WorkerOutcome>> Transfer::write_piece(std::span<const char>
     return std::optional<WorkerOutcome>{};
 }
 
-// One look at the channel per received piece, before the piece is written.
-std::optional<WorkerOutcome> Transfer::obey_control() {
-    if (run_.superseded()) return WorkerOutcome::Superseded;
-    DownloadControl message;
-    if (run_.control.try_recv(message) != util::RecvStatus::Message) return std::nullopt;
-    if (message.task_id != run_.record.id) return std::nullopt;
-    switch (message.kind) {
-        case DownloadControl::Kind::Pause:
-            return stop_for_user(StatusEvent::WorkerPaused);
-        case DownloadControl::Kind::Cancel:
-            return stop_for_user(StatusEvent::WorkerCancelled);
-        case DownloadControl::Kind::Resume: {
-            run_.log("收到恢复下载信号: " + run_.record.id);
-            auto updated = run_.update([](DownloadTask& task) {
-                task.status = next_status(task.status, StatusEvent::WorkerResumed);
-            });
-            if (updated.stopped) return updated.stopped;
-            (void)emit_task_event(run_.host, kStatusChanged, updated.task);
-            return std::nullopt;
-        }
-    }
-    return std::nullopt;
-}
-
-// A pause or cancel: the piece in hand is not written, so the file holds exactly what the
-// task reports.
-WorkerOutcome Transfer::stop_for_user(StatusEvent event) {
-    double progress = run_.progress_of(downloaded_);
-    auto updated = run_.update([&](DownloadTask& task) {
-        task.status = next_status(task.status, event);
-        if (event == StatusEvent::WorkerPaused) {
-            task.downloaded_size = downloaded_;
-            task.progress = progress;
-        }
-    });
-    if (updated.stopped) return *updated.stopped;
-    bool cancelled = updated.task.status == DownloadStatus::Cancelled;
-    if (cancelled) run_.remove_own_file();
-    (void)emit_task_event(run_.host, kStatusChanged, updated.task);
-    return cancelled ? WorkerOutcome::Cancelled : WorkerOutcome::Paused;
-}
-
 Result<std::optional<WorkerOutcome>> Transfer::on_read_error(const std::string& text) {
     ++consecutive_errors_;
     ++total_errors_;
@@ -160,21 +128,47 @@ Result<std::optional<WorkerOutcome>> Transfer::on_read_error(const std::string& 
              std::to_string(total_errors_) + "次): " + text);
     if (total_errors_ > kMaxReadErrors) return fail("下载失败，已达到最大重试次数: " + text);
     if (consecutive_errors_ < kReadErrorsBeforeReconnect) {
-        run_.wait(seconds(consecutive_errors_));
-        if (run_.superseded()) return std::optional{WorkerOutcome::Superseded};
+        if (!run_.wait(seconds(consecutive_errors_), downloaded_)) return std::optional{*run_.stop};
         return std::optional<WorkerOutcome>{};
     }
     run_.log("尝试重新建立连接...");
     return reconnect();
 }
 
+Result<void> Transfer::start_over() {
+    if (auto cut = file_.truncate(); !cut) return fail(cut.error());
+    downloaded_ = 0;
+    meter_.restart(run_.services.clock->now(), 0);
+    expected_end_.reset();
+    run_.record.total_size = 0;
+    run_.describe_file({.url = run_.record.url});
+    return {};
+}
+
+void Transfer::learn_from(const ReplyHead& head) {
+    DownloadRecord described = run_.file_record;
+    if (auto whole = whole_size(head, downloaded_)) {
+        expected_end_ = whole;
+        run_.record.total_size = *whole;
+        described.total_size = *whole;
+    }
+    if (!described.etag) described.etag = head.etag;
+    if (!described.last_modified) described.last_modified = head.last_modified;
+    const bool changed = !(described == run_.file_record);
+    run_.describe_file(std::move(described));
+    // A file begun anew has a record of its own at once, should the program end now.
+    if (changed && downloaded_ == 0) (void)run_.write_file_record();
+}
+
 Result<std::optional<WorkerOutcome>> Transfer::reconnect() {
     // The failed reply delivers nothing more; let its connection go before asking again.
     reply_.reset();
     std::uint32_t attempts = kReconnectAttempts;
+    bool at_once = false;  // the file was just begun anew: ask for it without waiting
     for (;;) {
-        run_.wait(seconds(std::min(1u << (kReconnectAttempts - attempts), 30u)));
-        if (run_.superseded()) return std::optional{WorkerOutcome::Superseded};
+        const auto wait = seconds(std::min(1u << (kReconnectAttempts - attempts), 30u));
+        if (!std::exchange(at_once, false) && !run_.wait(wait, downloaded_))
+            return std::optional{*run_.stop};
         HttpRequest get{"GET", run_.record.url, {}};
         if (downloaded_ > 0) {
             get.headers.emplace_back("Range", "bytes=" + std::to_string(downloaded_) + "-");
@@ -182,30 +176,29 @@ Result<std::optional<WorkerOutcome>> Transfer::reconnect() {
                 get.headers.emplace_back("If-Range", *validator);
             }
         }
-        SendResult sent = run_.client->send(get);
+        SendResult sent = run_.client->send(get, run_.stop_check(downloaded_));
         std::string failure;
         if (!sent.reply) {
+            if (sent.error.kind == TransportFailure::Stopped) return std::optional{*run_.stop};
             failure = sent.error.message;
         } else {
             const ReplyHead& head = sent.reply->head();
-            switch (fit_reply(head, downloaded_)) {
+            switch (fit_reply(head, downloaded_, run_.file_record)) {
                 case ReplyFit::AlreadyComplete:
                     return std::optional{finish_already_complete(run_, downloaded_)};
+                case ReplyFit::OtherVersion:
+                    // Its bytes would join two versions: the file starts over, from this
+                    // server's whole file.
+                    run_.log("服务器上的文件已改变，从头开始下载");
+                    if (auto cut = start_over(); !cut) return fail(cut.error());
+                    at_once = true;
+                    continue;
                 case ReplyFit::StartOver:
-                    if (auto cut = file_.truncate(); !cut) return fail(cut.error());
-                    downloaded_ = 0;
-                    meter_.restart(run_.services.clock->now(), 0);
-                    // Another file than the one begun: the record follows it.
-                    run_.file_record =
-                        record_of(run_.record.url, whole_size(head, 0).value_or(0), head);
-                    (void)run_.write_file_record();
+                    if (auto cut = start_over(); !cut) return fail(cut.error());
                     [[fallthrough]];
                 case ReplyFit::Append: {
                     run_.log("重新连接成功，继续下载");
-                    if (auto whole = whole_size(head, downloaded_)) {
-                        expected_end_ = whole;
-                        run_.record.total_size = *whole;
-                    }
+                    learn_from(head);
                     reply_ = std::move(sent.reply);
                     consecutive_errors_ = 0;
                     return std::optional<WorkerOutcome>{};
@@ -237,6 +230,8 @@ WorkerOutcome finish_already_complete(WorkerRun& run, std::uint64_t length) {
 }
 
 WorkerOutcome finish_download(WorkerRun& run, std::uint64_t downloaded) {
+    // A body of no announced length is whole when it ends: its size is the file's.
+    if (run.record.total_size == 0) run.record.total_size = downloaded;
     run.record.downloaded_size = downloaded;
     run.record.progress = 100.0;
     run.record.speed = speed_text(0);
@@ -251,7 +246,8 @@ WorkerOutcome finish_download(WorkerRun& run, std::uint64_t downloaded) {
         default:
             break;
     }
-    // A whole file needs no record: it is never continued.
+    // A whole file needs no record: after a restart nothing continues it. Started again in this
+    // process, the task's validators tell whether it is still the server's file.
     remove_record(run.record.file_path);
     (void)emit_task_event(run.host, kCompleted, run.published);
     if (util::is_installer_file(run.record.file_path)) {

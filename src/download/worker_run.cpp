@@ -26,6 +26,8 @@ std::optional<WorkerOutcome> WorkerRun::publish(StatusEvent event) {
         task.downloaded_size = record.downloaded_size;
         task.progress = record.progress;
         task.speed = record.speed;
+        task.etag = record.etag;
+        task.last_modified = record.last_modified;
         task.status = next_status(task.status, event);
     });
     if (updated.stopped) return updated.stopped;
@@ -50,6 +52,71 @@ Result<void> WorkerRun::write_file_record() {
 void WorkerRun::remove_own_file() {
     claim_file();
     (void)services.files.remove(record.file_path, record.url);
+}
+
+bool WorkerRun::must_stop(std::optional<std::uint64_t> downloaded) {
+    if (stop) return true;
+    stop = obey_control(downloaded);
+    return stop.has_value();
+}
+
+std::optional<WorkerOutcome> WorkerRun::obey_control(std::optional<std::uint64_t> downloaded) {
+    if (superseded()) return WorkerOutcome::Superseded;
+    DownloadControl message;
+    if (control.try_recv(message) != util::RecvStatus::Message) return std::nullopt;
+    if (message.task_id != record.id) return std::nullopt;
+    switch (message.kind) {
+        case DownloadControl::Kind::Pause:
+            return stop_for_user(StatusEvent::WorkerPaused, downloaded);
+        case DownloadControl::Kind::Cancel:
+            return stop_for_user(StatusEvent::WorkerCancelled, downloaded);
+        case DownloadControl::Kind::Resume: {
+            log("收到恢复下载信号: " + record.id);
+            auto updated = update([](DownloadTask& task) {
+                task.status = next_status(task.status, StatusEvent::WorkerResumed);
+            });
+            if (updated.stopped) return updated.stopped;
+            (void)emit_task_event(host, kStatusChanged, updated.task);
+            return std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
+// A pause or cancel: the piece in hand, if any, is not written, so the file holds exactly what
+// the task reports.
+WorkerOutcome WorkerRun::stop_for_user(StatusEvent event, std::optional<std::uint64_t> downloaded) {
+    auto updated = update([&](DownloadTask& task) {
+        task.status = next_status(task.status, event);
+        if (event == StatusEvent::WorkerPaused && downloaded) {
+            task.downloaded_size = *downloaded;
+            task.progress = progress_of(*downloaded);
+        }
+    });
+    if (updated.stopped) return *updated.stopped;
+    bool cancelled = updated.task.status == DownloadStatus::Cancelled;
+    if (cancelled) remove_own_file();
+    (void)emit_task_event(host, kStatusChanged, updated.task);
+    return cancelled ? WorkerOutcome::Cancelled : WorkerOutcome::Paused;
+}
+
+bool WorkerRun::wait(std::chrono::milliseconds span, std::optional<std::uint64_t> downloaded) {
+    util::Clock& clock = *services.clock;
+    const util::Clock::time_point until = clock.now() + span;
+    util::Clock::duration left = span;
+    for (;;) {
+        if (must_stop(downloaded)) return false;
+        // A message, or the close of the channel by a newer run, ends the sleep early.
+        if (clock.sleep_for(left, control.news())) return true;
+        left = until - clock.now();
+        if (left <= util::Clock::duration::zero()) return !must_stop(downloaded);
+    }
+}
+
+void WorkerRun::describe_file(DownloadRecord described) {
+    file_record = std::move(described);
+    record.etag = file_record.etag;
+    record.last_modified = file_record.last_modified;
 }
 
 double WorkerRun::progress_of(std::uint64_t downloaded) const {

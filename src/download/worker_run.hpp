@@ -36,7 +36,7 @@ class WorkerRun {
 
     const EngineHost& host;
     DownloadServices& services;
-    DownloadTask record;  // the worker's own copy; only its progress fields change
+    DownloadTask record;  // the worker's own copy; only its progress and validators change
     ControlReceiver& control;
     std::unique_ptr<HttpClient> client;
     DownloadTask published;          // the registered task as the last publish stored it
@@ -71,11 +71,32 @@ class WorkerRun {
     // True once a newer start or resume of the task has replaced this run's channel.
     bool superseded() const { return control.closed(); }
 
-    void wait(std::chrono::milliseconds duration) { services.clock->sleep_for(duration); }
+    // Looks once at the channel, as for each received piece. A pause or cancel of the task, a
+    // newer run and the task's removal end the run: the task shows the pause or cancel (a pause
+    // counts `downloaded`, when given, as the bytes in the file), the outcome is kept in
+    // `stop`, and the answer is true.
+    bool must_stop(std::optional<std::uint64_t> downloaded = std::nullopt);
+    // The same look as the transport asks it, while a request or a read waits for the server.
+    StopCheck stop_check(std::optional<std::uint64_t> downloaded = std::nullopt) {
+        return [this, downloaded] { return must_stop(downloaded); };
+    }
+    // Waits `span` unless the run must stop first: then false, with `stop` set.
+    bool wait(std::chrono::milliseconds span,
+              std::optional<std::uint64_t> downloaded = std::nullopt);
+    std::optional<WorkerOutcome> stop;
+
+    // The file at the target path is now of the version `described` names: the record and the
+    // task's validators follow it.
+    void describe_file(DownloadRecord described);
+
     void log(const std::string& line) const { host.log_out(line); }
 
     // Percent of the whole file, 0 while the size is unknown, never above 100.
     double progress_of(std::uint64_t downloaded) const;
+
+  private:
+    std::optional<WorkerOutcome> obey_control(std::optional<std::uint64_t> downloaded);
+    WorkerOutcome stop_for_user(StatusEvent event, std::optional<std::uint64_t> downloaded);
 };
 
 // What the request half hands to the transfer half.

@@ -17,15 +17,32 @@ namespace {
 
 constexpr std::size_t kWriteBlock = 8192;
 
-enum class AttemptEnd { Completed, Stopped, Failed };
+enum class AttemptEnd { Completed, Stopped, Failed, FileChanged };
 
-// Takes at most one message without waiting; only Pause and Cancel stop, and the job's giving
-// up on the round.
+// Takes at most one message without waiting; only Pause and Cancel stop, and the round given
+// up.
 bool stop_requested(ChunkWorkerInput& input) {
-    if (input.abandoned.stop_requested()) return true;
+    if (input.abandon.stop_requested()) return true;
     DownloadControl message{};
     return input.control.try_recv(message) == util::RecvStatus::Message &&
            (message == DownloadControl::Pause || message == DownloadControl::Cancel);
+}
+
+// Waits `span` before the next attempt; false when a Pause or Cancel came first, or the round
+// was given up, which the wait does not outlast.
+bool wait_before_retry(ChunkWorkerInput& input, std::chrono::seconds span) {
+    util::Clock& clock = *input.downloader.clock;
+    const util::Clock::time_point until = clock.now() + span;
+    util::Clock::duration left = span;
+    for (;;) {
+        if (stop_requested(input)) return false;
+        std::stop_source wake;
+        std::stop_callback on_message(input.control.news(), [&] { wake.request_stop(); });
+        std::stop_callback on_abandon(input.abandon.get_token(), [&] { wake.request_stop(); });
+        if (clock.sleep_for(left, wake.get_token())) return true;
+        left = until - clock.now();
+        if (left <= util::Clock::duration::zero()) return !stop_requested(input);
+    }
 }
 
 std::optional<ChunkInfo> claim(ChunkList& list) {
@@ -51,13 +68,16 @@ class Attempt {
         : input_(input), session_(session), chunk_(chunk) {}
 
     AttemptEnd run() {
-        const std::string range = "bytes=" + std::to_string(chunk_.start + chunk_.downloaded) +
-                                  "-" + std::to_string(chunk_.end);
+        std::vector<std::string> headers{
+            "Range: bytes=" + std::to_string(chunk_.start + chunk_.downloaded) + "-" +
+            std::to_string(chunk_.end)};
+        if (auto validator = net::if_range_value(input_.version))
+            headers.push_back("If-Range: " + *validator);
         bool reached_head = false;
         Result<StreamEnd> streamed = session_.get(
-            input_.url, {"Range: " + range},
-            [this](const ResponseHead& head) { return accept(head); },
-            [this](std::span<const char> piece) { return take(piece); }, reached_head);
+            input_.url, headers, [this](const ResponseHead& head) { return accept(head); },
+            [this](std::span<const char> piece) { return take(piece); }, reached_head,
+            [this] { return stop_requested(input_); });
         if (!streamed) {
             input_.log(util::LogStream::Out,
                        (reached_head ? "写入分块数据失败: " : "分块请求失败: ") + streamed.error());
@@ -67,7 +87,7 @@ class Attempt {
         if (*streamed == StreamEnd::Completed) finish();
         if (problem_) {
             input_.log(util::LogStream::Out, *problem_);
-            return AttemptEnd::Failed;
+            return file_changed_ ? AttemptEnd::FileChanged : AttemptEnd::Failed;
         }
         return AttemptEnd::Completed;
     }
@@ -81,25 +101,41 @@ class Attempt {
         set_problem("写入分块数据失败: " + what);
         return false;
     }
+    bool another_version(const std::string& what) {
+        file_changed_ = true;
+        return write_problem("服务器上的文件已改变: " + what);
+    }
 
     // Only the range asked for is written: a 206 whose Content-Range is exactly that range of
-    // a file of the announced size, or a 200 (the whole file) when the chunk is the whole file.
+    // the file the download began with, or a 200 (the whole file) when the chunk is the whole
+    // file. A reply of another size or other validators is of another version of the file.
     bool accept(const ResponseHead& head) {
         if (head.status < 200 || head.status > 299) {
             set_problem("分块下载失败，状态码: " + status_text(head.status));
             return false;
         }
+        // libcurl would take whatever comes before the connection closes for the body.
+        if (auto unreadable = net::unreadable_content_length(head))
+            return write_problem(net::unreadable_length_text(*unreadable));
+        const net::Validators version = net::validators_of(head);
+        const bool whole_file = chunk_.start == 0 && chunk_.end + 1 == input_.total_size;
         if (head.status == 206) {
             const std::optional<std::string> value = net::single_field(head, "content-range");
             const auto range = value ? parse_content_range(*value) : std::nullopt;
-            if (!range || range->first != position() || range->last != chunk_.end ||
-                (range->complete_length && *range->complete_length != input_.total_size))
+            if (!range || range->first != position() || range->last != chunk_.end)
                 return write_problem("分块响应范围不符: " + (value ? *value : std::string("无")));
-        } else if (head.status == 200 && chunk_.start == 0 && chunk_.end + 1 == input_.total_size) {
-            const std::uint64_t length = announced_size(head);
-            if (head.find("content-length") && length != input_.total_size)
-                return write_problem("文件大小已改变: " + std::to_string(length));
+            if (range->complete_length && *range->complete_length != input_.total_size)
+                return another_version("文件大小 " + std::to_string(*range->complete_length));
+            if (net::names_another_version(input_.version, version))
+                return another_version(version.etag.value_or(version.last_modified.value_or("")));
+        } else if (head.status == 200 && whole_file) {
+            const std::optional<std::uint64_t> length = net::content_length(head);
+            if (length && *length != input_.total_size)
+                return another_version("文件大小 " + std::to_string(*length));
             chunk_.downloaded = 0;  // the whole file comes again, from its first byte
+        } else if (head.status == 200 && net::names_another_version(input_.version, version)) {
+            // If-Range named the version begun with: the server has another now.
+            return another_version(version.etag.value_or(version.last_modified.value_or("")));
         } else {
             return write_problem("服务器未返回请求的范围: " + status_text(head.status));
         }
@@ -138,6 +174,7 @@ class Attempt {
     std::optional<RangedFileWriter> file_;
     std::vector<char> buffer_;
     std::optional<std::string> problem_;
+    bool file_changed_ = false;
 };
 
 enum class FetchEnd { Completed, Stopped };
@@ -156,11 +193,17 @@ Result<FetchEnd> fetch_chunk(ChunkWorkerInput& input, HttpSession& session, Chun
                 return FetchEnd::Completed;
             case AttemptEnd::Stopped:
                 return FetchEnd::Stopped;
+            case AttemptEnd::FileChanged:
+                // No retry gets the version begun with back; the other workers stop too.
+                input.abandon.request_stop();
+                chunk.status = ChunkStatus::Failed;
+                return fail(kFileChanged);
             case AttemptEnd::Failed:
                 break;
         }
         ++retries;
-        if (retries <= allowed) input.downloader.clock->sleep_for(std::chrono::seconds(retries));
+        if (retries <= allowed && !wait_before_retry(input, std::chrono::seconds(retries)))
+            return FetchEnd::Stopped;
     }
     chunk.status = ChunkStatus::Failed;
     chunk.retry_count = static_cast<std::uint32_t>(

@@ -18,6 +18,7 @@
 #include "multi_thread_downloader/downloader.hpp"
 #include "multi_thread_downloader/progress_reporter.hpp"
 #include "multi_thread_downloader/reply_headers.hpp"
+#include "net/validators.hpp"
 #include "util/guarded.hpp"
 
 namespace quorin::multi_thread_downloader {
@@ -37,11 +38,13 @@ struct Target {
     const std::shared_ptr<DownloadTarget>& file;  // the file this download made
     std::uint64_t total_size;
     bool ranges;
+    const net::Validators& version;  // of the file the probe found
 };
 
 struct RoundOutcome {
-    bool failed = false;   // a worker ended with an error
-    bool stopped = false;  // a worker was stopped by a Pause or Cancel
+    bool failed = false;        // a worker ended with an error
+    bool file_changed = false;  // one of them because the server's file is another now
+    bool stopped = false;       // a worker was stopped by a Pause or Cancel
 };
 
 // Ranges stopped by an earlier pause are taken up again.
@@ -124,9 +127,10 @@ Result<RoundOutcome> run_round(const Target& target, const MultiThreadDownloader
                                                                 .chunks = chunks,
                                                                 .downloader = downloader,
                                                                 .total_size = target.total_size,
+                                                                .version = target.version,
                                                                 .control = control.resubscribe(),
                                                                 .log = target.host.log,
-                                                                .abandoned = abandon.get_token()});
+                                                                .abandon = abandon});
         Result<std::thread> started = downloader.threads->start(
             [&results, i, input] { results[i] = guarded_worker(std::move(*input)); });
         if (!started) {
@@ -143,6 +147,7 @@ Result<RoundOutcome> run_round(const Target& target, const MultiThreadDownloader
         if (!result) {
             target.host.log_out("下载任务失败: " + result.error());
             outcome.failed = true;
+            outcome.file_changed |= result.error() == kFileChanged;
         } else if (*result == WorkerEnd::Stopped) {
             outcome.stopped = true;
         }
@@ -172,7 +177,13 @@ Result<void> MultiThreadDownloader::download(const download::EngineHost& host,
                                              const std::string& file_path,
                                              ControlReceiver control) const {
     host.log_out("开始多线程下载: " + url);
-    Result<ResponseHead> head = client.session().head(url);
+    ControlState state(control);
+    // A cancel ends the probe too, whatever the server does meanwhile.
+    Result<ResponseHead> head = client.session().head(url, [&] {
+        state.drain();
+        return state.cancelled();
+    });
+    if (state.cancelled()) return fail(kCancelled);
     if (!head) return Error{head.error()};
     // A failed probe must not touch an existing file, whatever size its reply announces.
     if (head->status < 200 || head->status > 299)
@@ -183,7 +194,6 @@ Result<void> MultiThreadDownloader::download(const download::EngineHost& host,
     host.log_out("文件大小: " + std::to_string(total_size) +
                  " bytes, 支持范围请求: " + (ranges ? "true" : "false"));
 
-    ControlState state(control);
     state.drain();
     if (state.cancelled()) return fail(kCancelled);
     Result<std::shared_ptr<DownloadTarget>> file = DownloadTarget::create(file_path, total_size);
@@ -193,7 +203,8 @@ Result<void> MultiThreadDownloader::download(const download::EngineHost& host,
     chunks->chunks = ranges ? plan_chunks(total_size) : single_chunk(total_size);
     host.log_out("分块数量: " + std::to_string(chunks->chunks.size()));
 
-    const Target target{host, task_id, url, *file, total_size, ranges};
+    const net::Validators version = net::validators_of(*head);
+    const Target target{host, task_id, url, *file, total_size, ranges, version};
     ProgressMeter meter(task_id, total_size, clock->now());
     for (;;) {
         state.drain();
@@ -210,6 +221,7 @@ Result<void> MultiThreadDownloader::download(const download::EngineHost& host,
         // A cancel that came after the workers' last look at their channels still counts.
         state.drain();
         if (state.cancelled()) return cancelled(**file);
+        if (outcome->file_changed) return fail(kFileChanged);
         if (outcome->failed) return fail(kPartFailed);
         if (every_range_finished(*chunks)) {
             if (Result<void> complete = verify_complete(**file, total_size); !complete)

@@ -122,13 +122,15 @@ HttpSession::HttpSession(HttpSession&&) noexcept = default;
 HttpSession& HttpSession::operator=(HttpSession&&) noexcept = default;
 HttpSession::~HttpSession() = default;
 
-Result<ResponseHead> HttpSession::head(const std::string& url) {
+Result<ResponseHead> HttpSession::head(const std::string& url, const StopCheck& stop) {
     if (auto prepared = handle_->prepare(url, "HEAD", {}, {}); !prepared)
         return fail(prepared.error());
     const auto limit = limit_of(handle_->shared->options);
     net::TransferWatch watch;
     watch.deadline = util::steady_clock()->now() + limit;
+    watch.stop_requested = stop;
     const net::LoopResult result = handle_->run(watch);
+    if (result.end == net::LoopEnd::Stopped) return fail(kStoppedText);
     if (result.end == net::LoopEnd::DeadlinePassed)
         return fail("no reply within " + std::to_string(limit.count()) + " s");
     if (result.end == net::LoopEnd::LoopFailed) return fail(result.message);
@@ -158,8 +160,8 @@ struct GetState {
 }  // namespace
 
 Result<StreamEnd> HttpSession::get(const std::string& url, const std::vector<std::string>& headers,
-                                   const HeadCheck& check, const BodySink& sink,
-                                   bool& reached_head) {
+                                   const HeadCheck& check, const BodySink& sink, bool& reached_head,
+                                   const StopCheck& stop) {
     reached_head = false;
     GetState state{&check, &sink, &handle_->exchange.head()};
     net::Exchange::Hooks hooks{
@@ -175,17 +177,24 @@ Result<StreamEnd> HttpSession::get(const std::string& url, const std::vector<std
     };
     if (auto prepared = handle_->prepare(url, "GET", headers, std::move(hooks)); !prepared)
         return fail(prepared.error());
-    // The stall limit: a transfer may be as slow as it likes, but not stand still for the limit.
+    // The stall limit: a transfer may be as slow as it likes, but not stand still for the limit;
+    // only a whole head or body bytes count as moving, so a head that never ends stalls too.
     const auto stall = limit_of(handle_->shared->options);
     net::TransferWatch watch;
     watch.stall_limit = stall;
+    const net::Exchange& exchange = handle_->exchange;
+    watch.activity = [&exchange] { return exchange.progress_mark(); };
+    watch.stop_requested = stop;
     const net::LoopResult result = handle_->run(watch);
 
     reached_head = state.checked;
     if (state.refused) return StreamEnd::Refused;
-    if (state.stopped) return StreamEnd::Stopped;
-    if (result.end == net::LoopEnd::Stalled)
-        return fail("no data received for " + std::to_string(stall.count()) + " s (stall limit)");
+    if (state.stopped || result.end == net::LoopEnd::Stopped) return StreamEnd::Stopped;
+    if (result.end == net::LoopEnd::Stalled) {
+        return fail((exchange.head_complete() ? "no data received for "
+                                              : "no whole response head within ") +
+                    std::to_string(stall.count()) + " s (stall limit)");
+    }
     if (result.end == net::LoopEnd::LoopFailed) return fail(result.message);
     if (result.code != CURLE_OK) return fail(handle_->exchange.error_text(result.code));
     reached_head = true;

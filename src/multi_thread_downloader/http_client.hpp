@@ -35,8 +35,13 @@ struct HttpClientOptions {
 // Headers in the order received; find() ignores the case of names.
 using ResponseHead = net::ResponseHead;
 
-// How a streamed GET ended when the transfer itself did not fail.
+// How a streamed GET ended when the transfer itself did not fail: Stopped when the sink or the
+// stop check ended it.
 enum class StreamEnd { Completed, Refused, Stopped };
+
+// Asked on the calling thread, at least every 100 ms, while a request waits for the server;
+// true ends the request at once. Null: only the server and the limits end the wait.
+using StopCheck = std::function<bool()>;
 
 class HttpSession;
 
@@ -66,15 +71,21 @@ class HttpSession {
     HttpSession& operator=(HttpSession&&) noexcept;
     ~HttpSession();
 
-    // A HEAD request; any status is a reply. Fails with the client's text when no reply came.
-    Result<ResponseHead> head(const std::string& url);
+    // A HEAD request; any status is a reply. Fails with the client's text when no reply came,
+    // and with kStoppedText when `stop` ended the wait.
+    Result<ResponseHead> head(const std::string& url, const StopCheck& stop = {});
 
     // A GET with extra request headers ("Name: value"). `check` sees the final reply's head
     // before any of its body and refuses it by returning false; `sink` takes each piece of
-    // the body and stops the transfer by returning false. Fails with the client's text when
-    // the transfer broke (before or during the body); `reached_head` tells which.
+    // the body and stops the transfer by returning false, as `stop` does while the request
+    // waits. Fails with the client's text when the transfer broke (before or during the body);
+    // `reached_head` tells which. The head must be whole, and then the body must not stand
+    // still, within the client's limit.
     Result<StreamEnd> get(const std::string& url, const std::vector<std::string>& headers,
-                          const HeadCheck& check, const BodySink& sink, bool& reached_head);
+                          const HeadCheck& check, const BodySink& sink, bool& reached_head,
+                          const StopCheck& stop = {});
+
+    static constexpr const char* kStoppedText = "request stopped";
 
     struct Handle;  // the libcurl handle; defined where it is used
 

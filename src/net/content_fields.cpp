@@ -65,6 +65,16 @@ std::optional<std::uint64_t> content_length(const ResponseHead& head) {
     return value ? parse_content_length(*value) : std::nullopt;
 }
 
+std::optional<std::string> unreadable_content_length(const ResponseHead& head) {
+    std::optional<std::string> value = single_field(head, "content-length");
+    if (!value || parse_content_length(*value)) return std::nullopt;
+    return value;
+}
+
+std::string unreadable_length_text(const std::string& value) {
+    return "invalid Content-Length: " + value;
+}
+
 std::optional<ContentRange> content_range(const ResponseHead& head) {
     const std::optional<std::string> value = single_field(head, "content-range");
     return value ? parse_content_range(*value) : std::nullopt;

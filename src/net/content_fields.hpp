@@ -41,4 +41,13 @@ std::optional<ContentRange> parse_content_range(std::string_view value);
 std::optional<std::uint64_t> content_length(const ResponseHead& head);
 std::optional<ContentRange> content_range(const ResponseHead& head);
 
+// The value of a Content-Length the head sends that is no length (not digits, past 64 bits,
+// copies that differ); null when it sends none or a valid one. libcurl reads a length past 64
+// bits as none and takes whatever arrives before the connection closes for the whole body, so
+// a client refuses such a reply instead of reading it.
+std::optional<std::string> unreadable_content_length(const ResponseHead& head);
+
+// The text a client's error gives for such a reply.
+std::string unreadable_length_text(const std::string& value);
+
 }  // namespace quorin::net

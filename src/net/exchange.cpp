@@ -23,6 +23,7 @@ Result<void> Exchange::prepare(const ConnectionSettings& settings, Request reque
     request_ = std::move(request);
     hooks_ = std::move(hooks);
     parser_ = HeadParser{};
+    progress_ = 0;
     error_[0] = '\0';
     if (!request_.headers.complete()) return fail("out of memory");
     if (Result<void> applied = apply_settings(easy, settings); !applied) return applied;
@@ -57,16 +58,17 @@ std::size_t Exchange::on_header(char* data, std::size_t size, std::size_t count,
     auto& exchange = *static_cast<Exchange*>(self);
     std::size_t bytes = size * count;
     HeadLine line = exchange.parser_.take({data, bytes});
-    if (line == HeadLine::Complete && exchange.hooks_.head_complete &&
-        !exchange.hooks_.head_complete(exchange.parser_.head())) {
+    if (line != HeadLine::Complete) return bytes;
+    if (!is_interim(exchange.parser_.head())) ++exchange.progress_;
+    if (exchange.hooks_.head_complete && !exchange.hooks_.head_complete(exchange.parser_.head()))
         return 0;
-    }
     return bytes;
 }
 
 std::size_t Exchange::on_body(char* data, std::size_t size, std::size_t count, void* self) {
     auto& exchange = *static_cast<Exchange*>(self);
     std::size_t bytes = size * count;
+    exchange.progress_ += bytes;
     if (!exchange.hooks_.body) return bytes;
     return exchange.hooks_.body({data, bytes});
 }

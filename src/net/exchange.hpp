@@ -6,6 +6,7 @@
 // neither copied nor moved.
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <span>
@@ -53,6 +54,10 @@ class Exchange {
 
     const ResponseHead& head() const { return parser_.head(); }
     bool head_complete() const { return parser_.complete(); }
+    // Grows with each whole head but an interim one and with each byte of body, never with a
+    // line of a head alone: what a stall limit counts as the server moving on, so a head that
+    // trickles in and never ends stalls like a body that stops.
+    std::uint64_t progress_mark() const { return progress_; }
     // libcurl's description of a failed transfer: the detail it wrote, else the code's text.
     std::string error_text(CURLcode code) const;
     std::string effective_url() const;
@@ -65,6 +70,7 @@ class Exchange {
     Request request_;
     Hooks hooks_;
     HeadParser parser_;
+    std::uint64_t progress_ = 0;
     std::array<char, CURL_ERROR_SIZE> error_{};
 };
 

@@ -13,12 +13,12 @@ using std::chrono::milliseconds;
 constexpr milliseconds kSlice{100};
 
 // Every byte of every head and body received so far; a change means the peer is alive.
-curl_off_t received(CURL* easy) {
+std::uint64_t received(CURL* easy) {
     curl_off_t body = 0;
     long head = 0;
     curl_easy_getinfo(easy, CURLINFO_SIZE_DOWNLOAD_T, &body);
     curl_easy_getinfo(easy, CURLINFO_HEADER_SIZE, &head);
-    return body + head;
+    return static_cast<std::uint64_t>(body) + static_cast<std::uint64_t>(head);
 }
 
 LoopResult ended(LoopEnd end) {
@@ -72,7 +72,8 @@ LoopResult TransferLoop::drive(CURL* easy, const TransferWatch& watch,
         result.code = found->second;
         return result;
     };
-    curl_off_t seen = received(easy);
+    auto activity = [&] { return watch.activity ? watch.activity() : received(easy); };
+    std::uint64_t seen = activity();
     util::Clock::time_point last_activity = clock.now();
     for (;;) {
         if (ready && ready()) return ended(LoopEnd::Ready);
@@ -91,7 +92,7 @@ LoopResult TransferLoop::drive(CURL* easy, const TransferWatch& watch,
         if (watch.stop_requested && watch.stop_requested()) return ended(LoopEnd::Stopped);
         const util::Clock::time_point now = clock.now();
         if (watch.deadline && now >= *watch.deadline) return ended(LoopEnd::DeadlinePassed);
-        if (curl_off_t total = received(easy); total != seen) {
+        if (std::uint64_t total = activity(); total != seen) {
             seen = total;
             last_activity = now;
         }

@@ -4,6 +4,7 @@
 // the limits no libcurl option measures on a clock the tests drive: the deadline of a whole
 // exchange, the stall limit (no byte for so long), and a stop asked for from elsewhere.
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
@@ -21,6 +22,9 @@ struct TransferWatch {
     // No byte of head or body for this long fails the transfer; the count starts anew with each
     // drive, since time the caller spends between drives is no fault of the server's.
     std::optional<std::chrono::milliseconds> stall_limit;
+    // What counts as the server moving on, for the stall limit: a number that grows when it
+    // does (Exchange::progress_mark). Null: every byte of head or body.
+    std::function<std::uint64_t()> activity;
     std::function<bool()> stop_requested;
 };
 

@@ -9,7 +9,9 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <stop_token>  // news(): a wait on a clock ends when a message arrives
 #include <utility>
+#include <vector>
 
 namespace quorin::util {
 
@@ -27,9 +29,20 @@ struct BroadcastState {
     std::uint64_t next_seq = 0;  // sequence number of the next message sent
     std::size_t senders = 0;
     std::size_t receivers = 0;
+    // The news() tokens not yet stopped; each send and the close stop them all.
+    std::vector<std::shared_ptr<std::stop_source>> watchers;
 
     std::uint64_t oldest_seq() const { return next_seq - queue.size(); }
+
+    // Called with the lock held; the caller stops what it answers after letting go of it.
+    std::vector<std::shared_ptr<std::stop_source>> take_watchers() {
+        return std::exchange(watchers, {});
+    }
 };
+
+inline void stop_all(const std::vector<std::shared_ptr<std::stop_source>>& watchers) {
+    for (const auto& watcher : watchers) watcher->request_stop();
+}
 
 }  // namespace detail
 
@@ -42,6 +55,7 @@ class BroadcastReceiver {
         release();
         state_ = std::move(other.state_);
         next_ = other.next_;
+        news_ = std::move(other.news_);
         return *this;
     }
     BroadcastReceiver(const BroadcastReceiver&) = delete;
@@ -63,6 +77,23 @@ class BroadcastReceiver {
     }
 
     bool valid() const { return state_ != nullptr; }
+
+    // A token that is stopped once a message waits for this receiver or the channel closes, so
+    // that a wait on a clock (Clock::sleep_for) ends then. A stopped token stays stopped: ask
+    // anew before each wait.
+    std::stop_token news() {
+        std::lock_guard lock(state_->mutex);
+        if (next_ < state_->next_seq || state_->senders == 0) {
+            std::stop_source already;
+            already.request_stop();
+            return already.get_token();
+        }
+        if (!news_ || news_->stop_requested()) {
+            news_ = std::make_shared<std::stop_source>();
+            state_->watchers.push_back(news_);
+        }
+        return news_->get_token();
+    }
 
     // True once every sender is gone; messages still queued can be taken all the same.
     bool closed() const {
@@ -106,6 +137,7 @@ class BroadcastReceiver {
 
     std::shared_ptr<detail::BroadcastState<T>> state_;
     std::uint64_t next_ = 0;
+    std::shared_ptr<std::stop_source> news_;  // of the last news()
 };
 
 template <class T>
@@ -133,13 +165,18 @@ class BroadcastSender {
     // Queues the message for the current receivers; never waits. False when nobody listens
     // (the message is then dropped).
     bool send(T message) {
-        std::lock_guard lock(state_->mutex);
-        auto& s = *state_;
-        if (s.receivers == 0) return false;
-        s.queue.push_back(std::move(message));
-        if (s.queue.size() > s.capacity) s.queue.pop_front();
-        ++s.next_seq;
-        s.arrived.notify_all();
+        std::vector<std::shared_ptr<std::stop_source>> watchers;
+        {
+            std::lock_guard lock(state_->mutex);
+            auto& s = *state_;
+            if (s.receivers == 0) return false;
+            s.queue.push_back(std::move(message));
+            if (s.queue.size() > s.capacity) s.queue.pop_front();
+            ++s.next_seq;
+            s.arrived.notify_all();
+            watchers = s.take_watchers();
+        }
+        detail::stop_all(watchers);
         return true;
     }
 
@@ -172,8 +209,15 @@ class BroadcastSender {
     }
     void release() {
         if (!state_) return;
-        std::lock_guard lock(state_->mutex);
-        if (--state_->senders == 0) state_->arrived.notify_all();
+        std::vector<std::shared_ptr<std::stop_source>> watchers;
+        {
+            std::lock_guard lock(state_->mutex);
+            if (--state_->senders == 0) {
+                state_->arrived.notify_all();
+                watchers = state_->take_watchers();
+            }
+        }
+        detail::stop_all(watchers);
         state_.reset();
     }
 

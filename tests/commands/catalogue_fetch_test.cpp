@@ -196,6 +196,20 @@ TEST_F(CatalogueFetch, BrokenBodiesFailTheRead) {
     }
 }
 
+// A length that is no length gives no way to tell a whole body from a broken one: the request
+// fails at the head, whatever arrives after it.
+TEST_F(CatalogueFetch, AContentLengthThatIsNoLengthFailsTheRequest) {
+    for (const char* length : {"18446744073709551616", "12, 13"}) {
+        Route route = Route::text("[{\"id\":\"cut\"}]");
+        route.faults.announced_length = length;
+        route.faults.close_after = 5;
+        server.route("/doc", route);
+        EXPECT_EQ(error_of(fetch("/doc")),
+                  "请求失败: error sending request for url (" + server.url("/doc") + ")")
+            << length;
+    }
+}
+
 // The limit runs on a clock the test moves: the call still waits a millisecond before the
 // limit and fails at it, whether the head, the body or a redirect's target is what stalls.
 TEST_F(CatalogueFetch, TheLimitIsFifteenSecondsForHeadBodyAndRedirects) {
@@ -240,10 +254,13 @@ TEST_F(CatalogueFetch, TheLimitIsFifteenSecondsForHeadBodyAndRedirects) {
 }
 
 // The page takes no catalogue past 10 MiB of text; the core stops reading a little above that,
-// whether the length is announced or only counted as the body arrives.
+// at 12 MiB, whether the length is announced or only counted as the body arrives.
 TEST_F(CatalogueFetch, RefusesABodyPastItsLimit) {
     constexpr std::uint64_t kLimit = 12 << 20;
-    EXPECT_EQ(kCatalogueBodyLimit, kLimit);
+    server.route("/at-the-limit", Route::filled(kLimit, 'a'));
+    auto taken = fetch("/at-the-limit");
+    ASSERT_TRUE(taken) << taken.error();
+    EXPECT_EQ(taken->size(), kLimit);
     Route announced = Route::generated(1000);
     announced.length = test::Length::Declared;
     announced.declared_length = kLimit + 1;

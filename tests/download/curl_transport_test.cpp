@@ -22,7 +22,7 @@ TEST(CurlTransport, APieceLeftIsHandedOverAgainSoTheBodyArrivesWholeAndInOrder) 
     server.route("/body.bin", Route::generated(kSize, kSeed));
     auto client = curl_transport()->make_client({});
     ASSERT_TRUE(client.ok()) << client.error();
-    SendResult sent = (*client)->send({"GET", server.url("/body.bin"), {}});
+    SendResult sent = (*client)->send({"GET", server.url("/body.bin"), {}}, {});
     ASSERT_NE(sent.reply, nullptr) << sent.error.message;
     ASSERT_EQ(sent.reply->head().status, 200);
 
@@ -32,15 +32,17 @@ TEST(CurlTransport, APieceLeftIsHandedOverAgainSoTheBodyArrivesWholeAndInOrder) 
     std::size_t left = 0;
     ReadResult read;
     do {
-        read = sent.reply->read([&](std::span<const char> piece) {
-            EXPECT_FALSE(piece.empty());
-            if (leave) {
-                ++left;
-                return false;
-            }
-            body.append(piece.data(), piece.size());
-            return true;
-        });
+        read = sent.reply->read(
+            [&](std::span<const char> piece) {
+                EXPECT_FALSE(piece.empty());
+                if (leave) {
+                    ++left;
+                    return false;
+                }
+                body.append(piece.data(), piece.size());
+                return true;
+            },
+            {});
         leave = !leave;
     } while (read.status == ReadStatus::Data);
 
@@ -50,7 +52,7 @@ TEST(CurlTransport, APieceLeftIsHandedOverAgainSoTheBodyArrivesWholeAndInOrder) 
     EXPECT_EQ(test::sha256_hex(body), test::pattern_sha256(kSeed, kSize));
     // After the end every read answers the end again and hands nothing over.
     bool offered = false;
-    EXPECT_EQ(sent.reply->read([&](std::span<const char>) { return offered = true; }).status,
+    EXPECT_EQ(sent.reply->read([&](std::span<const char>) { return offered = true; }, {}).status,
               ReadStatus::End);
     EXPECT_FALSE(offered);
 }

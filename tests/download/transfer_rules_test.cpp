@@ -45,7 +45,11 @@ TEST(ReplyFit, OnlyAReplyThatContinuesTheFileIsAppended) {
         std::optional<std::string> range;
         std::uint64_t offset;
         ReplyFit fit;
+        DownloadRecord on_disk{};  // the version of the bytes on disk
+        std::optional<std::string> etag{};
     };
+    const DownloadRecord sized{.url = "", .total_size = 200};
+    const DownloadRecord tagged{.url = "", .etag = "\"a\""};
     const Case cases[] = {
         {200, std::nullopt, 0, ReplyFit::Append},
         {204, std::nullopt, 0, ReplyFit::Append},
@@ -66,10 +70,21 @@ TEST(ReplyFit, OnlyAReplyThatContinuesTheFileIsAppended) {
         {416, "bytes */0", 0, ReplyFit::Unsuccessful},
         {503, std::nullopt, 0, ReplyFit::Unsuccessful},
         {302, std::nullopt, 0, ReplyFit::Unsuccessful},
+        // A part of another version than the one on disk, by its size or its validator.
+        {206, "bytes 100-199/200", 100, ReplyFit::Append, sized},
+        {206, "bytes 100-299/300", 100, ReplyFit::OtherVersion, sized},
+        {206, "bytes 100-199/*", 100, ReplyFit::Append, sized},  // nothing tells
+        {206, "bytes 100-199/200", 100, ReplyFit::Append, tagged, "\"a\""},
+        {206, "bytes 100-199/200", 100, ReplyFit::OtherVersion, tagged, "\"b\""},
+        {206, "bytes 100-199/200", 100, ReplyFit::OtherVersion, tagged, "W/\"a\""},
+        {206, "bytes 0-9/10", 0, ReplyFit::Append, tagged, "\"b\""},  // nothing on disk yet
+        {416, "bytes */100", 100, ReplyFit::OtherVersion, tagged, "\"b\""},
+        {416, "bytes */100", 100, ReplyFit::OtherVersion, sized},
     };
     for (const auto& c : cases) {
-        ReplyHead head{.status = c.status, .content_range = c.range};
-        EXPECT_EQ(fit_reply(head, c.offset), c.fit) << c.status << " " << c.range.value_or("-");
+        ReplyHead head{.status = c.status, .content_range = c.range, .etag = c.etag};
+        EXPECT_EQ(fit_reply(head, c.offset, c.on_disk), c.fit)
+            << c.status << " " << c.range.value_or("-") << " " << c.etag.value_or("-");
     }
 }
 

@@ -85,11 +85,14 @@ TEST(ContentFields, CopiesThatDisagreeGiveNoValueInAnyOrderOrCase) {
          "042, 42",
          std::nullopt},
         {{{"Content-Length", "x"}}, "x", std::nullopt},
+        {{{"Content-Length", "18446744073709551616"}}, "18446744073709551616", std::nullopt},
     };
     for (const Case& c : cases) {
         const ResponseHead head = head_with(c.headers);
         EXPECT_EQ(single_field(head, "Content-Length"), c.length_field);
         EXPECT_EQ(content_length(head), c.length);
+        // A field that is there and gives no length makes the reply one to refuse.
+        EXPECT_EQ(unreadable_content_length(head), c.length ? std::nullopt : c.length_field);
     }
 
     const ResponseHead ranges =

@@ -144,17 +144,38 @@ class Connection {
 
     // Holds the connection without sending until the client goes away or the server stops.
     void stall() {
+        while (hold_for(std::chrono::milliseconds(50))) {
+        }
+    }
+
+    // Holds the connection without sending for `span`; false when the client went away or the
+    // server stops meanwhile.
+    bool hold_for(std::chrono::milliseconds span) {
+        const auto until = std::chrono::steady_clock::now() + span;
         pollfd watch{socket_.native_handle(), POLLIN | POLLRDHUP, 0};
         while (!services_.lifetime.stopping()) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                until - std::chrono::steady_clock::now());
+            if (left.count() <= 0) return true;
             watch.revents = 0;
-            int ready = ::poll(&watch, 1, 50);
-            if (ready < 0) return;
-            if (ready > 0 && (watch.revents & (POLLRDHUP | POLLHUP | POLLERR))) return;
+            int ready =
+                ::poll(&watch, 1, static_cast<int>(std::min<std::int64_t>(left.count(), 50)));
+            if (ready < 0) return false;
+            if (ready > 0 && (watch.revents & (POLLRDHUP | POLLHUP | POLLERR))) return false;
             if (ready > 0 && (watch.revents & POLLIN)) {
                 char discard[4096];
                 asio::error_code error;
-                if (socket_.read_some(asio::buffer(discard), error) == 0 || error) return;
+                if (socket_.read_some(asio::buffer(discard), error) == 0 || error) return false;
             }
+        }
+        return false;
+    }
+
+    // The status line, then a header line every `every`, never the blank line that ends a head.
+    void trickle_head(const ResponsePlan& plan, std::chrono::milliseconds every) {
+        if (!send("HTTP/1.1 " + std::to_string(plan.status) + " " + plan.reason + "\r\n")) return;
+        for (std::uint64_t line = 1; hold_for(every); ++line) {
+            if (!send("X-Trickle-" + std::to_string(line) + ": .\r\n")) return;
         }
     }
 
@@ -164,6 +185,7 @@ class Connection {
             head += name + ": " + value + "\r\n";
         if (plan.content_length)
             head += "Content-Length: " + std::to_string(*plan.content_length) + "\r\n";
+        if (plan.announced_length) head += "Content-Length: " + *plan.announced_length + "\r\n";
         if (plan.chunked) head += "Transfer-Encoding: chunked\r\n";
         if (plan.close_connection) head += "Connection: close\r\n";
         return head + "\r\n";
@@ -188,6 +210,10 @@ class Connection {
     Outcome respond(const ResponsePlan& plan) {
         if (plan.faults.stall_before_head) {
             stall();
+            return Outcome::Close;
+        }
+        if (plan.faults.trickle_head_ms) {
+            trickle_head(plan, std::chrono::milliseconds(*plan.faults.trickle_head_ms));
             return Outcome::Close;
         }
         if (!send(head_text(plan))) return Outcome::Close;

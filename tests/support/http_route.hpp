@@ -36,9 +36,18 @@ enum class Ranges {
     WrongStart,   // 206 whose Content-Range (and body) begin one byte after the requested start
 };
 
-// Faults in the body of a response, counted in body bytes of that response.
+// Faults of a response: in its head, and in its body (counted in body bytes of that response).
 struct Faults {
-    bool stall_before_head = false;            // accept the request, then send nothing at all
+    bool stall_before_head = false;  // accept the request, then send nothing at all
+    // Send the status line, then one more header line each this many milliseconds, for as long
+    // as the client listens: a head that never ends.
+    std::optional<std::uint64_t> trickle_head_ms;
+    // The Content-Length the head announces, as text (any digits, past 64 bits too), whatever
+    // the body holds; the connection goes with the body. `head_announced_length` is announced
+    // in the answer to HEAD in its place.
+    std::optional<std::string> announced_length;
+    std::optional<std::string> head_announced_length;
+    bool chunked = false;  // frame the body of a GET as chunks, without a length
     std::optional<std::uint64_t> stall_after;  // send N body bytes, then hold the connection open
     std::optional<std::uint64_t>
         reset_after;  // send N body bytes, let the client take them, then reset (RST)
@@ -46,6 +55,23 @@ struct Faults {
     std::uint64_t bytes_per_second = 0;        // throttle the body on this connection; 0: no limit
     // How many requests to this route get the faults above (the first ones); 0: every request.
     int faulty_requests = 0;
+};
+
+// What names each version of a file: a strong ETag and a Last-Modified date, a weak ETag only,
+// or nothing (then only the size may tell them apart).
+enum class Validators { Strong, Weak, None };
+
+// A file the server replaces while clients fetch it: the first `after` requests get the first
+// version (the route's own body), every later one the second, `size` bytes (the first's size
+// when not given) of the pattern of `seed`. Each version carries validators of its own ("v1",
+// "v2", and two dates), as `validators` says.
+struct FileChange {
+    int after = 0;
+    std::optional<std::uint64_t> size{};
+    std::uint64_t seed = 2;
+    Validators validators = Validators::Strong;
+    // A range is answered whatever If-Range says, as by a server that does not know it.
+    bool ignores_if_range = false;
 };
 
 struct Route {
@@ -62,6 +88,7 @@ struct Route {
     // route answers as scripted.
     int fail_first = 0;
     int fail_status = 503;
+    std::optional<FileChange> change;
 
     static Route text(std::string body, std::string content_type = "text/plain; charset=utf-8");
     static Route generated(std::uint64_t size, std::uint64_t seed = 1);

@@ -46,7 +46,8 @@ void apply_ranges(const Route& route, const Request& request, ResponsePlan& plan
         return;
     // If-Range: the range only while the validator names the route's file (its ETag or its
     // Last-Modified, compared whole); for any other file, the whole body.
-    if (auto validator = request.headers.get("If-Range")) {
+    const bool knows_if_range = !(route.change && route.change->ignores_if_range);
+    if (auto validator = request.headers.get("If-Range"); validator && knows_if_range) {
         if (validator != route.headers.get("ETag") &&
             validator != route.headers.get("Last-Modified"))
             return;
@@ -75,6 +76,24 @@ void apply_ranges(const Route& route, const Request& request, ResponsePlan& plan
     plan.body_length = range->last - range->first + 1;
 }
 
+// A length that lies, and a body in chunks where the route would announce its length.
+void apply_length_faults(bool head, ResponsePlan& plan) {
+    const Faults& faults = plan.faults;
+    if (faults.chunked && !head) {
+        plan.chunked = true;
+        plan.content_length.reset();
+        plan.close_connection = false;
+    }
+    const auto& lie = head && faults.head_announced_length ? faults.head_announced_length
+                                                           : faults.announced_length;
+    if (!lie) return;
+    plan.announced_length = *lie;
+    plan.content_length.reset();
+    plan.chunked = false;
+    // The client cannot tell where such a body ends: the connection must go with it.
+    plan.close_connection = !head;
+}
+
 ResponsePlan plan_route(const Route& route, const Request& request, bool faulty) {
     ResponsePlan plan;
     plan.status = route.status;
@@ -90,6 +109,7 @@ ResponsePlan plan_route(const Route& route, const Request& request, bool faulty)
         refused.headers.add("Allow", "GET");
         refused.send_body = false;
         refused.faults.stall_before_head = plan.faults.stall_before_head;
+        refused.faults.trickle_head_ms = plan.faults.trickle_head_ms;
         return refused;
     }
     if (route.status == 200) apply_ranges(route, request, plan);
@@ -121,7 +141,31 @@ ResponsePlan plan_route(const Route& route, const Request& request, bool faulty)
         plan.close_connection = false;
         if (route.head == Head::WithoutLength) plan.content_length.reset();
     }
+    if (status_has_body(plan.status)) apply_length_faults(head, plan);
     return plan;
+}
+
+// The first `after` requests see the route as it is, every later one its second version.
+Route version_of(Route route, int index) {
+    const FileChange& change = *route.change;
+    const bool second = index >= change.after;
+    if (second) route.body = Body::generated(change.size.value_or(route.body.size()), change.seed);
+    const std::string tag = second ? "\"v2\"" : "\"v1\"";
+    route.headers.remove("ETag");
+    route.headers.remove("Last-Modified");
+    switch (change.validators) {
+        case Validators::Strong:
+            route.headers.add("ETag", tag);
+            route.headers.add("Last-Modified", second ? "Tue, 02 Jan 2024 00:00:00 GMT"
+                                                      : "Mon, 01 Jan 2024 00:00:00 GMT");
+            break;
+        case Validators::Weak:
+            route.headers.add("ETag", "W/" + tag);
+            break;
+        case Validators::None:
+            break;
+    }
+    return route;
 }
 
 }  // namespace
@@ -194,6 +238,7 @@ ResponsePlan RouteTable::plan(const Request& request) {
     }
     // The handler runs outside the lock so that it may be slow or touch the table.
     Route route = handler(request);
+    if (route.change) route = version_of(std::move(route), index);
     if (index < route.fail_first) {
         ResponsePlan failed = failure_plan(route.fail_status);
         failed.send_body = request.method != "HEAD";

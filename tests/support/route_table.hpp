@@ -3,10 +3,11 @@
 // to one request (status, headers, which body bytes, which faults).
 //
 // A transport reads requests off the wire into a Request, logs it, asks plan() and carries the plan
-// out: it writes `status`/`reason` and `headers`, announces the length as `content_length` (or
-// frames the body as chunks when `chunked`, an HTTP/1.1 form; a transport without it just sends the
-// bytes), sends body bytes [body_offset, body_offset + body_length) paced by
-// `faults.bytes_per_second`, and applies the first body fault whose count is below body_length.
+// out: it writes `status`/`reason` and `headers`, announces the length as `content_length` or
+// `announced_length` (or frames the body as chunks when `chunked`, an HTTP/1.1 form; a transport
+// without it just sends the bytes), sends body bytes [body_offset, body_offset + body_length)
+// paced by `faults.bytes_per_second`, and applies the first body fault whose count is below
+// body_length. A head fault (`stall_before_head`, `trickle_head_ms`) replaces all of that.
 // How a fault looks is the transport's: HTTP/1.1 resets or closes the TCP connection; a
 // multiplexed transport would reset or end the stream. http1_connection.cpp is the model.
 #include <cstdint>
@@ -25,6 +26,7 @@ struct ResponsePlan {
     std::string reason;
     Headers headers;  // everything but the framing (Content-Length, Transfer-Encoding)
     std::optional<std::uint64_t> content_length;  // the length to announce; none: not announced
+    std::optional<std::string> announced_length;  // announced in its place, whatever the body is
     bool chunked = false;
     bool send_body = true;  // false for HEAD and for statuses that carry no body
     Body body;

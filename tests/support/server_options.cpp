@@ -36,8 +36,42 @@ std::optional<GeneratedFile> parse_generated(const std::string& text) {
     return generated;
 }
 
+bool all_digits(std::string_view text) {
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+std::optional<Validators> parse_validators(std::string_view text) {
+    if (text == "strong") return Validators::Strong;
+    if (text == "weak") return Validators::Weak;
+    if (text == "none") return Validators::None;
+    return std::nullopt;
+}
+
+// The kinds whose value is text rather than a count.
+bool parse_text_fault(std::string_view kind, std::string_view value, const std::string& path,
+                      ServerOptions& options) {
+    Faults& faults = options.faults[path];
+    if (kind == "length" || kind == "headlength") {
+        if (!all_digits(value)) return false;
+        (kind == "length" ? faults.announced_length : faults.head_announced_length) =
+            std::string(value);
+        return true;
+    }
+    if (kind == "validators") {
+        auto validators = parse_validators(value);
+        if (!validators) return false;
+        options.changes[path].validators = *validators;
+        return true;
+    }
+    return false;
+}
+
 // "/path=kind:N[,kind:N]..." with the kinds reset, stall, close (body bytes), throttle (bytes per
-// second), times (how many requests get the faults) and fail (the first N requests get 503).
+// second), times (how many requests get the faults), fail (the first N requests get 503),
+// trickle (the head: a line every N ms, never ending), length and headlength (the Content-Length
+// announced, any digits), chunked (1: GET bodies in chunks), change (after N requests the file is
+// another version), resize (that version's size), validators (strong, weak or none) and
+// ignoreifrange (1: ranges answered whatever If-Range says).
 bool parse_fault(const std::string& text, ServerOptions& options) {
     auto equals = text.find('=');
     if (equals == std::string::npos || text.empty() || text[0] != '/') return false;
@@ -51,7 +85,12 @@ bool parse_fault(const std::string& text, ServerOptions& options) {
         auto colon = item.find(':');
         if (colon == std::string_view::npos) return false;
         std::string_view kind = item.substr(0, colon);
-        auto value = parse_size(item.substr(colon + 1));
+        std::string_view text_value = item.substr(colon + 1);
+        if (kind == "length" || kind == "headlength" || kind == "validators") {
+            if (!parse_text_fault(kind, text_value, path, options)) return false;
+            continue;
+        }
+        auto value = parse_size(text_value);
         if (!value) return false;
         if (kind == "reset")
             faults.reset_after = *value;
@@ -65,6 +104,16 @@ bool parse_fault(const std::string& text, ServerOptions& options) {
             faults.faulty_requests = static_cast<int>(*value);
         else if (kind == "fail")
             options.fail_first[path] = static_cast<int>(*value);
+        else if (kind == "trickle")
+            faults.trickle_head_ms = *value;
+        else if (kind == "chunked")
+            faults.chunked = *value != 0;
+        else if (kind == "change")
+            options.changes[path].after = static_cast<int>(*value);
+        else if (kind == "resize")
+            options.changes[path].size = *value;
+        else if (kind == "ignoreifrange")
+            options.changes[path].ignores_if_range = *value != 0;
         else
             return false;
     }
@@ -113,6 +162,7 @@ bool apply_server_options(const ServerOptions& options, std::map<std::string, Ro
         found->second.faults.bytes_per_second = rate;
     }
     for (const auto& [path, count] : options.fail_first) routes.at(path).fail_first = count;
+    for (const auto& [path, change] : options.changes) routes.at(path).change = change;
     return true;
 }
 

@@ -24,6 +24,7 @@ struct ServerOptions {
     std::vector<GeneratedFile> generated;
     std::map<std::string, Faults> faults;  // by path
     std::map<std::string, int> fail_first;
+    std::map<std::string, FileChange> changes;
 };
 
 // None for a command line that does not parse.

@@ -6,7 +6,13 @@
 //
 // SIZE and N take a K, M or G suffix (powers of 1024). A fault KIND is reset, stall or close
 // (after N body bytes), throttle (N bytes per second), times (only the first N requests get the
-// faults) or fail (the first N requests are answered 503). In served .json files "{{origin}}"
+// faults), fail (the first N requests are answered 503), trickle (the head comes a line every N
+// ms and never ends), length or headlength (the answers, or the answer to HEAD, announce a
+// Content-Length of the digits given, past 64 bits too, whatever the body), chunked:1 (GET
+// bodies in chunks, no length), change (the requests after the first N get a second version of
+// the file: other bytes, other validators), resize (that version's size), validators (strong,
+// weak or none: what names each version) or ignoreifrange:1 (a range is answered whatever
+// If-Range says). In served .json files "{{origin}}"
 // becomes http://127.0.0.1:PORT, so a catalogue can point at this same server on an ephemeral
 // port. The first line on standard output is the port.
 #include <signal.h>

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "support/byte_pattern.hpp"
+#include "support/server_options.hpp"
 #include "support_tests/raw_exchange.hpp"
 
 namespace quorin::test {
@@ -234,6 +235,115 @@ TEST(TestServer, FramesBodiesAsScripted) {
     EXPECT_EQ(reason.status, 404);
     EXPECT_EQ(reason.reason, "Nothing Here");
     EXPECT_EQ(raw_exchange(server.port(), get("/unknown")).status, 404);
+}
+
+TEST(TestServer, AChangedFileServesItsSecondVersionAfterItsCount) {
+    struct Case {
+        Validators validators;
+        bool ignores_if_range;
+        const char* first_etag;  // empty: none sent
+        const char* second_etag;
+        int resumed_status;  // a range asked for with the first version's If-Range, if any
+    };
+    const Case cases[] = {
+        {Validators::Strong, false, "\"v1\"", "\"v2\"", 200},
+        {Validators::Strong, true, "\"v1\"", "\"v2\"", 206},
+        {Validators::Weak, false, "W/\"v1\"", "W/\"v2\"", 200},
+        {Validators::None, false, "", "", 206},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.first_etag);
+        TestServer server;
+        Route route = Route::generated(100, 7);
+        route.change = FileChange{.after = 1,
+                                  .size = 150,
+                                  .seed = 8,
+                                  .validators = c.validators,
+                                  .ignores_if_range = c.ignores_if_range};
+        server.route("/file", route);
+        auto first = raw_exchange(server.port(), get("/file"));
+        EXPECT_EQ(first.body, pattern_bytes(7, 0, 100));
+        EXPECT_EQ(first.headers.get("ETag").value_or(""), c.first_etag);
+        EXPECT_EQ(first.headers.has("Last-Modified"), c.validators == Validators::Strong);
+        // The first version's date, else its ETag, as a client would send it back.
+        const auto validator = first.headers.has("Last-Modified")
+                                   ? first.headers.get("Last-Modified")
+                                   : first.headers.get("ETag");
+        auto second = raw_exchange(
+            server.port(),
+            get("/file", "Range: bytes=40-\r\n" +
+                             (validator ? "If-Range: " + *validator + "\r\n" : std::string())));
+        EXPECT_EQ(second.status, c.resumed_status);
+        EXPECT_EQ(second.headers.get("ETag").value_or(""), c.second_etag);
+        if (c.resumed_status == 206) {
+            EXPECT_EQ(second.headers.get("Content-Range"), "bytes 40-149/150");
+            EXPECT_EQ(second.body, pattern_bytes(8, 40, 110));
+        } else {
+            EXPECT_EQ(second.body, pattern_bytes(8, 0, 150));
+        }
+    }
+}
+
+TEST(TestServer, LengthFaultsAnnounceWhatTheyAreGiven) {
+    TestServer server;
+    Route past_64_bits = Route::generated(5000);
+    past_64_bits.faults.announced_length = "18446744073709551616";
+    past_64_bits.faults.close_after = 100;
+    server.route("/huge", past_64_bits);
+    Route head_lies = Route::generated(5000);
+    head_lies.faults.head_announced_length = "1000";
+    head_lies.faults.chunked = true;
+    server.route("/lies", head_lies);
+
+    auto huge = raw_exchange(server.port(), get("/huge"));
+    EXPECT_EQ(huge.headers.get("Content-Length"), "18446744073709551616");
+    EXPECT_EQ(huge.body, pattern_bytes(1, 0, 100));
+    EXPECT_EQ(huge.ending, asio::error::eof);
+    auto head =
+        raw_exchange(server.port(), "HEAD /lies HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+    EXPECT_EQ(head.headers.get("Content-Length"), "1000");
+    auto body = raw_exchange(server.port(), get("/lies"));
+    EXPECT_FALSE(body.headers.has("Content-Length"));
+    EXPECT_EQ(body.headers.get("Transfer-Encoding"), "chunked");
+    EXPECT_TRUE(body.body.ends_with(pattern_bytes(1, 0, 5000) + "\r\n0\r\n\r\n"));
+}
+
+TEST(TestServer, ATrickledHeadGetsLineAfterLineAndNeverEnds) {
+    TestServer server;
+    Route trickle = Route::generated(5000);
+    trickle.faults.trickle_head_ms = 300;
+    server.route("/trickle", trickle);
+    const std::string status_line = "HTTP/1.1 200 OK\r\n";
+    const std::string two_lines = status_line + "X-Trickle-1: .\r\nX-Trickle-2: .\r\n";
+    auto response = raw_exchange(server.port(), get("/trickle"), 200ms, two_lines.size());
+    EXPECT_EQ(response.ending, asio::error::timed_out);
+    EXPECT_EQ(response.raw, two_lines);
+}
+
+TEST(ServerOptions, ReadEveryFaultKindFromTheCommandLine) {
+    auto routes_for = [](const std::string& fault) -> std::optional<Route> {
+        auto options = parse_server_options({"--generate", "/f=1K", "--fault", fault});
+        if (!options) return std::nullopt;
+        std::map<std::string, Route> routes{{"/f", Route::generated(1024)}};
+        if (!apply_server_options(*options, routes)) return std::nullopt;
+        return routes.at("/f");
+    };
+    auto lying = routes_for("/f=length:18446744073709551616,headlength:10,chunked:1,trickle:2000");
+    ASSERT_TRUE(lying);
+    EXPECT_EQ(lying->faults.announced_length, "18446744073709551616");
+    EXPECT_EQ(lying->faults.head_announced_length, "10");
+    EXPECT_TRUE(lying->faults.chunked);
+    EXPECT_EQ(lying->faults.trickle_head_ms, 2000u);
+    auto changing = routes_for("/f=change:2,resize:2K,validators:weak,ignoreifrange:1");
+    ASSERT_TRUE(changing && changing->change);
+    EXPECT_EQ(changing->change->after, 2);
+    EXPECT_EQ(changing->change->size, 2048u);
+    EXPECT_EQ(changing->change->validators, Validators::Weak);
+    EXPECT_TRUE(changing->change->ignores_if_range);
+    for (const char* refused : {"/f=length:12a", "/f=length:", "/f=validators:strongest",
+                                "/f=trickle:soon", "/f=nonsense:1"}) {
+        EXPECT_FALSE(routes_for(refused)) << refused;
+    }
 }
 
 TEST(TestServer, RedirectChainLeadsToTheFinalPath) {

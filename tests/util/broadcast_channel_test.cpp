@@ -1,6 +1,9 @@
 #include "util/broadcast_channel.hpp"
 
+#include <chrono>
 #include <thread>
+
+#include "util/clock.hpp"
 
 #include <gtest/gtest.h>
 
@@ -63,6 +66,25 @@ TEST(BroadcastChannel, BlockingReceiveWakesOnSendAndOnClose) {
     EXPECT_EQ(value, 42);
     producer.join();
     EXPECT_EQ(receiver.recv(value), RecvStatus::Closed);
+}
+
+TEST(BroadcastChannel, NewsEndsAWaitOnTheClockOnASendAndOnTheClose) {
+    auto [sender, receiver] = broadcast_channel<int>(10);
+    std::stop_token token = receiver.news();
+    EXPECT_FALSE(token.stop_requested());
+    ASSERT_TRUE(sender.send(1));
+    EXPECT_TRUE(token.stop_requested());
+    EXPECT_TRUE(receiver.news().stop_requested());  // the message still waits
+    int value = 0;
+    ASSERT_EQ(receiver.try_recv(value), RecvStatus::Message);
+
+    // Nothing else ends this wait: it must end when the last sender goes.
+    std::stop_token next = receiver.news();
+    EXPECT_FALSE(next.stop_requested());
+    std::thread closer([s = std::move(sender)]() mutable { auto gone = std::move(s); });
+    EXPECT_FALSE(steady_clock()->sleep_for(std::chrono::hours(1), next));
+    closer.join();
+    EXPECT_TRUE(receiver.news().stop_requested());
 }
 
 }  // namespace
