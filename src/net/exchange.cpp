@@ -1,5 +1,10 @@
 #include "net/exchange.hpp"
 
+#include <sys/socket.h>
+
+#include <cerrno>
+#include <cstring>  // strerror
+
 namespace quorin::net {
 
 FailureKind failure_kind(CURLcode code) {
@@ -24,6 +29,7 @@ Result<void> Exchange::prepare(const ConnectionSettings& settings, Request reque
     hooks_ = std::move(hooks);
     parser_ = HeadParser{};
     progress_ = 0;
+    socket_error_ = 0;
     error_[0] = '\0';
     if (!request_.headers.complete()) return fail("out of memory");
     if (Result<void> applied = apply_settings(easy, settings); !applied) return applied;
@@ -50,6 +56,8 @@ Result<void> Exchange::prepare(const ConnectionSettings& settings, Request reque
     set(CURLOPT_HEADERDATA, this);
     set(CURLOPT_WRITEFUNCTION, &Exchange::on_body);
     set(CURLOPT_WRITEDATA, this);
+    set(CURLOPT_OPENSOCKETFUNCTION, &Exchange::open_socket);
+    set(CURLOPT_OPENSOCKETDATA, this);
     if (code != CURLE_OK) return fail(curl_easy_strerror(code));
     return {};
 }
@@ -73,8 +81,19 @@ std::size_t Exchange::on_body(char* data, std::size_t size, std::size_t count, v
     return exchange.hooks_.body({data, bytes});
 }
 
+// The socket libcurl would make itself, made here so that the reason of a failure is kept: a
+// process with no descriptor left must not read as a server that refused.
+curl_socket_t Exchange::open_socket(void* self, curlsocktype, curl_sockaddr* address) {
+    curl_socket_t socket = ::socket(address->family, address->socktype, address->protocol);
+    if (socket == CURL_SOCKET_BAD) static_cast<Exchange*>(self)->socket_error_ = errno;
+    return socket;
+}
+
 std::string Exchange::error_text(CURLcode code) const {
-    return error_[0] != '\0' ? std::string(error_.data()) : std::string(curl_easy_strerror(code));
+    std::string text =
+        error_[0] != '\0' ? std::string(error_.data()) : std::string(curl_easy_strerror(code));
+    if (socket_error_ != 0) text += " (socket: " + std::string(std::strerror(socket_error_)) + ")";
+    return text;
 }
 
 std::string Exchange::effective_url() const {

@@ -58,19 +58,23 @@ class Exchange {
     // line of a head alone: what a stall limit counts as the server moving on, so a head that
     // trickles in and never ends stalls like a body that stops.
     std::uint64_t progress_mark() const { return progress_; }
-    // libcurl's description of a failed transfer: the detail it wrote, else the code's text.
+    // libcurl's description of a failed transfer: the detail it wrote, else the code's text,
+    // and the system's reason when no socket could be made (libcurl tells that like a server
+    // that refused).
     std::string error_text(CURLcode code) const;
     std::string effective_url() const;
 
   private:
     static std::size_t on_header(char* data, std::size_t size, std::size_t count, void* self);
     static std::size_t on_body(char* data, std::size_t size, std::size_t count, void* self);
+    static curl_socket_t open_socket(void* self, curlsocktype purpose, curl_sockaddr* address);
 
     EasyHandle easy_;
     Request request_;
     Hooks hooks_;
     HeadParser parser_;
     std::uint64_t progress_ = 0;
+    int socket_error_ = 0;  // errno of the last socket that could not be made
     std::array<char, CURL_ERROR_SIZE> error_{};
 };
 

@@ -74,10 +74,13 @@ TEST_F(DescriptorLimit, NoDownloadGoesToAnotherFolderWhenNoDescriptorIsLeft) {
     EXPECT_EQ(tasks().map.size(), 1u);
     EXPECT_FALSE(fs::exists(home_ / "quorin"));
 
-    // The start is accepted; its run fails the task with the system's reason.
+    // The start is accepted; its run fails the task with the system's reason, not as though
+    // the server had refused.
     ASSERT_TRUE(started->ok());
     EXPECT_EQ(find_task(tasks(), *waiting)->status, DownloadStatus::Failed);
-    EXPECT_NE(last_error_line().find("下载失败: "), std::string::npos) << last_error_line();
+    EXPECT_TRUE(last_error_line().starts_with("下载失败: ")) << last_error_line();
+    EXPECT_NE(last_error_line().find("Too many open files"), std::string::npos)
+        << last_error_line();
 
     // With descriptors again, everything is as before.
     EXPECT_EQ(*get_download_directory(), downloads_.string());
