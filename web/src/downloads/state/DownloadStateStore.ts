@@ -54,10 +54,14 @@ export class DownloadStateStore {
     return this.snapshot.appActionStates[key] ?? NOT_DOWNLOADED;
   }
 
-  /** Lays `fields` over the key's entry (a field given as null is stored as null). */
+  /**
+   * Lays `fields` over the key's entry. A field given as null is stored as null; one given as
+   * undefined is taken out of the entry, as the stored JSON would lose it anyway.
+   */
   updateDownloadState(key: string, fields: Partial<AppDownloadState>): void {
-    const entry = { ...this.getDownloadState(key), ...fields };
-    this.setDownloadStates({ ...this.snapshot.downloadStates, [key]: entry });
+    const entry: Record<string, unknown> = { ...this.getDownloadState(key), ...fields };
+    for (const [name, value] of Object.entries(fields)) if (value === undefined) delete entry[name];
+    this.setDownloadStates({ ...this.snapshot.downloadStates, [key]: entry as AppDownloadState });
   }
 
   /** Drops the key's entry, so it reads as idle again. */
