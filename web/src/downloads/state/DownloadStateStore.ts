@@ -59,9 +59,10 @@ export class DownloadStateStore {
    * undefined is taken out of the entry, as the stored JSON would lose it anyway.
    */
   updateDownloadState(key: string, fields: Partial<AppDownloadState>): void {
-    const entry: Record<string, unknown> = { ...this.getDownloadState(key), ...fields };
-    for (const [name, value] of Object.entries(fields)) if (value === undefined) delete entry[name];
-    this.setDownloadStates({ ...this.snapshot.downloadStates, [key]: entry as AppDownloadState });
+    const entry = Object.fromEntries(
+      Object.entries({ ...this.getDownloadState(key), ...fields }).filter(([, value]) => value !== undefined),
+    ) as unknown as AppDownloadState;
+    this.setDownloadStates({ ...this.snapshot.downloadStates, [key]: entry });
   }
 
   /** Drops the key's entry, so it reads as idle again. */
