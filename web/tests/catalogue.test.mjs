@@ -183,6 +183,60 @@ describe('the sample catalogue', () => {
   });
 });
 
+describe('moving between pages', () => {
+  const answers = {
+    'plugin:os|locale': 'zh-CN',
+    get_download_directory: '/home/user/quorin',
+    'plugin:event|listen': 1,
+    'plugin:event|unlisten': null,
+    get_download_tasks: [],
+  };
+
+  it('opens every page at its top, wherever the page before it was scrolled to', async () => {
+    await withCatalogue({ answers }, async (page) => {
+      const content = page.locator('main');
+      // Scrolls the content halfway and answers how far it went.
+      const scrollHalfway = () =>
+        content.evaluate((main) => {
+          main.scrollTop = (main.scrollHeight - main.clientHeight) / 2;
+          return main.scrollTop;
+        });
+      // Where the content stands, and how far it could go: 0 means little when nothing can scroll.
+      const position = () => content.evaluate((main) => ({ top: main.scrollTop, room: main.scrollHeight - main.clientHeight }));
+      const sidebar = page.locator('[data-sidebar] [data-selected]');
+      const opens = async (what) => {
+        const { top, room } = await position();
+        assert.ok(room > 100, `${what} is taller than the window (${room})`);
+        assert.equal(top, 0, `${what} starts at its top`);
+      };
+
+      await page.getByTestId('app-grid').waitFor();
+      await sidebar.last().click();
+      await page.getByTestId('settings-page').waitFor();
+      assert.ok((await scrollHalfway()) > 50);
+      await sidebar.first().click();
+      await page.getByTestId('app-grid').waitFor();
+      await opens('the catalogue after the settings page');
+
+      assert.ok((await scrollHalfway()) > 50);
+      await page.locator('button[title="下载管理"]').click();
+      await page.getByTestId('download-manager').waitFor();
+      await page.locator('button[title="下载管理"]').click();
+      await page.getByTestId('app-grid').waitFor();
+      await opens('the catalogue after the download manager');
+
+      await card(page, '矢量绘图').locator('.app-name').click();
+      await page.getByTestId('app-detail').waitFor();
+      await opens("an app's page opened from the catalogue");
+      assert.ok((await scrollHalfway()) > 50);
+      await page.getByText('返回列表').click();
+      await page.getByTestId('app-grid').waitFor();
+      await opens("the catalogue after an app's page");
+      assert.deepEqual(await unexpectedBridgeCalls(page), []);
+    });
+  });
+});
+
 // Whether every part of `selector` is where the pointer reaches it: nothing clips or covers it.
 const wholeOnScreen = (page, selector) =>
   page.evaluate((wanted) => {
