@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { chooseRoute, pageIdentity, pageTitleKey, type RouteState } from '../chooseRoute';
+import { chooseRoute, pageIdentity, pageTitleKey, type Route, type RouteState } from '../chooseRoute';
 
 const ready: RouteState = {
   isPageReady: true,
@@ -44,7 +44,8 @@ describe('pageTitleKey', () => {
 
 describe('pageIdentity', () => {
   // Pairs of what the content area showed and shows next: the same page keeps its place.
-  it.each([
+  type Shown = [route: Route, category: string, selectedAppKey: string | null];
+  it.each<{ before: Shown; after: Shown; same: boolean }>([
     { before: ['apps', 'dev-tools', null], after: ['noResults', 'dev-tools', null], same: true },
     { before: ['loading', 'software', null], after: ['apps', 'software', null], same: true },
     { before: ['apps', 'dev-tools', null], after: ['apps', 'software', null], same: false },
@@ -52,7 +53,7 @@ describe('pageIdentity', () => {
     { before: ['apps', 'dev-tools', null], after: ['detail', 'dev-tools', 'a'], same: false },
     { before: ['detail', 'dev-tools', 'a'], after: ['detail', 'dev-tools', 'b'], same: false },
     { before: ['detail', 'dev-tools', 'a'], after: ['downloadManager', 'dev-tools', 'a'], same: false },
-  ] as const)('$before → $after: same page $same', ({ before, after, same }) => {
+  ])('$before → $after: same page $same', ({ before, after, same }) => {
     expect(pageIdentity(...before) === pageIdentity(...after)).toBe(same);
   });
 });
