@@ -1,34 +1,68 @@
 // The page's window.confirm as a native box, answered through the real dialog.
 import assert from 'node:assert/strict';
+import { execFile } from 'node:child_process';
+import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
+import { promisify } from 'node:util';
 
-import { Program } from '../support/program.js';
+import { Program, buildDir, waitFor } from '../support/program.js';
+
+const run = promisify(execFile);
 
 describe('window.confirm', () => {
   let program;
   before(async () => {
-    program = await Program.launch();
+    // The accessibility bridge on, so that the box's buttons can be read from outside.
+    program = await Program.launch({ env: { NO_AT_BRIDGE: '0' } });
     await program.pageLoaded();
   });
   after(() => program.quit());
 
-  // Asks in the page, answers in the box titled with the product name; returns the answer.
-  async function ask(keys) {
-    const result = program.driver.executeAsyncScript(`
+  // Opens the box from the page; the answer is a promise of what the page got.
+  function ask() {
+    return program.driver.executeAsyncScript(`
       const done = arguments[arguments.length - 1];
       let ticks = 0;
       const timer = setInterval(() => ticks++, 20);
       window.confirm('确定要删除此软件源吗？').then(
         (answer) => { clearInterval(timer); done({ answer, pageRan: ticks > 0 }); },
         (error) => done({ rejected: String(error) }));`);
-    await program.answerDialog('澜岳应用中心', keys);
-    return result;
+  }
+
+  // The labels of the open box's buttons, as the accessibility bus has them.
+  async function buttonsOfOpenBox() {
+    return waitFor(
+      async () => {
+        const { stdout } = await run(join(buildDir, 'quorin-e2e-dialog-buttons'), [], { env: program.env });
+        const labels = stdout.split('\n').filter(Boolean);
+        return labels.length > 0 && labels;
+      },
+      { what: 'the buttons of the confirmation box' },
+    );
   }
 
   it('resolves true for the confirm button and false for cancel or a closed box', async () => {
     // The page keeps running while the box is open: only the asker waits.
-    assert.deepEqual(await ask(['Return']), { answer: true, pageRan: true });
-    assert.deepEqual(await ask(['Tab', 'Return']), { answer: false, pageRan: true });
-    assert.deepEqual(await ask(['Escape']), { answer: false, pageRan: true });
+    for (const [keys, answer] of [
+      [['Return'], true],
+      [['Tab', 'Return'], false],
+      [['Escape'], false],
+    ]) {
+      const result = ask();
+      await program.answerDialog('澜岳应用中心', keys);
+      assert.deepEqual(await result, { answer, pageRan: true }, keys.join(' '));
+    }
+  });
+
+  it('labels its buttons in Chinese, as the rest of the window is', async () => {
+    const result = ask();
+    let labels;
+    try {
+      labels = await buttonsOfOpenBox();
+    } finally {
+      await program.answerDialog('澜岳应用中心', ['Escape']);
+    }
+    assert.deepEqual(await result, { answer: false, pageRan: true });
+    assert.deepEqual(labels, ['确定', '取消']);
   });
 });
