@@ -65,7 +65,7 @@ function storedBytes(text: string): number {
 export function storageFullText(text: string): string {
   const megabytes = (storedBytes(text) / (1024 * 1024)).toFixed(1);
   return (
-    `本地存储空间不足，无法保存软件源：软件源的应用列表约 ${megabytes} MB，` +
+    `本地存储空间不足，无法保存软件源：要保存的内容约 ${megabytes} MB，` +
     '页面的本地存储共 5 MB，由本地软件源、自定义背景和下载记录共用（含中文的内容每字占 2 字节）。' +
     '请删除不用的本地软件源或自定义背景，或导入更小的文件。'
   );
