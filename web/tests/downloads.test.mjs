@@ -148,6 +148,8 @@ describe('the download manager page', () => {
         await emit(page, 'download_status_changed', task({ id: 'c', status: 'Paused' }));
         await emit(page, 'download_failed', task({ id: 'c', status: 'Failed', file_name: 'c.iso' }));
         await emit(page, 'download_completed', task({ id: 'a', status: 'Completed', progress: 100 }));
+        // The page draws the last event in a render of its own, which a busy machine may delay.
+        await page.locator('[data-task-id="a"] [data-role="status"]', { hasText: '已完成' }).waitFor();
         const shown = await cards(page);
         assert.deepEqual(shown.map((card) => [card.id, card.status, card.info[0]]), [
           ['a', '已完成', '100.0%'],
