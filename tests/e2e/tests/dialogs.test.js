@@ -1,22 +1,43 @@
 // The page's window.confirm as a native box, answered through the real dialog.
 import assert from 'node:assert/strict';
-import { execFile } from 'node:child_process';
+import { execFile, spawn } from 'node:child_process';
 import { join } from 'node:path';
+import { createInterface } from 'node:readline';
 import { after, before, describe, it } from 'node:test';
 import { promisify } from 'node:util';
 
-import { Program, buildDir, waitFor } from '../support/program.js';
+import { Program, buildDir, newHome, waitFor } from '../support/program.js';
 
 const run = promisify(execFile);
 
+// An accessibility bus of the test's own, in its home: the one the session would start keeps its
+// socket in a folder every session of the user shares, which another run may empty meanwhile.
+async function startAccessibilityBus(home) {
+  const address = `unix:path=${join(home, 'a11y-bus')}`;
+  // The registry it starts for the bus finds the bus by this variable.
+  const bus = spawn(
+    'dbus-daemon',
+    ['--config-file=/usr/share/defaults/at-spi2/accessibility.conf', `--address=${address}`, '--nofork', '--print-address'],
+    { env: { ...process.env, AT_SPI_BUS_ADDRESS: address }, stdio: ['ignore', 'pipe', 'ignore'] },
+  );
+  await createInterface({ input: bus.stdout })[Symbol.asyncIterator]().next(); // listening
+  return { address, stop: () => bus.kill() };
+}
+
 describe('window.confirm', () => {
   let program;
+  let accessibilityBus;
   before(async () => {
     // The accessibility bridge on, so that the box's buttons can be read from outside.
-    program = await Program.launch({ env: { NO_AT_BRIDGE: '0' } });
+    const home = newHome();
+    accessibilityBus = await startAccessibilityBus(home);
+    program = await Program.launch({ home, env: { NO_AT_BRIDGE: '0', AT_SPI_BUS_ADDRESS: accessibilityBus.address } });
     await program.pageLoaded();
   });
-  after(() => program.quit());
+  after(async () => {
+    await program.quit();
+    accessibilityBus.stop();
+  });
 
   // Opens the box from the page; the answer is a promise of what the page got.
   function ask() {
