@@ -14,14 +14,19 @@ const run = promisify(execFile);
 // socket in a folder every session of the user shares, which another run may empty meanwhile.
 async function startAccessibilityBus(home) {
   const address = `unix:path=${join(home, 'a11y-bus')}`;
-  // The registry it starts for the bus finds the bus by this variable.
+  // The registry it starts for the bus finds the bus by this variable. A process group of its
+  // own, so that the registry goes with it.
   const bus = spawn(
     'dbus-daemon',
     ['--config-file=/usr/share/defaults/at-spi2/accessibility.conf', `--address=${address}`, '--nofork', '--print-address'],
-    { env: { ...process.env, AT_SPI_BUS_ADDRESS: address }, stdio: ['ignore', 'pipe', 'ignore'] },
+    { env: { ...process.env, AT_SPI_BUS_ADDRESS: address }, stdio: ['ignore', 'pipe', 'ignore'], detached: true },
   );
-  await createInterface({ input: bus.stdout })[Symbol.asyncIterator]().next(); // listening
-  return { address, stop: () => bus.kill() };
+  const lines = createInterface({ input: bus.stdout });
+  await lines[Symbol.asyncIterator]().next(); // listening
+  // The registry inherits the output: reading on would keep this process from ending.
+  lines.close();
+  bus.stdout.destroy();
+  return { address, stop: () => process.kill(-bus.pid, 'SIGTERM') };
 }
 
 describe('window.confirm', () => {
