@@ -127,11 +127,11 @@ TEST_F(DialogCalls, QuestionsAnswerTheChosenButton) {
     ASSERT_EQ(host.backend->messages.size(), 4u);
     EXPECT_EQ(host.backend->messages[0].title, "应用");
     EXPECT_EQ(host.backend->messages[0].message, "删除?");
-    EXPECT_EQ(host.backend->messages[0].buttons, (std::vector<std::string>{"OK", "Cancel"}));
-    EXPECT_EQ(host.backend->messages[2].buttons, (std::vector<std::string>{"Yes", "No"}));
+    EXPECT_EQ(host.backend->messages[0].buttons, (std::vector<std::string>{"确定", "取消"}));
+    EXPECT_EQ(host.backend->messages[2].buttons, (std::vector<std::string>{"是", "否"}));
     EXPECT_EQ(host.backend->messages[2].kind, shell::MessageKind::Warning);
     EXPECT_EQ(host.backend->messages[3].title, "提示");
-    EXPECT_EQ(host.backend->messages[3].buttons, (std::vector<std::string>{"OK"}));
+    EXPECT_EQ(host.backend->messages[3].buttons, (std::vector<std::string>{"确定"}));
 }
 
 TEST_F(DialogCalls, PickersAnswerThePathsOrNull) {

@@ -1,5 +1,6 @@
 import { useCallback, useEffect, useMemo, useRef } from 'react';
 import { useTranslation } from 'react-i18next';
+import { appKey } from './shared/appContracts';
 import { SourceManagerEntry, TitleRow } from './catalogue/sources/SourceManagerEntry';
 import { useCatalogViews } from './catalogue/views/useCatalogViews';
 import { useAppDownloadController } from './downloads/controller/useAppDownloadController';
@@ -10,12 +11,13 @@ import { PromptDialogContainer } from './shell/dialogs/PromptDialogContainer';
 import { AppHeader } from './shell/header/AppHeader';
 import { AppContainer } from './shell/layout/AppContainer';
 import { ContentArea, MainColumn } from './shell/layout/PageLayout.styles';
-import { chooseRoute, pageTitleKey } from './shell/navigation/chooseRoute';
+import { chooseRoute, pageIdentity, pageTitleKey } from './shell/navigation/chooseRoute';
 import { ContentRouter } from './shell/navigation/ContentRouter';
 import { useAppearance } from './shell/navigation/useAppearance';
 import { useDownloadManagerDiagnostics } from './shell/navigation/useDownloadManagerDiagnostics';
 import { useDownloadProgressCallbacks } from './shell/navigation/useDownloadProgressCallbacks';
 import { useNavigation } from './shell/navigation/useNavigation';
+import { useTopOfNewPage } from './shell/navigation/useTopOfNewPage';
 import { NotificationContainer } from './shell/notifications/NotificationContainer';
 import { Sidebar } from './shell/sidebar/Sidebar';
 import { initWebKitCompatibility } from './shell/webkit/webkitCompat';
@@ -81,6 +83,9 @@ export function App() {
     searchTerm: catalog.searchTerm,
   });
   const titleKey = pageTitleKey(navigation.selectedApp !== null, currentCategory);
+  const contentArea = useRef<HTMLElement>(null);
+  const selectedAppKey = navigation.selectedApp ? appKey(navigation.selectedApp) : null;
+  useTopOfNewPage(contentArea, pageIdentity(route, currentCategory, selectedAppKey));
 
   return (
     <AppContainer theme={theme} backgroundImage={backgroundImage} backgroundOpacity={backgroundOpacity}>
@@ -98,7 +103,7 @@ export function App() {
           viewMode={viewMode}
           onViewModeChange={handleViewModeChange}
         />
-        <ContentArea>
+        <ContentArea ref={contentArea}>
           <TitleRow>
             <h2>{titleKey ? t(titleKey) : ''}</h2>
             {CATALOGUE_CATEGORIES.includes(currentCategory) && !navigation.selectedApp && (

@@ -23,7 +23,7 @@ after(() => browser.close());
  * Runs `body` with a page of its own origin whose default catalogue is `catalogue` (a text; the
  * sample catalogue when absent). `stored` is written to local storage before the page starts.
  */
-async function withCatalogue({ catalogue, stored = {}, sources = {}, languages = ['zh-CN'] }, body) {
+async function withCatalogue({ catalogue, stored = {}, sources = {}, languages = ['zh-CN'], answers = {} }, body) {
   const server = await startStaticServer(DIST);
   const origin = `${server.url}sample`;
   const text = catalogue ?? (await sampleCatalogue(origin));
@@ -36,7 +36,7 @@ async function withCatalogue({ catalogue, stored = {}, sources = {}, languages =
       for (const [key, value] of Object.entries(values)) localStorage.setItem(key, value);
     }, stored);
   };
-  const page = await openPage(browser.context, { baseUrl: server.url, languages, before: prepare });
+  const page = await openPage(browser.context, { baseUrl: server.url, languages, answers, before: prepare });
   try {
     await page.goto(server.url);
     await body(page, { origin, catalogue: JSON.parse(text), prepare, server });
@@ -179,6 +179,116 @@ describe('the sample catalogue', () => {
       const ids = new Set(catalogue.map((app) => String(app.id)));
       assert.equal(shown.length, ids.size + 1);
       await other.close();
+    });
+  });
+});
+
+describe('moving between pages', () => {
+  const answers = {
+    'plugin:os|locale': 'zh-CN',
+    get_download_directory: '/home/user/quorin',
+    'plugin:event|listen': 1,
+    'plugin:event|unlisten': null,
+    get_download_tasks: [],
+  };
+
+  it('opens every page at its top, wherever the page before it was scrolled to', async () => {
+    await withCatalogue({ answers }, async (page) => {
+      const content = page.locator('main');
+      // Scrolls the content halfway and answers how far it went.
+      const scrollHalfway = () =>
+        content.evaluate((main) => {
+          main.scrollTop = (main.scrollHeight - main.clientHeight) / 2;
+          return main.scrollTop;
+        });
+      // Where the content stands, and how far it could go: 0 means little when nothing can scroll.
+      const position = () => content.evaluate((main) => ({ top: main.scrollTop, room: main.scrollHeight - main.clientHeight }));
+      const sidebar = page.locator('[data-sidebar] [data-selected]');
+      const opens = async (what) => {
+        const { top, room } = await position();
+        assert.ok(room > 100, `${what} is taller than the window (${room})`);
+        assert.equal(top, 0, `${what} starts at its top`);
+      };
+
+      await page.getByTestId('app-grid').waitFor();
+      await sidebar.last().click();
+      await page.getByTestId('settings-page').waitFor();
+      assert.ok((await scrollHalfway()) > 50);
+      await sidebar.first().click();
+      await page.getByTestId('app-grid').waitFor();
+      await opens('the catalogue after the settings page');
+
+      assert.ok((await scrollHalfway()) > 50);
+      await page.locator('button[title="下载管理"]').click();
+      await page.getByTestId('download-manager').waitFor();
+      await page.locator('button[title="下载管理"]').click();
+      await page.getByTestId('app-grid').waitFor();
+      await opens('the catalogue after the download manager');
+
+      await card(page, '矢量绘图').locator('.app-name').click();
+      await page.getByTestId('app-detail').waitFor();
+      await opens("an app's page opened from the catalogue");
+      assert.ok((await scrollHalfway()) > 50);
+      await page.getByText('返回列表').click();
+      await page.getByTestId('app-grid').waitFor();
+      await opens("the catalogue after an app's page");
+      assert.deepEqual(await unexpectedBridgeCalls(page), []);
+    });
+  });
+});
+
+// Whether every part of `selector` is where the pointer reaches it: nothing clips or covers it.
+const wholeOnScreen = (page, selector) =>
+  page.evaluate((wanted) => {
+    const parts = [...document.querySelectorAll(wanted)];
+    return parts.length > 0 && parts.every((part) => {
+      const box = part.getBoundingClientRect();
+      const hit = document.elementFromPoint(box.left + box.width / 2, box.top + box.height / 2);
+      return hit !== null && part.contains(hit);
+    });
+  }, selector);
+
+describe("a build's menu on the app's page", () => {
+  const downloading = (key) => ({
+    downloadStates: JSON.stringify({
+      [key]: { status: 'downloading', progress: 40, speed: '1.0 MB/s', taskId: 'download_1', totalSize: 12288 },
+    }),
+  });
+  const progress = {
+    get_download_progress: {
+      id: 'download_1', url: 'http://127.0.0.1:9/a.deb', file_name: 'a.deb', file_path: '/tmp/a.deb', total_size: 12288,
+      downloaded_size: 4915, status: 'Downloading', progress: 40, speed: '1.0 MB/s', created_at: 1, copy_count: 0,
+      is_copy: false, original_id: null,
+    },
+  };
+  const parts = '[data-testid="variant-dropdown"] > div > div, [data-testid="variant-dropdown"] button';
+
+  async function openMenu(page, name) {
+    await card(page, name).locator('.app-name').click();
+    await page.getByTestId('app-detail').waitFor();
+    await page.locator('main').evaluate((main) => (main.scrollTop = main.scrollHeight));
+    await page.getByTestId('variant-download').click({ button: 'right' });
+    await page.getByTestId('variant-dropdown').waitFor();
+    const box = (testId) => page.getByTestId(testId).evaluate((el) => el.getBoundingClientRect().toJSON());
+    return { button: await box('variant-download'), menu: await box('variant-dropdown') };
+  }
+
+  it('opens whole under the button where there is room, and above it where there is none', async () => {
+    await withCatalogue({ stored: downloading('go-board_macos_universal'), answers: progress }, async (page) => {
+      // A short page in a tall window: room below the button.
+      await page.setViewportSize({ width: 1280, height: 1200 });
+      const { button, menu } = await openMenu(page, '围棋棋盘');
+      assert.ok(menu.top > button.bottom, JSON.stringify({ button, menu }));
+      assert.equal(await page.getByTestId('variant-dropdown').textContent(), '状态: 下载中进度: 40%速度: 1.0 MB/s大小: 12.0 KB暂停取消');
+      assert.ok(await wholeOnScreen(page, parts), 'every line and button of the menu can be reached');
+    });
+    await withCatalogue({ stored: downloading('vector-draw_linux_x64_deb'), answers: { ...progress, pause_download: null } }, async (page) => {
+      // The page scrolled to its end: the button sits near the bottom of the window.
+      const { button, menu } = await openMenu(page, '矢量绘图');
+      assert.ok(menu.bottom < button.top, JSON.stringify({ button, menu }));
+      assert.ok(await wholeOnScreen(page, parts), 'every line and button of the menu can be reached');
+      await page.getByTestId('variant-dropdown').getByRole('button', { name: '暂停' }).click();
+      await page.waitForFunction(() => window.__bridgeCalls.some((call) => call.cmd === 'pause_download'));
     });
   });
 });

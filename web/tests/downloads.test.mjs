@@ -148,6 +148,8 @@ describe('the download manager page', () => {
         await emit(page, 'download_status_changed', task({ id: 'c', status: 'Paused' }));
         await emit(page, 'download_failed', task({ id: 'c', status: 'Failed', file_name: 'c.iso' }));
         await emit(page, 'download_completed', task({ id: 'a', status: 'Completed', progress: 100 }));
+        // The page draws the last event in a render of its own, which a busy machine may delay.
+        await page.locator('[data-task-id="a"] [data-role="status"]', { hasText: '已完成' }).waitFor();
         const shown = await cards(page);
         assert.deepEqual(shown.map((card) => [card.id, card.status, card.info[0]]), [
           ['a', '已完成', '100.0%'],
@@ -256,6 +258,31 @@ describe('the download manager page', () => {
         assert.equal(await dialog.getByPlaceholder('请输入下载链接').inputValue(), '');
       }
     );
+  });
+});
+
+describe('the add-download dialog', () => {
+  it('lays its layer over the whole window: the sidebar is covered and a press there changes nothing', async () => {
+    await withPage({ get_download_tasks: [] }, async (page) => {
+      await openManager(page);
+      await page.getByRole('button', { name: '添加下载' }).click();
+      const address = page.getByRole('dialog', { name: '添加新下载' }).getByPlaceholder('请输入下载链接');
+      await address.fill('http://127.0.0.1:9/files/tool.exe');
+      // The sidebar's first and last items: all apps and the settings page.
+      for (const item of [page.locator('[data-sidebar] [data-selected]').first(), page.locator('[data-sidebar] [data-selected]').last()]) {
+        const box = await item.boundingBox();
+        const point = { x: box.x + box.width / 2, y: box.y + box.height / 2 };
+        const covered = await page.evaluate(
+          ({ x, y }) => document.elementFromPoint(x, y)?.closest('[data-testid="add-download-dialog"]') != null,
+          point,
+        );
+        assert.ok(covered, `the layer covers the sidebar at ${JSON.stringify(point)}`);
+        await page.mouse.click(point.x, point.y);
+      }
+      assert.equal(await page.getByTestId('download-manager').count(), 1);
+      assert.equal(await address.inputValue(), 'http://127.0.0.1:9/files/tool.exe');
+      assert.equal(await page.locator('main h2').textContent(), '所有应用');
+    });
   });
 });
 

@@ -26,7 +26,8 @@ Result<MessageKind> read_kind(const ServiceArgs& args) {
     return args.invalid("kind", "expected \"info\", \"warning\" or \"error\"");
 }
 
-// The buttons of a question: the argument labels, else the service's own.
+// The buttons of a question: the argument labels, else the service's own, which are Chinese as
+// the rest of the window is.
 struct Buttons {
     const char* yes_key;
     const char* no_key;
@@ -47,7 +48,7 @@ Result<MessageDialog> read_message(const ServiceArgs& args, const AppInfo& info,
     if (!kind) return fail(kind.error());
     dialog.kind = *kind;
     if (!buttons) {
-        dialog.buttons = {"OK"};
+        dialog.buttons = {"确定"};
         return dialog;
     }
     for (auto [key, fallback] : {std::pair{buttons->yes_key, buttons->yes_default},
@@ -150,8 +151,8 @@ class DialogService final : public PlatformService {
     std::string page_script() const override { return kDialogScript; }
 
     bool handle(ServiceCall& call) override {
-        static constexpr Buttons kConfirm{"okLabel", "cancelLabel", "OK", "Cancel"};
-        static constexpr Buttons kAsk{"yesLabel", "noLabel", "Yes", "No"};
+        static constexpr Buttons kConfirm{"okLabel", "cancelLabel", "确定", "取消"};
+        static constexpr Buttons kAsk{"yesLabel", "noLabel", "是", "否"};
         ServiceArgs args(call.call.payload, call.command);
         InvokeResponder responder = call.call.responder;
         std::shared_ptr<AppBackend> backend = call.app.shared_backend();

@@ -72,7 +72,38 @@ async function screenshotOfWindow(program, path) {
   await run('import', ['-window', 'root', '-crop', crop, '+repage', path], { env: program.env });
 }
 
+// The mean lightness, 0 (black) to 1 (white), of the element as the web view draws it: the
+// view's picture cut to the element's box (the driver's picture of one element comes out black).
+async function meanLightness(program, element) {
+  await script(program, "arguments[0].scrollIntoView({ block: 'center' })", element);
+  const box = await script(program, 'return arguments[0].getBoundingClientRect().toJSON()', element);
+  const shot = join(newHome(), 'view.png');
+  writeFileSync(shot, Buffer.from(await program.driver.takeScreenshot(), 'base64'));
+  const crop = `${Math.round(box.width)}x${Math.round(box.height)}+${Math.round(box.left)}+${Math.round(box.top)}`;
+  const { stdout } = await run('convert', [shot, '-crop', crop, '+repage', '-colorspace', 'Gray', '-format', '%[fx:mean]', 'info:']);
+  return Number(stdout);
+}
+
 describe('settings page and message centre in the program', () => {
+  it('draws the language drop-down in the colours of the dark theme, not in the toolkit\'s light box', async () => {
+    const program = await launch(newHome());
+    try {
+      await openSettings(program);
+      await byTestId(program, 'theme-dark').click();
+      await waitFor(() => script(program, "return localStorage.getItem('theme') === 'dark'"), { what: 'the dark theme' });
+      const select = await byTestId(program, 'language-select');
+      let lightness;
+      await waitFor(async () => (lightness = await meanLightness(program, select)) < 0.4, {
+        timeout: 5000,
+        what: 'a dark drop-down (its light text on a dark box)',
+      }).catch((error) => {
+        throw new Error(`${error.message}: the drop-down's mean lightness is ${lightness}`);
+      });
+    } finally {
+      await program.quit();
+    }
+  });
+
   it('changes the folder through the native picker, shows the OS facts and keeps theme and language', async () => {
     const home = userWithFolderChooserSettings();
     const folder = join(home, 'Downloads', 'my apps');

@@ -84,6 +84,26 @@ async function showAllApps(program) {
 const pageText = (program) => script(program, 'return document.body.textContent');
 const storedSources = (program) => script(program, "return JSON.parse(localStorage.getItem('appSources') ?? 'null')");
 
+// A catalogue file of `count` apps with Chinese names and no icons, put into the manager's file
+// chooser as the user would pick it; answers the file's size in bytes.
+const importGeneratedCatalogue = (program, count) =>
+  script(
+    program,
+    `const apps = [];
+     for (let i = 0; i < arguments[0]; i++) {
+       apps.push({ id: 'gen-' + i, name: '生成的示例应用 ' + i, description: '用来检查导入大目录时本地存储是否够用的示例应用，第 ' + i + ' 个',
+         price: 0, downloadUrl: 'http://127.0.0.1:9/files/generated-app-' + i + '-setup.exe', version: '1.0.' + i });
+     }
+     const file = new File([JSON.stringify(apps)], 'generated.json', { type: 'application/json' });
+     const chosen = new DataTransfer();
+     chosen.items.add(file);
+     const input = document.querySelector('[data-testid="source-file-input"]');
+     input.files = chosen.files;
+     input.dispatchEvent(new Event('change', { bubbles: true }));
+     return file.size;`,
+    count,
+  );
+
 describe('catalogue sources in the program', () => {
   let sample;
   before(async () => {
@@ -106,6 +126,25 @@ describe('catalogue sources in the program', () => {
       assert.deepEqual([source.url, source.isLocalBlob, source.enabled], [address, false, true]);
       await deleteFirstSource(program);
       assert.deepEqual(await storedSources(program), []);
+    });
+  });
+
+  it('says in Chinese why an imported catalogue does not fit in local storage, and stores none of it', async () => {
+    await withProgram(newHome(), sample.origin, async (program) => {
+      await openManager(program);
+      const size = await importGeneratedCatalogue(program, 6000);
+      assert.ok(size < 2 * 1024 * 1024, `the file is ${size} bytes, far below the 10 MiB a catalogue may have`);
+      const refusal = await waitFor(
+        () => script(program, "return document.querySelector('[data-testid=\"source-error\"]')?.textContent"),
+        { timeout: 30000, what: 'the refusal' },
+      );
+      assert.match(refusal, /^本地存储空间不足，无法保存软件源/);
+      assert.match(refusal, /约 \d+(\.\d)? MB/);
+      assert.equal(await cardCount(program), 0);
+      assert.deepEqual(
+        await script(program, "return [localStorage.getItem('appSources'), localStorage.getItem('blobSources')]"),
+        [null, null],
+      );
     });
   });
 

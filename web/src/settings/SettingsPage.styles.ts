@@ -131,18 +131,31 @@ export const RadioInput = styled.input`
   accent-color: var(--accent-color);
 `;
 
+// The drop-down's arrow, in the text colour: without the toolkit's look the box has none of its own.
+const selectArrow = (colour: string) =>
+  `url("data:image/svg+xml,${encodeURIComponent(
+    `<svg xmlns='http://www.w3.org/2000/svg' width='12' height='8' viewBox='0 0 12 8'><path d='M1 1.5l5 5 5-5' fill='none' stroke='${colour}' stroke-width='1.6' stroke-linecap='round' stroke-linejoin='round'/></svg>`,
+  )}")`;
+
 export const LanguageSelect = styled.select<Themed>`
   max-width: 300px;
-  padding: 10px 16px;
+  padding: 10px 40px 10px 16px;
   font-size: 15px;
   border-radius: 8px;
   border: 1px solid var(--border-color);
   outline: none;
-  background: ${({ $theme }) => pick($theme, '#444', '#f5f5f7')};
+  /* WebKitGTK draws a select in the toolkit's own light box, whatever colours are set, unless
+     the native look is off: the dark theme's light text would stand on a light box. */
+  appearance: none;
+  -webkit-appearance: none;
+  background-color: ${({ $theme }) => pick($theme, '#444', '#f5f5f7')};
+  background-image: ${({ $theme }) => selectArrow(pick($theme, '#f5f5f7', '#1d1d1f'))};
+  background-repeat: no-repeat;
+  background-position: right 16px center;
   color: ${({ $theme }) => pick($theme, '#f5f5f7', '#1d1d1f')};
 
   &:hover {
-    background: ${({ $theme }) => pick($theme, '#555', '#e8e8ed')};
+    background-color: ${({ $theme }) => pick($theme, '#555', '#e8e8ed')};
   }
 
   &:focus {

@@ -49,11 +49,36 @@ function freshId(taken: Set<number>, make: () => number): number {
   return id;
 }
 
+const isQuotaExceeded = (error: unknown) =>
+  error instanceof DOMException && (error.name === 'QuotaExceededError' || error.code === DOMException.QUOTA_EXCEEDED_ERR);
+
+/**
+ * The space a text takes in WebKit's local storage: one byte a character while every character
+ * fits in one byte, two bytes a character once a single one does not (as Chinese text does).
+ */
+function storedBytes(text: string): number {
+  // eslint-disable-next-line no-control-regex
+  return /[^\u0000-\u00ff]/.test(text) ? text.length * 2 : text.length;
+}
+
+/** Why a source cannot be stored, in the words the source manager shows. */
+export function storageFullText(text: string): string {
+  const megabytes = (storedBytes(text) / (1024 * 1024)).toFixed(1);
+  return (
+    `本地存储空间不足，无法保存软件源：要保存的内容约 ${megabytes} MB，` +
+    '页面的本地存储共 5 MB，由本地软件源、自定义背景和下载记录共用（含中文的内容每字占 2 字节）。' +
+    '请删除不用的本地软件源或自定义背景，或导入更小的文件。'
+  );
+}
+
 function write(key: string, value: unknown): void {
+  const text = JSON.stringify(value);
   try {
-    window.localStorage.setItem(key, JSON.stringify(value));
+    window.localStorage.setItem(key, text);
   } catch (error) {
     noteStorageWriteFailure(key, error);
+    // The engine's own words are English and say nothing of what to do.
+    if (isQuotaExceeded(error)) throw new Error(storageFullText(text));
     throw error instanceof Error ? error : new Error(String(error));
   }
 }

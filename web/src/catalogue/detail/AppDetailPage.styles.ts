@@ -12,6 +12,12 @@ export const DetailCard = styled.div<Themed>`
   width: 100%;
   border-radius: 12px;
   overflow: hidden;
+
+  /* A build's open menu hangs out of the card, which must not cut it off. */
+  &:has([data-variant-menu]) {
+    overflow: visible;
+  }
+
   background: ${({ $theme }) => pick($theme, '#2a2a2d', 'white')};
   box-shadow: 0 1px 3px ${({ $theme }) => pick($theme, 'rgba(0, 0, 0, 0.3)', 'rgba(0, 0, 0, 0.1)')};
 `;

@@ -183,10 +183,6 @@ export const NotSupportedPanel = styled.div<Themed>`
   }
 `;
 
-export const VariantButtonBlock = styled.div`
-  position: relative;
-`;
-
 const BUTTON_COLOURS: Record<string, string> = {
   downloading: '#FF9500',
   paused: '#34C759',
@@ -222,6 +218,17 @@ export const VariantButton = styled.button<{ $status: string }>`
   }
 `;
 
+// The block carries the button's space above it, so that the menu, placed against the block,
+// lies against the button on either side.
+export const VariantButtonBlock = styled.div`
+  position: relative;
+  margin-top: 16px;
+
+  & > ${VariantButton} {
+    margin-top: 0;
+  }
+`;
+
 export const ProgressFill = styled.span`
   position: absolute;
   top: 0;
@@ -236,9 +243,9 @@ export const ProgressPercent = styled.span`
   margin-left: 8px;
 `;
 
-export const VariantDropdownPanel = styled.div<Themed>`
+export const VariantDropdownPanel = styled.div<Themed & { $above: boolean }>`
   position: absolute;
-  top: calc(100% + 4px);
+  ${({ $above }) => ($above ? 'bottom' : 'top')}: calc(100% + 4px);
   left: 0;
   right: 0;
   z-index: 1000;

@@ -52,8 +52,8 @@ export function expectedFileName(url: string, appName: string): string {
 export async function createDownloadWithFallback(
   app: CatalogApp,
   createTask: (request: DownloadRequest) => Promise<CreatedTask>,
-  fileName: string,
 ): Promise<CreatedTask> {
+  const fileName = text(app.filename) || text(app.name);
   const primaryUrl = text(app.downloadUrl);
   const fallbackUrl = text(app.originalDownloadUrl) || undefined;
   const appId = appKey(app);
@@ -77,9 +77,11 @@ export async function createDownloadWithFallback(
   }
 }
 
+// Only the URL goes to the core: it names the file after the URL's last segment and keeps it in
+// its download folder. The request's file name is for the record only.
 async function createTask(request: DownloadRequest): Promise<CreatedTask> {
   console.log('创建下载任务，参数:', request);
-  const taskId = await createDownloadTask(request.url, { fileName: request.fileName });
+  const taskId = await createDownloadTask(request.url);
   return { taskId, finalUrl: request.url };
 }
 
@@ -87,7 +89,7 @@ async function createTask(request: DownloadRequest): Promise<CreatedTask> {
 async function startThroughCore(ctx: ControllerContext, app: CatalogApp, key: string, fileName: string): Promise<void> {
   const name = text(app.name);
   try {
-    const { taskId, finalUrl } = await createDownloadWithFallback(app, createTask, fileName);
+    const { taskId, finalUrl } = await createDownloadWithFallback(app, createTask);
     console.log('创建下载任务成功，任务ID:', taskId);
     ctx.store.updateDownloadState(key, { taskId, fileName, downloadUrl: finalUrl });
     rememberTaskApp(taskId, key);
@@ -140,15 +142,15 @@ export async function handleDownload(ctx: ControllerContext, app: CatalogApp): P
   const name = text(app.name);
   try {
     // The task of an earlier attempt is let go at once: a poll of it (a failed start keeps its
-    // id) must not fail this start while the core is still creating the new task.
-    ctx.store.updateDownloadState(key, { status: 'preparing', progress: 0, taskId: null });
+    // id) must not fail this start while the core is still creating the new task. Its error
+    // goes too, so a refusal of this start that says nothing leaves none behind.
+    ctx.store.updateDownloadState(key, { status: 'preparing', progress: 0, taskId: null, error: undefined });
     ctx.store.updateDownloadState(key, { status: 'downloading', progress: 0 });
     console.log('将下载交给核心下载管理器:', name);
     console.log('下载URL:', url);
     const expected = expectedFileName(url, name);
     console.log('使用文件名:', expected);
-    // The catalogue's own file name wins; the core keeps the name as one safe component.
-    await startThroughCore(ctx, app, key, text(app.filename) || expected);
+    await startThroughCore(ctx, app, key, expected);
   } catch (failure) {
     const failed = ctx.t('downloadManager.failed');
     console.error(failed, failure);

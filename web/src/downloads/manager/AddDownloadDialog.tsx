@@ -1,5 +1,6 @@
 // The dialog "添加新下载": a URL, a file name (filled from the URL while it is empty) and an
 // optional folder. The page keeps the fields, so they survive closing and reopening.
+import { createPortal } from 'react-dom';
 import { Box, Buttons, CancelButton, CreateButton, DialogTitle, Field, Overlay } from './AddDownloadDialog.styles';
 import { fileNameFromUrl } from './formInput';
 
@@ -25,7 +26,14 @@ interface AddDownloadDialogProps {
   onCreate: () => void;
 }
 
-export function AddDownloadDialog({ dark, form, onChange, onCancel, onCreate }: AddDownloadDialogProps) {
+// The layer lies over the whole window, sidebar included: drawn inside the page's layout it
+// would stay within the main column's stacking context, under the sidebar, and inside the
+// root's containment, which pins fixed boxes to it.
+export function AddDownloadDialog(props: AddDownloadDialogProps) {
+  return createPortal(<DialogLayer {...props} />, document.body);
+}
+
+function DialogLayer({ dark, form, onChange, onCancel, onCreate }: AddDownloadDialogProps) {
   return (
     <Overlay data-testid="add-download-dialog">
       <Box $dark={dark} role="dialog" aria-modal="true" aria-label="添加新下载">

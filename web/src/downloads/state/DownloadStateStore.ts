@@ -54,9 +54,14 @@ export class DownloadStateStore {
     return this.snapshot.appActionStates[key] ?? NOT_DOWNLOADED;
   }
 
-  /** Lays `fields` over the key's entry (a field given as null is stored as null). */
+  /**
+   * Lays `fields` over the key's entry. A field given as null is stored as null; one given as
+   * undefined is taken out of the entry, as the stored JSON would lose it anyway.
+   */
   updateDownloadState(key: string, fields: Partial<AppDownloadState>): void {
-    const entry = { ...this.getDownloadState(key), ...fields };
+    const entry = Object.fromEntries(
+      Object.entries({ ...this.getDownloadState(key), ...fields }).filter(([, value]) => value !== undefined),
+    ) as unknown as AppDownloadState;
     this.setDownloadStates({ ...this.snapshot.downloadStates, [key]: entry });
   }
 

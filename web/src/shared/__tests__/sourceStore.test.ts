@@ -106,6 +106,8 @@ describe('changing sources', () => {
 });
 
 describe('a write the storage refuses', () => {
+  // Said in Chinese, with the space the refused text would take, never in the engine's words.
+  const STORAGE_FULL = /^本地存储空间不足，无法保存软件源：要保存的内容约 \d+\.\d MB，/;
   function refuse(key: string) {
     const setItem = Storage.prototype.setItem;
     vi.spyOn(console, 'warn').mockImplementation(() => {});
@@ -119,14 +121,14 @@ describe('a write the storage refuses', () => {
     addFileSources([{ name: 'n', fileName: 'f.json', data: [app] }], NOW);
     const before = { sources: localStorage.getItem('appSources'), blobs: localStorage.getItem('blobSources') };
     refuse('appSources');
-    expect(() => addAddressSource({ ...live, snapshot: [app] }, NOW)).toThrow('The quota has been exceeded (appSources).');
-    expect(() => addFileSources([{ name: 'm', fileName: 'g.json', data: [app] }], NOW)).toThrow(/quota/);
+    expect(() => addAddressSource({ ...live, snapshot: [app] }, NOW)).toThrow(STORAGE_FULL);
+    expect(() => addFileSources([{ name: 'm', fileName: 'g.json', data: [app] }], NOW)).toThrow(STORAGE_FULL);
     expect({ sources: localStorage.getItem('appSources'), blobs: localStorage.getItem('blobSources') }).toEqual(before);
   });
 
   it('adds no source whose apps could not be stored', () => {
     refuse('blobSources');
-    expect(() => addFileSources([{ name: 'n', fileName: 'f.json', data: [app] }], NOW)).toThrow(/quota/);
+    expect(() => addFileSources([{ name: 'n', fileName: 'f.json', data: [app] }], NOW)).toThrow(STORAGE_FULL);
     expect(localStorage.getItem('appSources')).toBeNull();
   });
 });

@@ -48,3 +48,22 @@ export function pageTitleKey(hasSelectedApp: boolean, currentCategory: string): 
   if (hasSelectedApp) return 'app.description';
   return TITLE_KEYS[currentCategory] ?? null;
 }
+
+/**
+ * Which page the content area shows: a new value is a new page, which starts at its top. The
+ * catalogue's states (loading, no results, empty, the views) are one page per category, so a
+ * search or a reload keeps its place; each app's page is a page of its own.
+ */
+export function pageIdentity(route: Route, currentCategory: string, selectedAppKey: string | null): string {
+  switch (route) {
+    case 'detail':
+      return `detail:${selectedAppKey ?? ''}`;
+    case 'loading':
+    case 'noResults':
+    case 'empty':
+    case 'apps':
+      return `catalogue:${currentCategory}`;
+    default:
+      return route;
+  }
+}

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { chooseRoute, pageTitleKey, type RouteState } from '../chooseRoute';
+import { chooseRoute, pageIdentity, pageTitleKey, type Route, type RouteState } from '../chooseRoute';
 
 const ready: RouteState = {
   isPageReady: true,
@@ -39,5 +39,21 @@ describe('pageTitleKey', () => {
     { selected: false, category: 'sources', key: 'sourceManager.title' },
   ])('$category (app selected: $selected) → $key', ({ selected, category, key }) => {
     expect(pageTitleKey(selected, category)).toBe(key);
+  });
+});
+
+describe('pageIdentity', () => {
+  // Pairs of what the content area showed and shows next: the same page keeps its place.
+  type Shown = [route: Route, category: string, selectedAppKey: string | null];
+  it.each<{ before: Shown; after: Shown; same: boolean }>([
+    { before: ['apps', 'dev-tools', null], after: ['noResults', 'dev-tools', null], same: true },
+    { before: ['loading', 'software', null], after: ['apps', 'software', null], same: true },
+    { before: ['apps', 'dev-tools', null], after: ['apps', 'software', null], same: false },
+    { before: ['settings', 'settings', null], after: ['apps', 'dev-tools', null], same: false },
+    { before: ['apps', 'dev-tools', null], after: ['detail', 'dev-tools', 'a'], same: false },
+    { before: ['detail', 'dev-tools', 'a'], after: ['detail', 'dev-tools', 'b'], same: false },
+    { before: ['detail', 'dev-tools', 'a'], after: ['downloadManager', 'dev-tools', 'a'], same: false },
+  ])('$before → $after: same page $same', ({ before, after, same }) => {
+    expect(pageIdentity(...before) === pageIdentity(...after)).toBe(same);
   });
 });
