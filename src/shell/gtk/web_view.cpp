@@ -10,6 +10,7 @@
 #include "shell/assets/asset_server.hpp"
 #include "shell/bridge/page_call.hpp"
 #include "shell/bridge/page_reply.hpp"
+#include "shell/gtk/context_menu.hpp"
 #include "shell/gtk/navigation_policy.hpp"
 #include "shell/gtk/page_scripts.hpp"
 
@@ -198,6 +199,7 @@ WebKitWebView* create_web_view(WebKitWebContext* context, WebViewSettings settin
         "is-controlled-by-automation", view_state->settings.automation ? TRUE : FALSE, nullptr));
     g_object_unref(content);
     keep_on_own_origin(view);
+    keep_to_clipboard_menu(view);
     view_state->channel->view = view;
     g_signal_connect_data(
         view, "load-changed", G_CALLBACK(on_load_changed),
