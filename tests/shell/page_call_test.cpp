@@ -68,25 +68,30 @@ TEST(PageCall, AnswersAreOneJsonEnvelope) {
 }
 
 TEST(PageCall, TheAnswersScriptHandsOverTheEnvelopeAndRunsNothingElse) {
-    // Envelopes that would end a string early, break its line or smuggle in script of their
-    // own, and a command's text that is not JSON at all: each reaches the page as one string.
+    // Answers that would end a string early, break its line or smuggle in script of their own,
+    // and a command's text that is not JSON at all: each envelope reaches the page as one
+    // string, the envelope page_answer_json writes (with U+FFFD for bytes that are not UTF-8).
     struct Case {
-        std::string envelope;
-        std::string handed;  // as the page receives it
+        InvokeResponder::Answer answer;
+        std::string handed;
     };
     const Case cases[] = {
-        {R"({"ok":true,"value":"say \"hi\""})", R"({"ok":true,"value":"say \"hi\""})"},
-        {R"({"ok":true,"value":"a\\b"})", R"({"ok":true,"value":"a\\b"})"},
-        {"{\"ok\":true,\"value\":\"\xE2\x80\xA8 \xE2\x80\xA9\"}",
+        {{true, R"("say \"hi\"")"}, R"({"ok":true,"value":"say \"hi\""})"},
+        {{true, R"(["a\\b"])"}, R"({"ok":true,"value":["a\\b"]})"},
+        {{true, "\"\xE2\x80\xA8 \xE2\x80\xA9\""},
          "{\"ok\":true,\"value\":\"\xE2\x80\xA8 \xE2\x80\xA9\"}"},
-        {"line\nbreak\r\t\x01", "line\nbreak\r\t\x01"},
-        {R"(");alert(1);//)", R"(");alert(1);//)"},
-        {"</script><script>alert(1)</script>", "</script><script>alert(1)</script>"},
-        {"bad \xff byte", "bad \xEF\xBF\xBD byte"},
-        {"", ""},
+        {{true, "line\nbreak\r\t\x01"}, "{\"ok\":true,\"value\":line\nbreak\r\t\x01}"},
+        {{true, R"(");alert(1);//)"}, R"({"ok":true,"value":");alert(1);//})"},
+        {{true, "</script><script>alert(1)</script>"},
+         R"({"ok":true,"value":</script><script>alert(1)</script>})"},
+        {{true, "bad \xff byte \xE4\xB8"},
+         "{\"ok\":true,\"value\":bad \xEF\xBF\xBD byte \xEF\xBF\xBD\xEF\xBF\xBD}"},
+        {{true, ""}, R"({"ok":true,"value":})"},
+        {{false, "\");alert(1);//\n"}, R"({"ok":false,"error":"\");alert(1);//\n"})"},
+        {{false, "bad \xff"}, "{\"ok\":false,\"error\":\"bad \xEF\xBF\xBD\"}"},
     };
     for (const Case& c : cases) {
-        const std::string script = page_answer_script({"tok-\"1\"", 42}, c.envelope);
+        const std::string script = page_answer_script({"tok-\"1\"", 42}, c.answer);
         const test::HandOver handed = test::hand_over(script);
         ASSERT_TRUE(handed.whole) << script;
         EXPECT_EQ(handed.page, "tok-\"1\"");

@@ -37,22 +37,30 @@ std::string page_answer_json(InvokeResponder::Answer answer) {
            "}";
 }
 
-std::string page_answer_script(const PageAddress& to, std::string_view envelope) {
+std::string page_answer_script(const PageAddress& to, InvokeResponder::Answer answer) {
     // A JSON string is a script string too (line and paragraph separators included, as scripts
     // have allowed since 2019), and bytes that are not UTF-8 become U+FFFD: whatever the text,
     // the string ends where it should and the script is whole.
     constexpr std::string_view kOpening =
         "window.__QUORIN_BRIDGE__&&window.__QUORIN_BRIDGE__.answer(";
+    constexpr std::string_view kValueOpening = R"({"ok":true,"value":)";
     std::string script;
-    script.reserve(kOpening.size() + to.page.size() + envelope.size() + envelope.size() / 8 + 32);
+    // Escaping at most doubles a JSON text; room that is never written costs no memory.
+    script.reserve(kOpening.size() + to.page.size() + 2 * answer.text.size() + 64);
     script += kOpening;
     util::append_json_string(script, to.page);
     script += ',';
     script += std::to_string(to.call);
-    script += ',';
-    util::append_json_string(script, envelope);
+    script += ",\"";
+    if (answer.ok) {
+        util::append_json_string_content(script, kValueOpening);
+        util::append_json_string_content(script, answer.text);
+        util::append_json_string_content(script, "}");
+    } else {
+        util::append_json_string_content(script, page_answer_json(std::move(answer)));
+    }
     // The script's own value is undefined, so WebKit hands nothing back.
-    script += ");undefined;";
+    script += "\");undefined;";
     return script;
 }
 

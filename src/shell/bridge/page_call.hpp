@@ -46,8 +46,10 @@ Result<PageCall> parse_page_call(std::string_view message);
 // at most twice while its envelope is written.
 std::string page_answer_json(InvokeResponder::Answer answer);
 
-// The script that hands `envelope` to the call `to` names. The envelope goes in as a string
-// for the page to parse: whatever the text holds, the script runs nothing but the hand-over.
-std::string page_answer_script(const PageAddress& to, std::string_view envelope);
+// The script that hands the answer's envelope to the call `to` names. The envelope goes in as a
+// string for the page to parse: whatever the answer holds, the script runs nothing but the
+// hand-over. It is written straight into the script, so a large answer is not held a third time
+// as an envelope of its own.
+std::string page_answer_script(const PageAddress& to, InvokeResponder::Answer answer);
 
 }  // namespace quorin::shell

@@ -22,7 +22,7 @@ class HeldCall {
     // Called once, on the answering thread.
     void answer(InvokeResponder::Answer answer) {
         answered_ = true;
-        std::string script = page_answer_script(to_, page_answer_json(std::move(answer)));
+        std::string script = page_answer_script(to_, std::move(answer));
         reply_.post([send = reply_.send, script = std::move(script)] { send(script); });
     }
 
