@@ -13,6 +13,7 @@ import {
   everyKindOfCall,
   fetched,
   invokeAll,
+  reloadAfter,
   reloadWithCallsInFlight,
   startFileServers,
 } from '../../tests/e2e/support/answers.js';
@@ -87,11 +88,7 @@ while (Date.now() < end && program.exitCode() === null) {
   await sleep(QUIET_SPELL_MS);
   await step('after the reloads', every.calls, every.answers);
   try {
-    await program.driver.executeScript(
-      `window.__QUORIN_BRIDGE__.invoke(...arguments[0]).catch(() => {}); location.reload();`,
-      fetchOf('slow', 'old-page.json'),
-    );
-    await program.pageLoaded();
+    await reloadAfter(program, 'window.__QUORIN_BRIDGE__.invoke(...arguments[0]).catch(() => {});', fetchOf('slow', 'old-page.json'));
   } catch (error) {
     failures.push({ what: 'a reload with a late answer', error: String(error).split('\n')[0] });
   }

@@ -7,7 +7,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { createInterface } from 'node:readline';
 
-import { buildDir } from './program.js';
+import { buildDir, waitFor } from './program.js';
 
 // WebKit lets its shared script context go after about 10 s without a page message; a spell of
 // this length, with no call at all, is the condition the steps after it need.
@@ -111,16 +111,34 @@ export function everyKindOfCall(fetchOf) {
   };
 }
 
+// Runs `script` in the page and then reloads it. The reload waits for the script's end: a page
+// that goes while WebDriver still waits for its script's answer fails the command.
+export async function reloadAfter(program, script, ...args) {
+  await program.driver.executeScript(
+    `${script}
+     window.__e2eLeaving = true;
+     setTimeout(() => location.reload(), 0);`,
+    ...args,
+  );
+  await waitFor(async () => {
+    try {
+      return await program.driver.executeScript("return !window.__e2eLeaving && document.readyState === 'complete'");
+    } catch {
+      return false; // the page went while the check ran
+    }
+  }, { what: 'the new page' });
+  await program.pageLoaded();
+}
+
 // Reloads the page `times` times; each page starts a large call and a small one and is gone
 // before they are answered.
 export async function reloadWithCallsInFlight(program, fetchOf, times) {
   for (let i = 0; i < times; i++) {
-    await program.driver.executeScript(
+    await reloadAfter(
+      program,
       `window.__QUORIN_BRIDGE__.invoke(...arguments[0]).catch(() => {});
-       window.__QUORIN_BRIDGE__.invoke('greet', { name: 'gone' }).catch(() => {});
-       location.reload();`,
+       window.__QUORIN_BRIDGE__.invoke('greet', { name: 'gone' }).catch(() => {});`,
       fetchOf('fast', 'large.json'),
     );
-    await program.pageLoaded();
   }
 }

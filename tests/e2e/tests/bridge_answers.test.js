@@ -10,6 +10,7 @@ import {
   everyKindOfCall,
   fetched,
   invokeAll,
+  reloadAfter,
   reloadWithCallsInFlight,
   startFileServers,
 } from '../support/answers.js';
@@ -64,12 +65,11 @@ describe('answers to the page', () => {
   it('go only to the page that made the call', async () => {
     // Each page numbers its calls from 1: the old page's late answer comes while the new page
     // waits for calls of the same numbers, and must not be taken for one of them.
-    await program.driver.executeScript(
-      `window.__QUORIN_BRIDGE__.invoke(...arguments[0]).catch(() => {});
-       location.reload();`,
+    await reloadAfter(
+      program,
+      "window.__QUORIN_BRIDGE__.invoke(...arguments[0]).catch(() => {});",
       fetchOf('slow', 'old-page.json'),
     );
-    await program.pageLoaded();
     const answers = await invokeAll(program, Array(40).fill(fetchOf('slow', 'new-page.json')));
     assert.deepEqual(answers, Array(40).fill(fetched('new-page.json')));
   });
