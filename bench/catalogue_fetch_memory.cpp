@@ -1,7 +1,7 @@
 // What one catalogue fetch costs the core in memory, along the road its answer takes in the
-// program: the command through the real dispatcher (fetch, decode, the answer's JSON), the
-// bridge's envelope for the page, and the web view's parse of that envelope into the page's
-// value (JavaScriptCore, as the window does; left out in a build without the GUI). The body is
+// program: the command through the real dispatcher (fetch, decode, the answer's JSON), then the
+// script that hands the answer's envelope to the page (the web view takes it as it is, and the
+// page parses the envelope in its own process). The body is
 // SIZE copies of one control byte (0x01, written "\u0001" in JSON: six bytes for each), from a
 // loopback server in this process that holds no body; FRAMING "exact" sends a Content-Length,
 // "unframed" none (the body ends when the connection closes), so only what arrives is counted.
@@ -11,10 +11,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
-
-#ifdef QUORIN_BENCH_JSC
-#include <jsc/jsc.h>
-#endif
 
 #include "shell/bridge/page_call.hpp"
 #include "support/headless_app.hpp"
@@ -59,16 +55,8 @@ int main(int argc, char** argv) {
     report(answer.ok ? "command answered" : "command refused", answer.text.size());
     if (!answer.ok) std::printf("  %s\n", answer.text.c_str());
 
-    std::string envelope = shell::page_answer_json(std::move(answer));
+    std::string script = shell::page_answer_script({"page", 1}, std::move(answer));
     answer = {};
-    report("envelope for the page", envelope.size());
-
-#ifdef QUORIN_BENCH_JSC
-    JSCContext* context = jsc_context_new();
-    JSCValue* value = jsc_value_new_from_json(context, envelope.c_str());
-    report("parsed by JavaScriptCore", envelope.size());
-    g_object_unref(value);
-    g_object_unref(context);
-#endif
+    report("script for the page", script.size());
     return 0;
 }

@@ -36,6 +36,11 @@ void append_escaped_control(std::string& out, unsigned char byte) {
 
 void append_json_string(std::string& out, std::string_view text) {
     out += '"';
+    append_json_string_content(out, text);
+    out += '"';
+}
+
+void append_json_string_content(std::string& out, std::string_view text) {
     std::size_t pos = 0;
     while (pos < text.size()) {
         const auto byte = static_cast<unsigned char>(text[pos]);
@@ -59,7 +64,6 @@ void append_json_string(std::string& out, std::string_view text) {
         }
         pos += cp.length;
     }
-    out += '"';
 }
 
 std::string json_string(std::string_view text) {

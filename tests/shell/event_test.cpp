@@ -57,6 +57,25 @@ TEST_F(Events, UnlistenStopsDeliveryToThatListenerOnly) {
     EXPECT_EQ(calls[0].handler, 2u);
 }
 
+TEST_F(Events, APageThatIsGoneHasNoListeners) {
+    // A reloaded page numbers its callbacks from 1 again: a listener kept from the page before
+    // would call the new page's callback of the same number.
+    listen("download_progress", 1);
+    listen("download_completed", 2);
+    host.bridge.page_left("another view");
+    EXPECT_EQ(host.events->listener_count("download_progress"), 1u);
+
+    host.bridge.page_left("main");
+    ASSERT_TRUE(host.backend->emit("download_progress", "{}").ok());
+    ASSERT_TRUE(host.backend->emit("download_completed", "{}").ok());
+    EXPECT_TRUE(host.sink->taken().empty());
+
+    // The new page's own listeners are heard.
+    listen("download_progress", 1);
+    ASSERT_TRUE(host.backend->emit("download_progress", "{}").ok());
+    EXPECT_EQ(host.sink->taken().size(), 1u);
+}
+
 TEST_F(Events, PageEmissionsAndTargets) {
     listen("ping", 3);
     EXPECT_EQ(host.call("plugin:event|emit", {{"event", "ping"}, {"payload", {1, 2}}}).text,

@@ -6,6 +6,8 @@
 #include <mutex>
 #include <thread>
 
+#include "page_script_args.hpp"
+
 namespace quorin::shell {
 namespace {
 
@@ -41,7 +43,7 @@ class TestMainLoop {
     std::deque<std::function<void()>> queue_;
 };
 
-// What happened to the reply, and whether on the main loop.
+// What reached the page, and whether on the main loop.
 struct ReplyLog {
     std::mutex mutex;
     std::vector<std::string> steps;
@@ -52,21 +54,21 @@ struct ReplyLog {
     }
 };
 
-// A host that takes an envelope when it parses as JSON, as the web view's does.
 PageReply recorded(TestMainLoop& loop, ReplyLog& log) {
     return {
         .post = [&loop](std::function<void()> work) { loop.post(std::move(work)); },
         .send =
-            [&](const std::string& envelope) {
-                const bool json = nlohmann::json::accept(envelope);
-                log.add((json ? "send " : "refused ") + envelope, loop.on_main());
-                return json;
+            [&](const std::string& script) {
+                const test::HandOver handed = test::hand_over(script);
+                log.add(handed.whole ? handed.page + "#" + std::to_string(handed.call) + " " +
+                                           handed.envelope
+                                     : "not whole: " + script,
+                        loop.on_main());
             },
-        .release = [&] { log.add("release", loop.on_main()); },
     };
 }
 
-TEST(PageReply, IsAnsweredAndLetGoOnTheMainLoopOnlyWhateverThreadAnswersOrDropsIt) {
+TEST(PageReply, IsHandedToItsCallOnTheMainLoopOnlyWhateverThreadAnswersOrDropsIt) {
     using Steps = std::vector<std::string>;
     struct Case {
         const char* name;
@@ -76,22 +78,30 @@ TEST(PageReply, IsAnsweredAndLetGoOnTheMainLoopOnlyWhateverThreadAnswersOrDropsI
     const Case cases[] = {
         {"resolved",
          [](InvokeResponder& r) { r.resolve("[1]"); },
-         {R"(send {"ok":true,"value":[1]})", "release"}},
+         {R"(p#7 {"ok":true,"value":[1]})"}},
         {"rejected",
          [](InvokeResponder& r) { r.reject("失败"); },
-         {R"(send {"ok":false,"error":"失败"})", "release"}},
-        {"never answered", [](InvokeResponder&) {}, {"release"}},
+         {R"(p#7 {"ok":false,"error":"失败"})"}},
+        {"answered twice",
+         [](InvokeResponder& r) {
+             r.resolve("1");
+             r.reject("late");
+         },
+         {R"(p#7 {"ok":true,"value":1})"}},
+        // The page would otherwise wait for it for ever.
+        {"never answered",
+         [](InvokeResponder&) {},
+         {R"(p#7 {"ok":false,"error":"the core gave no answer"})"}},
+        // Not read here: the page finds that it is not JSON.
         {"resolved with a text that is not JSON",
          [](InvokeResponder& r) { r.resolve("[1"); },
-         {R"(refused {"ok":true,"value":[1})",
-          R"(send {"ok":false,"error":"the core's answer is not JSON"})", "release"}},
+         {R"(p#7 {"ok":true,"value":[1})"}},
     };
     for (const Case& c : cases) {
         TestMainLoop loop;
         ReplyLog log;
-        std::thread worker([&, responder = page_reply_responder(recorded(loop, log))]() mutable {
-            c.act(responder);
-        });
+        std::thread worker([&, responder = page_reply_responder(
+                                   {"p", 7}, recorded(loop, log))]() mutable { c.act(responder); });
         worker.join();
         EXPECT_EQ(log.steps, Steps{}) << c.name << ": nothing happens before the main loop runs";
         loop.run();
@@ -102,8 +112,8 @@ TEST(PageReply, IsAnsweredAndLetGoOnTheMainLoopOnlyWhateverThreadAnswersOrDropsI
 TEST(PageReply, AnAnswerOnTheMainLoopGoesOutAtOnce) {
     TestMainLoop loop;
     ReplyLog log;
-    page_reply_responder(recorded(loop, log)).resolve("null");
-    EXPECT_EQ(log.steps, (std::vector<std::string>{R"(send {"ok":true,"value":null})", "release"}));
+    page_reply_responder({"p", 1}, recorded(loop, log)).resolve("null");
+    EXPECT_EQ(log.steps, (std::vector<std::string>{R"(p#1 {"ok":true,"value":null})"}));
 }
 
 }  // namespace

@@ -3,38 +3,41 @@
 #include <memory>
 #include <utility>
 
-#include "shell/bridge/page_call.hpp"
-
 namespace quorin::shell {
 
 namespace {
 
-// The reply while anything may still answer it: the responder until it answers, then the work
-// posted with the answer. The last of them to go, on whatever thread, posts the release.
-class HeldReply {
-  public:
-    explicit HeldReply(PageReply reply) : reply_(std::move(reply)) {}
-    HeldReply(const HeldReply&) = delete;
-    HeldReply& operator=(const HeldReply&) = delete;
-    ~HeldReply() { reply_.post(std::move(reply_.release)); }
+constexpr const char* kUnanswered = "the core gave no answer";
 
-    const PageReply& reply() const { return reply_; }
+// The call while its responder lives; answers it with an error when let go unanswered.
+class HeldCall {
+  public:
+    HeldCall(PageAddress to, PageReply reply) : to_(std::move(to)), reply_(std::move(reply)) {}
+    HeldCall(const HeldCall&) = delete;
+    HeldCall& operator=(const HeldCall&) = delete;
+    ~HeldCall() {
+        if (!answered_) answer({false, kUnanswered});
+    }
+
+    // Called once, on the answering thread.
+    void answer(InvokeResponder::Answer answer) {
+        answered_ = true;
+        std::string script = page_answer_script(to_, std::move(answer));
+        reply_.post([send = reply_.send, script = std::move(script)] { send(script); });
+    }
 
   private:
+    PageAddress to_;
     PageReply reply_;
+    bool answered_ = false;
 };
 
 }  // namespace
 
-InvokeResponder page_reply_responder(PageReply reply) {
-    auto held = std::make_shared<HeldReply>(std::move(reply));
-    return InvokeResponder([held = std::move(held)](InvokeResponder::Answer answer) mutable {
-        std::string envelope = page_answer_json(std::move(answer));
-        auto post = held->reply().post;  // `held` moves into the work below
-        post([held = std::move(held), envelope = std::move(envelope)] {
-            if (!held->reply().send(envelope))
-                held->reply().send(page_answer_json({false, "the core's answer is not JSON"}));
-        });
+InvokeResponder page_reply_responder(PageAddress to, PageReply reply) {
+    auto held = std::make_shared<HeldCall>(std::move(to), std::move(reply));
+    return InvokeResponder([held = std::move(held)](InvokeResponder::Answer answer) {
+        held->answer(std::move(answer));
     });
 }
 

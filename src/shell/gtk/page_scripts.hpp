@@ -10,7 +10,8 @@ namespace quorin::shell::gtk {
 inline constexpr const char* kBridgeHandlerName = "quorin";
 
 // window.__QUORIN_BRIDGE__: invoke (a promise of the JSON answer, rejected with the error
-// text), registerCallback / unregisterCallback / dispatchCallback for the core's callbacks.
+// text), answer (the core's hand-over of an answer, page_call.hpp), registerCallback /
+// unregisterCallback / dispatchCallback for the core's callbacks.
 std::string_view bridge_script();
 
 }  // namespace quorin::shell::gtk

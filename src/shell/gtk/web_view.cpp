@@ -10,6 +10,7 @@
 #include "shell/assets/asset_server.hpp"
 #include "shell/bridge/page_call.hpp"
 #include "shell/bridge/page_reply.hpp"
+#include "shell/gtk/context_menu.hpp"
 #include "shell/gtk/navigation_policy.hpp"
 #include "shell/gtk/page_scripts.hpp"
 
@@ -74,58 +75,57 @@ void on_automation_started(WebKitWebContext* context, WebKitAutomationSession* s
                      context);
 }
 
-// Answers are built in a context of their own: the one of the page's message belongs to
-// WebKit and may be gone by the time the core answers.
-JSCContext* answer_context() {
-    static JSCContext* context = jsc_context_new();
-    return context;
-}
+// The page a view shows, for the answers on their way to it. Read and written on the main loop
+// only; answers hold it from any thread.
+struct PageChannel {
+    WebKitWebView* view = nullptr;  // null once the view is destroyed
+    std::uint64_t page = 0;         // counts the pages the view has committed
+};
 
-// The page's reply to one call, answered and let go on the main loop only (page_reply.hpp).
-PageReply page_reply(WebKitScriptMessageReply* given,
+// Answers run as script in the page (page_call.hpp). One for a page that has gone, or a view
+// that has, is dropped without touching either.
+PageReply page_reply(std::shared_ptr<PageChannel> channel,
                      std::function<void(std::function<void()>)> post) {
-    WebKitScriptMessageReply* reply = webkit_script_message_reply_ref(given);
+    const std::uint64_t page = channel->page;
     return PageReply{
         .post = std::move(post),
         .send =
-            [reply](const std::string& envelope) {
-                JSCContext* context = answer_context();
-                JSCValue* value = jsc_value_new_from_json(context, envelope.c_str());
-                if (value == nullptr) {
-                    jsc_context_clear_exception(context);
-                    return false;
-                }
-                webkit_script_message_reply_return_value(reply, value);
-                g_object_unref(value);
-                return true;
+            [channel = std::move(channel), page](const std::string& script) {
+                if (channel->view == nullptr || channel->page != page) return;
+                webkit_web_view_evaluate_javascript(channel->view, script.data(),
+                                                    gssize(script.size()), nullptr, nullptr,
+                                                    nullptr, nullptr, nullptr);
             },
-        .release = [reply] { webkit_script_message_reply_unref(reply); },
     };
 }
 
 struct ViewState {
     WebViewSettings settings;
-    WebKitWebView* view = nullptr;
+    std::shared_ptr<PageChannel> channel = std::make_shared<PageChannel>();
 };
 
 gboolean on_page_call(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
                       gpointer data) {
     auto& view_state = *static_cast<ViewState*>(data);
-    InvokeResponder responder = page_reply_responder(page_reply(reply, view_state.settings.post));
-
-    char* json_text = jsc_value_to_json(message, 0);
-    Result<PageCall> page_call = parse_page_call(json_text ? json_text : "");
-    g_free(json_text);
-    if (!page_call) {
-        responder.reject(page_call.error());
+    char* text = jsc_value_is_string(message) ? jsc_value_to_string(message) : nullptr;
+    Result<PageCall> page_call = parse_page_call(text ? text : "");
+    g_free(text);
+    if (!page_call || !page_call->reply_to) {
+        // Refused while the message is still WebKit's to answer; nothing of ours outlives it.
+        const std::string refusal = page_call ? kNoPageAddress : page_call.error();
+        webkit_script_message_reply_return_error_message(reply, refusal.c_str());
         return TRUE;
     }
+    // Not answered through `reply`: WebKit answers it with undefined when the signal returns.
+    InvokeResponder responder = page_reply_responder(
+        std::move(*page_call->reply_to), page_reply(view_state.channel, view_state.settings.post));
 
     InvokeOrigin origin;
     origin.window_label = view_state.settings.label;
     origin.webview_label = view_state.settings.label;
     // Only our own scheme is local content; any other page in the view is remote.
-    const char* page_url = view_state.view ? webkit_web_view_get_uri(view_state.view) : nullptr;
+    WebKitWebView* view = view_state.channel->view;
+    const char* page_url = view ? webkit_web_view_get_uri(view) : nullptr;
     origin.url = page_url ? page_url : "";
     origin.local = is_embedded_page_url(origin.url);
     InvokeCall call{std::move(page_call->command), std::move(page_call->args), std::move(responder),
@@ -134,10 +134,19 @@ gboolean on_page_call(WebKitUserContentManager*, JSCValue* message, WebKitScript
     return TRUE;
 }
 
+// What a new page of the view sets going.
+struct PageEvents {
+    std::shared_ptr<PageChannel> channel;
+    std::function<void()> on_page_replaced;
+};
+
 // The old page is gone once the new one is committed: its scripts no longer run, and the new
 // page's calls come only after this (a navigation that fails before it keeps the old page).
 void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
-    if (event == WEBKIT_LOAD_COMMITTED) (*static_cast<std::function<void()>*>(data))();
+    if (event != WEBKIT_LOAD_COMMITTED) return;
+    auto& events = *static_cast<PageEvents*>(data);
+    ++events.channel->page;
+    if (events.on_page_replaced) events.on_page_replaced();
 }
 
 }  // namespace
@@ -190,16 +199,20 @@ WebKitWebView* create_web_view(WebKitWebContext* context, WebViewSettings settin
         "is-controlled-by-automation", view_state->settings.automation ? TRUE : FALSE, nullptr));
     g_object_unref(content);
     keep_on_own_origin(view);
-    view_state->view = view;
-    if (view_state->settings.on_page_replaced) {
-        g_signal_connect_data(
-            view, "load-changed", G_CALLBACK(on_load_changed),
-            new std::function<void()>(view_state->settings.on_page_replaced),
-            [](gpointer handler, GClosure*) {
-                delete static_cast<std::function<void()>*>(handler);
-            },
-            GConnectFlags(0));
-    }
+    keep_to_clipboard_menu(view);
+    view_state->channel->view = view;
+    g_signal_connect_data(
+        view, "load-changed", G_CALLBACK(on_load_changed),
+        new PageEvents{view_state->channel, view_state->settings.on_page_replaced},
+        [](gpointer events, GClosure*) { delete static_cast<PageEvents*>(events); },
+        GConnectFlags(0));
+    g_signal_connect_data(
+        view, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer data) {
+            (*static_cast<std::shared_ptr<PageChannel>*>(data))->view = nullptr;
+        }),
+        new std::shared_ptr<PageChannel>(view_state->channel),
+        [](gpointer data, GClosure*) { delete static_cast<std::shared_ptr<PageChannel>*>(data); },
+        GConnectFlags(0));
     if (view_state->settings.automation) {
         g_object_set_data(G_OBJECT(context), kAutomationViewKey, view);
     }

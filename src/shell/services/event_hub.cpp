@@ -59,6 +59,13 @@ void EventHub::unlisten(std::string_view event, std::uint64_t listener_id) {
     });
 }
 
+void EventHub::forget_webview(std::string_view webview_label) {
+    std::lock_guard lock(mutex_);
+    std::erase_if(listeners_, [&](const Listener& listener) {
+        return listener.webview_label == webview_label;
+    });
+}
+
 Result<void> EventHub::emit(std::string_view event, std::string_view payload_json) {
     return emit_to(EventTarget{}, event, payload_json);
 }

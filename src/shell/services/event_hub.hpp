@@ -34,6 +34,9 @@ class EventHub {
                          std::uint64_t handler_id);
     // Removes the listener; an unknown id, or one of another event, is no error.
     void unlisten(std::string_view event, std::uint64_t listener_id);
+    // Removes every listener of that webview's page, which is gone: the next page numbers its
+    // callbacks afresh, and an old listener would call one of the new page's.
+    void forget_webview(std::string_view webview_label);
 
     // Delivers `payload_json` (a JSON text, passed on byte for byte) to every listener of
     // `event` that the target reaches. Safe from any thread; never waits for the page.

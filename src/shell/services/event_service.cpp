@@ -67,6 +67,10 @@ class EventService final : public PlatformService {
         return true;
     }
 
+    void page_left(std::string_view webview_label) override {
+        events_->forget_webview(webview_label);
+    }
+
   private:
     std::optional<Result<nlohmann::json>> run(ServiceCall& call) {
         ServiceArgs args(call.call.payload, call.command);
