@@ -13,6 +13,7 @@
 #include "shell/gtk/page_downloads.hpp"
 #include "shell/gtk/web_view.hpp"
 #include "shell/services/services.hpp"
+#include "util/guarded.hpp"
 
 namespace quorin::shell::gtk {
 
@@ -79,8 +80,7 @@ void create_window(Running& running, const config::WindowConfig& config) {
 }
 
 // The loop's first turn: the configured windows, then the program's setup step.
-gboolean on_ready(gpointer data) {
-    auto& running = *static_cast<Running*>(data);
+void start_windows_and_setup(Running& running) {
     for (const auto& window : running.context.config.windows) {
         if (window.create) create_window(running, window);
     }
@@ -92,6 +92,16 @@ gboolean on_ready(gpointer data) {
             running.loop.request_exit(101);
         }
     }
+}
+
+gboolean on_ready(gpointer data) {
+    auto& running = *static_cast<Running*>(data);
+    // A start that failed half way leaves no program to use: it ends as a failed setup does.
+    const bool started = util::run_guarded_or("start-up", false, [&] {
+        start_windows_and_setup(running);
+        return true;
+    });
+    if (!started) running.loop.request_exit(101);
     return G_SOURCE_REMOVE;
 }
 

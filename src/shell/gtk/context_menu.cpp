@@ -6,6 +6,8 @@
 #include <array>
 #include <vector>
 
+#include "util/guarded.hpp"
+
 namespace quorin::shell::gtk {
 
 namespace {
@@ -48,8 +50,11 @@ void keep_clipboard_items(WebKitContextMenu* menu) {
 gboolean on_context_menu(WebKitWebView*, WebKitContextMenu* menu, GdkEvent*,
                          WebKitHitTestResult* hit, gpointer) {
     if (!webkit_hit_test_result_context_is_editable(hit)) return TRUE;
-    keep_clipboard_items(menu);
-    return webkit_context_menu_get_n_items(menu) == 0;
+    // Failed to sort the items: no menu rather than the browser's.
+    return util::run_guarded_or("context menu", gboolean(TRUE), [menu] {
+        keep_clipboard_items(menu);
+        return gboolean(webkit_context_menu_get_n_items(menu) == 0);
+    });
 }
 
 }  // namespace

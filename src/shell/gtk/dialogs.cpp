@@ -6,6 +6,8 @@
 #include <memory>
 #include <mutex>
 
+#include "util/guarded.hpp"
+
 namespace quorin::shell::gtk {
 
 namespace {
@@ -56,12 +58,14 @@ void open_box(const MessageDialog& dialog, std::shared_ptr<PendingAnswer> pendin
         [](gpointer data) { delete static_cast<std::shared_ptr<PendingAnswer>*>(data); });
     // A button gives its index; GTK_RESPONSE_DELETE_EVENT and the like are negative: -1.
     g_signal_connect(box, "response", G_CALLBACK(+[](GtkDialog* self, int response, gpointer) {
-                         answer_of(GTK_WIDGET(self)).answer(response >= 0 ? response : -1);
+                         util::run_guarded("message box", [&] {
+                             answer_of(GTK_WIDGET(self)).answer(response >= 0 ? response : -1);
+                         });
                          gtk_widget_destroy(GTK_WIDGET(self));
                      }),
                      nullptr);
     g_signal_connect(box, "destroy", G_CALLBACK(+[](GtkWidget* self, gpointer) {
-                         answer_of(self).answer(-1);
+                         util::run_guarded("message box", [&] { answer_of(self).answer(-1); });
                          std::erase(open_boxes(), self);
                      }),
                      nullptr);
@@ -110,17 +114,19 @@ void open_picker(const FileDialog& dialog, std::shared_ptr<std::promise<PickAnsw
     g_signal_connect(
         chooser, "response", G_CALLBACK(+[](GtkNativeDialog* self, int response, gpointer data) {
             auto* promise = static_cast<std::shared_ptr<std::promise<PickAnswer>>*>(data);
-            PickAnswer answer;
-            if (response == GTK_RESPONSE_ACCEPT) {
-                std::vector<std::string> paths;
-                GSList* names = gtk_file_chooser_get_filenames(GTK_FILE_CHOOSER(self));
-                for (GSList* it = names; it; it = it->next) {
-                    paths.emplace_back(static_cast<char*>(it->data));
+            util::run_guarded("folder picker", [&] {
+                PickAnswer answer;
+                if (response == GTK_RESPONSE_ACCEPT) {
+                    std::vector<std::string> paths;
+                    GSList* names = gtk_file_chooser_get_filenames(GTK_FILE_CHOOSER(self));
+                    for (GSList* it = names; it; it = it->next) {
+                        paths.emplace_back(static_cast<char*>(it->data));
+                    }
+                    g_slist_free_full(names, g_free);
+                    answer = std::move(paths);
                 }
-                g_slist_free_full(names, g_free);
-                answer = std::move(paths);
-            }
-            (*promise)->set_value(std::move(answer));
+                (*promise)->set_value(std::move(answer));
+            });
             delete promise;
             g_object_unref(self);
         }),

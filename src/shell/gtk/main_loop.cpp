@@ -2,12 +2,16 @@
 
 #include <gtk/gtk.h>
 
+#include "util/guarded.hpp"
+
 namespace quorin::shell::gtk {
 
 namespace {
 
+// Whatever the posted work lets escape stops at this edge: unwound through GLib's frames it
+// would end the program, window and downloads with it.
 gboolean run_work(gpointer data) {
-    (*static_cast<std::function<void()>*>(data))();
+    util::run_guarded("main loop", *static_cast<std::function<void()>*>(data));
     return G_SOURCE_REMOVE;
 }
 

@@ -5,19 +5,26 @@
 #include <string>
 
 #include "shell/assets/asset_server.hpp"
+#include "util/guarded.hpp"
 
 namespace quorin::shell::gtk {
 
 namespace {
 
-void send(WindowHandlers& handlers, WindowEvent& event) {
-    if (handlers.on_event) handlers.on_event(event);
+// Handlers are the program's code, called from GTK's signals: nothing they throw gets past.
+// False when the handler failed.
+bool send(WindowHandlers& handlers, WindowEvent& event) {
+    return util::run_guarded_or("window event", false, [&] {
+        if (handlers.on_event) handlers.on_event(event);
+        return true;
+    });
 }
 
 gboolean on_delete(GtkWidget*, GdkEvent*, gpointer data) {
     WindowEvent event{WindowEvent::Kind::CloseRequested};
-    send(*static_cast<WindowHandlers*>(data), event);
-    return event.close_prevented() ? TRUE : FALSE;
+    // A handler that failed keeps the window: closing it unasked would end every download.
+    const bool handled = send(*static_cast<WindowHandlers*>(data), event);
+    return !handled || event.close_prevented() ? TRUE : FALSE;
 }
 
 gboolean on_focus(GtkWidget*, GdkEventFocus* focus, gpointer data) {
@@ -30,7 +37,9 @@ void on_destroy(GtkWidget*, gpointer data) {
     auto& handlers = *static_cast<WindowHandlers*>(data);
     WindowEvent event{WindowEvent::Kind::Destroyed};
     send(handlers, event);
-    if (handlers.on_destroyed) handlers.on_destroyed();
+    util::run_guarded("window destroyed", [&] {
+        if (handlers.on_destroyed) handlers.on_destroyed();
+    });
 }
 
 }  // namespace
@@ -59,7 +68,9 @@ GtkWindow* create_main_window(const config::WindowConfig& config, WebKitWebView*
         GConnectFlags(0));
     if (state->on_view_close) {
         g_signal_connect(view, "close", G_CALLBACK(+[](WebKitWebView*, gpointer data) {
-                             static_cast<WindowHandlers*>(data)->on_view_close();
+                             util::run_guarded("view close", [data] {
+                                 static_cast<WindowHandlers*>(data)->on_view_close();
+                             });
                          }),
                          state);
     }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "shell/assets/asset_server.hpp"
+#include "util/guarded.hpp"
 
 namespace quorin::shell::gtk {
 
@@ -30,7 +31,9 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
     WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
         WEBKIT_NAVIGATION_POLICY_DECISION(decision));
     const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
-    if (is_own_origin(uri)) return FALSE;
+    // A check that fails keeps the view where it is.
+    if (util::run_guarded_or("navigation", false, [uri] { return is_own_origin(uri); }))
+        return FALSE;
     webkit_policy_decision_ignore(decision);
     return TRUE;
 }

@@ -13,6 +13,7 @@
 #include "shell/gtk/context_menu.hpp"
 #include "shell/gtk/navigation_policy.hpp"
 #include "shell/gtk/page_scripts.hpp"
+#include "util/guarded.hpp"
 
 namespace quorin::shell::gtk {
 
@@ -21,8 +22,13 @@ namespace {
 // The page's origin is fixed: another host would be another origin with other storage.
 constexpr const char* kEmbeddedHost = "localhost";
 
-void serve_embedded(WebKitURISchemeRequest* request, gpointer data) {
-    const auto& assets = *static_cast<const AssetProvider*>(data);
+void finish_not_found(WebKitURISchemeRequest* request) {
+    GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "not found");
+    webkit_uri_scheme_request_finish_error(request, error);
+    g_error_free(error);
+}
+
+void answer_embedded(WebKitURISchemeRequest* request, const AssetProvider& assets) {
     const char* uri = webkit_uri_scheme_request_get_uri(request);
     GUri* parsed = g_uri_parse(uri, G_URI_FLAGS_ENCODED, nullptr);
     const bool our_host = parsed && g_strcmp0(g_uri_get_host(parsed), kEmbeddedHost) == 0;
@@ -32,9 +38,7 @@ void serve_embedded(WebKitURISchemeRequest* request, gpointer data) {
     std::optional<ServedAsset> served;
     if (our_host) served = serve_asset(assets, path);
     if (!served) {
-        GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "not found");
-        webkit_uri_scheme_request_finish_error(request, error);
-        g_error_free(error);
+        finish_not_found(request);
         return;
     }
     auto* body = new std::vector<std::uint8_t>(std::move(served->body));
@@ -56,6 +60,15 @@ void serve_embedded(WebKitURISchemeRequest* request, gpointer data) {
     webkit_uri_scheme_request_finish_with_response(request, response);
     g_object_unref(response);
     g_object_unref(stream);
+}
+
+void serve_embedded(WebKitURISchemeRequest* request, gpointer data) {
+    const bool answered = util::run_guarded_or("embedded page", false, [&] {
+        answer_embedded(request, *static_cast<const AssetProvider*>(data));
+        return true;
+    });
+    // What failed did so before the request was finished; one never finished holds the load.
+    if (!answered) finish_not_found(request);
 }
 
 // The view that a WebDriver session drives: the program's own window, set when it is made.
@@ -104,9 +117,10 @@ struct ViewState {
     std::shared_ptr<PageChannel> channel = std::make_shared<PageChannel>();
 };
 
-gboolean on_page_call(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
-                      gpointer data) {
-    auto& view_state = *static_cast<ViewState*>(data);
+// Takes one call of the page; `taken` is set once the call has an answer on its way (a
+// refusal, or a responder that answers it whatever happens to the command).
+void take_page_call(JSCValue* message, WebKitScriptMessageReply* reply, ViewState& view_state,
+                    bool& taken) {
     char* text = jsc_value_is_string(message) ? jsc_value_to_string(message) : nullptr;
     Result<PageCall> page_call = parse_page_call(text ? text : "");
     g_free(text);
@@ -114,11 +128,13 @@ gboolean on_page_call(WebKitUserContentManager*, JSCValue* message, WebKitScript
         // Refused while the message is still WebKit's to answer; nothing of ours outlives it.
         const std::string refusal = page_call ? kNoPageAddress : page_call.error();
         webkit_script_message_reply_return_error_message(reply, refusal.c_str());
-        return TRUE;
+        taken = true;
+        return;
     }
     // Not answered through `reply`: WebKit answers it with undefined when the signal returns.
     InvokeResponder responder = page_reply_responder(
         std::move(*page_call->reply_to), page_reply(view_state.channel, view_state.settings.post));
+    taken = true;
 
     InvokeOrigin origin;
     origin.window_label = view_state.settings.label;
@@ -131,6 +147,16 @@ gboolean on_page_call(WebKitUserContentManager*, JSCValue* message, WebKitScript
     InvokeCall call{std::move(page_call->command), std::move(page_call->args), std::move(responder),
                     std::move(origin)};
     view_state.settings.on_invoke(std::move(call));
+}
+
+gboolean on_page_call(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
+                      gpointer data) {
+    bool taken = false;
+    util::run_guarded("page call", [&] {
+        take_page_call(message, reply, *static_cast<ViewState*>(data), taken);
+    });
+    if (!taken)
+        webkit_script_message_reply_return_error_message(reply, "the core could not take the call");
     return TRUE;
 }
 
@@ -146,7 +172,9 @@ void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
     if (event != WEBKIT_LOAD_COMMITTED) return;
     auto& events = *static_cast<PageEvents*>(data);
     ++events.channel->page;
-    if (events.on_page_replaced) events.on_page_replaced();
+    util::run_guarded("page replaced", [&] {
+        if (events.on_page_replaced) events.on_page_replaced();
+    });
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include <cstring>
 
+#include "util/guarded.hpp"
+
 namespace quorin::shell::gtk {
 
 namespace {
@@ -103,9 +105,16 @@ Result<void> StatusNotifierItem::start(GDBusConnection* connection) {
            GVariant* parameters, GDBusMethodInvocation* invocation, gpointer data) {
             static_cast<StatusNotifierItem*>(data)->on_method_call(method, parameters, invocation);
         },
-        [](GDBusConnection*, const char*, const char*, const char*, const char* name, GError**,
-           gpointer data) -> GVariant* {
-            return static_cast<StatusNotifierItem*>(data)->property(name);
+        [](GDBusConnection*, const char*, const char*, const char*, const char* name,
+           GError** error, gpointer data) -> GVariant* {
+            GVariant* value = util::run_guarded_or("tray", static_cast<GVariant*>(nullptr), [&] {
+                return static_cast<StatusNotifierItem*>(data)->property(name);
+            });
+            // GDBus takes a property it is not given as a failure only with its reason.
+            if (value == nullptr) {
+                g_set_error(error, G_DBUS_ERROR, G_DBUS_ERROR_FAILED, "cannot read %s", name);
+            }
+            return value;
         },
         nullptr,
         {}};
@@ -204,7 +213,9 @@ void StatusNotifierItem::stop_retry() {
 void StatusNotifierItem::set_registered(bool registered) {
     if (registered == registered_) return;
     registered_ = registered;
-    if (handlers_.on_registered) handlers_.on_registered(registered);
+    util::run_guarded("tray", [&] {
+        if (handlers_.on_registered) handlers_.on_registered(registered);
+    });
 }
 
 void StatusNotifierItem::on_method_call(const char* method, GVariant* parameters,
@@ -221,7 +232,9 @@ void StatusNotifierItem::on_method_call(const char* method, GVariant* parameters
     }
     // Answer first: the host waits for the reply, not for what the request does.
     g_dbus_method_invocation_return_value(invocation, nullptr);
-    if (handlers_.on_request) handlers_.on_request(request, x, y);
+    util::run_guarded("tray", [&] {
+        if (handlers_.on_request) handlers_.on_request(request, x, y);
+    });
 }
 
 GVariant* StatusNotifierItem::property(const char* name) const {

@@ -3,6 +3,8 @@
 #include <gtk/gtk.h>
 #include <libdbusmenu-glib/dbusmenu-glib.h>
 
+#include "util/guarded.hpp"
+
 namespace quorin::shell::gtk {
 
 namespace {
@@ -24,7 +26,9 @@ void on_choice_signal(gpointer instance, const char* signal, Callback callback,
 
 void choose(gpointer data) {
     auto* choice = static_cast<MenuChoice*>(data);
-    if (choice->handler) choice->handler(choice->id);
+    util::run_guarded("tray menu", [choice] {
+        if (choice->handler) choice->handler(choice->id);
+    });
 }
 
 }  // namespace
