@@ -18,7 +18,8 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:suppressions=$ROOT/tests
 export QUORIN_E2E_BINARY="$dir/quorin"
 # The instrumented program is slower: each file gets twice the time of the optimised run.
 export QUORIN_E2E_FILE_MINUTES=${QUORIN_E2E_FILE_MINUTES:-10}
+# As in 50-e2e: the runner ends once every file has had its time.
 exec dbus-run-session -- xvfb-run -a -s "-screen 0 1600x900x24 -noreset" \
-    node --test --test-concurrency=1 --test-reporter=spec \
+    node --test --test-force-exit --test-concurrency=1 --test-reporter=spec \
     --test-timeout=$(((QUORIN_E2E_FILE_MINUTES + 1) * 60000)) \
     tests/bridge.test.js tests/bridge_answers.test.js
