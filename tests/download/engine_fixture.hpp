@@ -17,12 +17,15 @@
 #include <utility>
 #include <vector>
 
+#include "download/commands.hpp"
 #include "download/download_record.hpp"
 #include "download/engine_host.hpp"
 #include "download/file_identity.hpp"
 #include "download/registries.hpp"
+#include "download/registry_access.hpp"
 #include "download/services.hpp"
 #include "support/manual_clock.hpp"
+#include "support/test_server.hpp"
 
 namespace quorin::download::testing {
 
@@ -197,6 +200,36 @@ class EngineTest : public ::testing::Test {
     EngineHost host_;
     mutable std::mutex log_mutex_;
     std::vector<LogLine> log_;
+};
+
+// An engine test with a loopback server of its own for each test.
+class ServedEngineTest : public EngineTest {
+  protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        server_ = std::make_unique<test::TestServer>();
+    }
+    void TearDown() override {
+        EngineTest::TearDown();
+        server_.reset();
+    }
+
+    // Starts the task and answers it as its run left it.
+    DownloadTask run(const std::string& id) {
+        EXPECT_TRUE(start_download(host(), id).ok());
+        services_->transfers.wait_idle();
+        return *find_task(tasks(), id);
+    }
+    // The GET requests the server has had for `path`, in order.
+    std::vector<test::Request> gets(const std::string& path) const {
+        std::vector<test::Request> found;
+        for (auto& request : server_->log().for_path(path)) {
+            if (request.method == "GET") found.push_back(request);
+        }
+        return found;
+    }
+
+    std::unique_ptr<test::TestServer> server_;
 };
 
 }  // namespace quorin::download::testing

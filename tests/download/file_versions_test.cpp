@@ -29,37 +29,14 @@ constexpr std::uint64_t kFirstSeed = 11;
 constexpr std::uint64_t kSecondSeed = 12;
 constexpr const char* kFirstDate = "Mon, 01 Jan 2024 00:00:00 GMT";
 
-class FileVersions : public EngineTest {
+class FileVersions : public ServedEngineTest {
   protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        server_ = std::make_unique<test::TestServer>();
-    }
-    void TearDown() override {
-        EngineTest::TearDown();
-        server_.reset();
-    }
-
     std::string create(const std::string& path) {
         auto id = create_download_task(host(), server_->url(path), std::string("file.bin"),
                                        downloads_.string());
         EXPECT_TRUE(id.ok());
         return *id;
     }
-    DownloadTask run(const std::string& id) {
-        EXPECT_TRUE(start_download(host(), id).ok());
-        services_->transfers.wait_idle();
-        return *find_task(tasks(), id);
-    }
-    std::vector<test::Request> gets(const std::string& path) const {
-        std::vector<test::Request> found;
-        for (auto& request : server_->log().for_path(path)) {
-            if (request.method == "GET") found.push_back(request);
-        }
-        return found;
-    }
-
-    std::unique_ptr<test::TestServer> server_;
 };
 
 // The first version is kFirstSize bytes; the second has bytes of its own.

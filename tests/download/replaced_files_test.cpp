@@ -64,17 +64,8 @@ class HoldingEvents final : public EventSink {
     bool released_ = false;
 };
 
-class ReplacedFiles : public EngineTest {
+class ReplacedFiles : public ServedEngineTest {
   protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        server_ = std::make_unique<test::TestServer>();
-    }
-    void TearDown() override {
-        EngineTest::TearDown();
-        server_.reset();
-    }
-
     // A task for `path`; with `crawl`, its first run (its HEAD and GET) crawls so that it can
     // be paused.
     std::string create_task(const std::string& path, const fs::path& folder, bool crawl = true) {
@@ -117,8 +108,6 @@ class ReplacedFiles : public EngineTest {
     }
 
     static std::string content() { return test::pattern_bytes(kSeed, 0, kSize); }
-
-    std::unique_ptr<test::TestServer> server_;
 };
 
 const std::string kUsers = "the user's own file, smaller than the download";

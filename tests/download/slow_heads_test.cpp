@@ -22,16 +22,12 @@ using test::Route;
 // A guard against a hung test, far above the second a stop may take.
 constexpr auto kLimit = 30s;
 
-class SlowHeads : public EngineTest {
+class SlowHeads : public ServedEngineTest {
   protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        server_ = std::make_unique<test::TestServer>();
-    }
     void TearDown() override {
         // A worker still held by the server lets go once the server is gone.
         server_.reset();
-        EngineTest::TearDown();
+        ServedEngineTest::TearDown();
     }
 
     void route_trickling(std::chrono::milliseconds every) {
@@ -53,8 +49,6 @@ class SlowHeads : public EngineTest {
         ASSERT_TRUE(server_->log().wait_for_count(before + 1, kLimit));
     }
     DownloadStatus status(const std::string& id) { return find_task(tasks(), id)->status; }
-
-    std::unique_ptr<test::TestServer> server_;
 };
 
 TEST_F(SlowHeads, EveryStopReachesAWorkerWhoseHeadNeverEnds) {

@@ -30,38 +30,15 @@ constexpr std::uint64_t kSize = 2 * 1024 * 1024 + 7;
 constexpr std::uint64_t kSeed = 21;
 constexpr std::uint64_t kOldSeed = 99;  // the bytes of files that are not the server's now
 
-class TargetFiles : public EngineTest {
+class TargetFiles : public ServedEngineTest {
   protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        server_ = std::make_unique<test::TestServer>();
-    }
-    void TearDown() override {
-        EngineTest::TearDown();
-        server_.reset();
-    }
-
     std::string create(const std::string& path, const fs::path& folder,
                        const std::string& name = "file.bin") {
         auto id = create_download_task(host(), server_->url(path), name, folder.string());
         EXPECT_TRUE(id.ok());
         return *id;
     }
-    DownloadTask run(const std::string& id) {
-        EXPECT_TRUE(start_download(host(), id).ok());
-        services_->transfers.wait_idle();
-        return *find_task(tasks(), id);
-    }
-    std::vector<test::Request> gets(const std::string& path) const {
-        std::vector<test::Request> found;
-        for (auto& request : server_->log().for_path(path)) {
-            if (request.method == "GET") found.push_back(request);
-        }
-        return found;
-    }
     static std::string new_content() { return test::pattern_bytes(kSeed, 0, kSize); }
-
-    std::unique_ptr<test::TestServer> server_;
 };
 
 TEST_F(TargetFiles, ANewDownloadNeverTouchesAFileOfSomebodyElses) {

@@ -25,20 +25,14 @@ using test::Route;
 constexpr std::uint64_t kSize = 4 * 1024 * 1024;
 constexpr std::uint64_t kSeed = 5;
 
-class WorkerControl : public EngineTest {
+class WorkerControl : public ServedEngineTest {
   protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        server_ = std::make_unique<test::TestServer>();
+        ServedEngineTest::SetUp();
         Route slow = Route::generated(kSize, kSeed);
         slow.faults.bytes_per_second = 2 * 1024 * 1024;
         server_->route("/slow.bin", slow);
     }
-    void TearDown() override {
-        EngineTest::TearDown();
-        server_.reset();
-    }
-
     std::string start(const std::string& path = "/slow.bin") {
         auto id =
             create_download_task(host(), server_->url(path), std::nullopt, downloads_.string());
@@ -74,8 +68,6 @@ class WorkerControl : public EngineTest {
         EXPECT_EQ(kept.size(), task.downloaded_size);
         EXPECT_TRUE(kept == test::pattern_bytes(kSeed, 0, kept.size()));
     }
-
-    std::unique_ptr<test::TestServer> server_;
 };
 
 TEST_F(WorkerControl, PauseKeepsTheFileAndResumeAsksForExactlyTheRest) {

@@ -23,17 +23,8 @@ using test::Route;
 constexpr std::uint64_t kSize = 3 * 1024 * 1024 + 17;
 constexpr std::uint64_t kSeed = 11;
 
-class WorkerFaults : public EngineTest {
+class WorkerFaults : public ServedEngineTest {
   protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        server_ = std::make_unique<test::TestServer>();
-    }
-    void TearDown() override {
-        EngineTest::TearDown();
-        server_.reset();
-    }
-
     // Runs one download of `path` to its end.
     DownloadTask download(const std::string& path, const std::string& name = "file.bin") {
         auto id = create_download_task(host(), server_->url(path), name, downloads_.string());
@@ -63,13 +54,6 @@ class WorkerFaults : public EngineTest {
         }
         return false;
     }
-    std::vector<test::Request> gets(const std::string& path) const {
-        std::vector<test::Request> result;
-        for (auto& request : server_->log().for_path(path)) {
-            if (request.method == "GET") result.push_back(request);
-        }
-        return result;
-    }
     std::string file_sha(const DownloadTask& task) const {
         return test::sha256_hex(read_file(task.file_path));
     }
@@ -90,8 +74,6 @@ class WorkerFaults : public EngineTest {
     void put_on_disk(const std::string& name, const std::string& content) {
         write_file(downloads_ / name, content);
     }
-
-    std::unique_ptr<test::TestServer> server_;
 };
 
 const std::vector<std::string> kCompletedStory = {
