@@ -55,6 +55,17 @@ class HostileNames : public EngineTest {
         if (!id->ok()) return "(error) " + id->error();
         return find_task(tasks(), **id)->file_name;
     }
+    // Folders the system cannot use: one whose path is longer than it takes, and a file.
+    struct UnusableFolders {
+        fs::path too_long;
+        fs::path a_file;
+    };
+    UnusableFolders unusable_folders() const {
+        UnusableFolders folders{downloads_, downloads_ / "a-file"};
+        for (int i = 0; i < 17; ++i) folders.too_long /= repeated("d", 250);
+        write_file(folders.a_file, "not a folder");
+        return folders;
+    }
 
     int folders_ = 0;
 };
@@ -135,11 +146,7 @@ TEST_F(HostileNames, AFileAtEveryCandidateIsAClearErrorAndTheNextCreationWorks) 
 }
 
 TEST_F(HostileNames, CreationAnswersAtOnceWhateverTheNameOrFolder) {
-    // A folder whose path is longer than the system takes, and one that is a file.
-    fs::path deep = downloads_;
-    for (int i = 0; i < 17; ++i) deep /= repeated("d", 250);
-    const fs::path file = downloads_ / "a-file";
-    write_file(file, "not a folder");
+    const auto [deep, file] = unusable_folders();
     struct Case {
         const char* what;
         std::string name;
@@ -178,10 +185,7 @@ TEST_F(HostileNames, CreationAnswersAtOnceWhateverTheNameOrFolder) {
 TEST_F(HostileNames, AFolderTheSystemCannotUseFailsTheStartWithItsReason) {
     test::TestServer server;
     server.route("/a.exe", test::Route::generated(1000, 1));
-    fs::path deep = downloads_;
-    for (int i = 0; i < 17; ++i) deep /= repeated("d", 250);
-    const fs::path file = downloads_ / "a-file";
-    write_file(file, "not a folder");
+    const auto [deep, file] = unusable_folders();
     struct Case {
         const char* what;
         std::string folder;

@@ -21,6 +21,24 @@ export async function startSampleServer() {
   return { origin: `http://127.0.0.1:${Number(line)}`, stop: () => server.kill() };
 }
 
+/** Opens the app's page from the catalogue and picks the build of `platform` and `architecture`. */
+export async function chooseBuild(program, appName, platform, architecture) {
+  const script = (text, ...args) => program.driver.executeScript(text, ...args);
+  await script(
+    `[...document.querySelectorAll('[data-testid="app-card"]')]
+      .find((card) => card.querySelector('.app-name').textContent === arguments[0]).click()`,
+    appName,
+  );
+  await waitFor(() => script("return !!document.querySelector('[data-testid=\"version-selector\"]')"), {
+    what: 'the version selector',
+  });
+  await script(
+    "[...document.querySelectorAll('[aria-pressed]')].find((tab) => tab.textContent === arguments[0]).click()",
+    platform,
+  );
+  await script('document.querySelector(`[data-architecture="${arguments[0]}"]`).click()', architecture);
+}
+
 // The file types of the sample downloads; each opens with the recorder.
 const RECORDED_TYPES = [
   'application/x-ms-dos-executable',

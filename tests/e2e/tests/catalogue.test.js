@@ -6,6 +6,7 @@ import { after, before, describe, it } from 'node:test';
 
 import { By } from 'selenium-webdriver';
 
+import { chooseBuild } from '../support/downloads.js';
 import { Program, waitFor } from '../support/program.js';
 import { startSampleServer } from '../support/sampleServer.js';
 
@@ -72,13 +73,7 @@ describe('the catalogue from the sample server', () => {
   });
 
   it("downloads a chosen build's own file", async () => {
-    await script(`[...document.querySelectorAll('[data-testid="app-card"]')]
-      .find((card) => card.querySelector('.app-name').textContent === '矢量绘图').click()`);
-    await waitFor(() => script("return !!document.querySelector('[data-testid=\"version-selector\"]')"), {
-      what: 'the version selector',
-    });
-    await script("[...document.querySelectorAll('[aria-pressed]')].find((tab) => tab.textContent === 'Windows').click()");
-    await script("document.querySelector('[data-architecture=\"x86\"]').click()");
+    await chooseBuild(program, '矢量绘图', 'Windows', 'x86');
     await script("document.querySelector('[data-testid=\"variant-download\"]').click()");
     const url = `${sample.origin}/files/vector-draw-setup-3.0-x86.exe`;
     const task = await waitFor(async () => {

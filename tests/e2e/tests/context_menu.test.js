@@ -5,7 +5,7 @@ import { execFile } from 'node:child_process';
 import { promisify } from 'node:util';
 import { after, before, describe, it } from 'node:test';
 
-import { startSampleServer } from '../support/downloads.js';
+import { chooseBuild, startSampleServer } from '../support/downloads.js';
 import { Program, waitFor } from '../support/program.js';
 
 const run = promisify(execFile);
@@ -82,13 +82,7 @@ describe('a right click', () => {
   });
 
   it("on a build's button opens the build's own menu and no other", async () => {
-    await script(`[...document.querySelectorAll('[data-testid="app-card"]')]
-      .find((card) => card.querySelector('.app-name').textContent === '矢量绘图').click()`);
-    await waitFor(() => script("return !!document.querySelector('[data-testid=\"version-selector\"]')"), {
-      what: 'the version selector',
-    });
-    await script("[...document.querySelectorAll('[aria-pressed]')].find((tab) => tab.textContent === 'Windows').click()");
-    await script("document.querySelector('[data-architecture=\"x86\"]').click()");
+    await chooseBuild(program, '矢量绘图', 'Windows', 'x86');
     // The build's menu is there only while its download is not idle.
     await script("document.querySelector('[data-testid=\"variant-download\"]').click()");
     await waitFor(
