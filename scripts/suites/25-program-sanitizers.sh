@@ -20,6 +20,5 @@ export QUORIN_E2E_BINARY="$dir/quorin"
 export QUORIN_E2E_FILE_MINUTES=${QUORIN_E2E_FILE_MINUTES:-10}
 # As in 50-e2e: the runner ends once every file has had its time.
 exec dbus-run-session -- xvfb-run -a -s "-screen 0 1600x900x24 -noreset" \
-    node --test --test-force-exit --test-concurrency=1 --test-reporter=spec \
-    --test-timeout=$(((QUORIN_E2E_FILE_MINUTES + 1) * 60000)) \
+    bash "$ROOT/scripts/run-test-files.sh" 1 $((QUORIN_E2E_FILE_MINUTES + 1)) \
     tests/bridge.test.js tests/bridge_answers.test.js

@@ -14,16 +14,12 @@ if [ $vitest_status -eq 124 ] || [ $vitest_status -eq 137 ]; then
 fi
 [ $vitest_status -eq 0 ] || status=1
 # Each browser test file has a browser and a page server of its own, so they run side by side,
-# one a core; one that does not end within 5 minutes is stopped and named. The runner stops a
-# file with SIGTERM and then waits for it to end, which one need not do (playwright takes the
-# signal to close its browsers, nothing more): with --test-force-exit the runner ends once every
-# file has had its time, and what a file leaves running is stopped with the suite.
+# one a core; one that does not end within 5 minutes is stopped and named.
 shopt -s globstar nullglob
 browser_tests=(tests/**/*.test.mjs)
 if [ ${#browser_tests[@]} -eq 0 ]; then
     echo "no browser test file (web/tests/**/*.test.mjs) to run"
     exit 1
 fi
-node --test --test-force-exit --test-concurrency="$(nproc)" --test-reporter=dot \
-    --test-timeout=300000 "${browser_tests[@]}" || status=1
+bash "$ROOT/scripts/run-test-files.sh" "$(nproc)" 5 "${browser_tests[@]}" || status=1
 exit $status

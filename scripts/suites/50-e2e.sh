@@ -14,12 +14,9 @@ cd "$ROOT/tests/e2e"
 # and a program that connects during the reset "cannot open the display": -noreset. (Four
 # clients coming and going at once: 34 of 600 could not open the display with resets, none
 # without.)
-# The runner waits for a file it stopped to end; --test-force-exit ends it once every file has
-# had its time, and what a file leaves running is stopped with the suite.
 file_minutes=${QUORIN_E2E_FILE_MINUTES:-5}
 shopt -s globstar nullglob
 test_files=(tests/**/*.test.js)
 [ ${#test_files[@]} -gt 0 ] || { echo "no end-to-end test file (tests/e2e/tests/**/*.test.js) to run"; exit 1; }
 exec dbus-run-session -- xvfb-run -a -s "-screen 0 1600x900x24 -noreset" \
-    node --test --test-force-exit --test-concurrency=1 --test-reporter=spec \
-    --test-timeout=$(((file_minutes + 1) * 60000)) "${test_files[@]}"
+    bash "$ROOT/scripts/run-test-files.sh" 1 $((file_minutes + 1)) "${test_files[@]}"
