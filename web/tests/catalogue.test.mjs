@@ -6,7 +6,7 @@ import { readFile } from 'node:fs/promises';
 import { dirname, join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { fileURLToPath } from 'node:url';
-import { launchBrowser, openPage, unexpectedBridgeCalls } from './support/browser.mjs';
+import { launchBrowser, openPage, unexpectedBridgeCalls, watchForText } from './support/browser.mjs';
 import { sampleCatalogue, serveCatalogues, serveSampleFiles } from './support/catalogueSources.mjs';
 import { startStaticServer } from './support/staticServer.mjs';
 
@@ -116,8 +116,9 @@ describe('the sample catalogue', () => {
 
   it("opens an app's page, picks a build and goes back", async () => {
     await withCatalogue({}, async (page, { origin }) => {
+      const waited = await watchForText(page, '加载应用详情...');
       await card(page, '矢量绘图').locator('.app-description').click();
-      await page.getByText('加载应用详情...').waitFor();
+      await waited();
       const detail = page.getByTestId('app-detail');
       await detail.waitFor();
       assert.equal(await page.locator('main h2').first().textContent(), '描述');

@@ -5,7 +5,7 @@ import { mkdir, readFile } from 'node:fs/promises';
 import { dirname, join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { fileURLToPath } from 'node:url';
-import { launchBrowser, openPage, unexpectedBridgeCalls } from './support/browser.mjs';
+import { launchBrowser, openPage, unexpectedBridgeCalls, watchForText } from './support/browser.mjs';
 import { catalogueFetchScript } from './support/catalogueFetchDouble.mjs';
 import { startStaticServer } from './support/staticServer.mjs';
 
@@ -85,17 +85,17 @@ describe('adding a source by address', () => {
     };
     await withManager({ bodies }, async (page) => {
       assert.equal(await page.getByText('没有可用的软件源，请添加一个软件源。').count(), 1);
+      let shown = await Promise.all(['连接成功！', '验证完成！'].map((text) => watchForText(page, text)));
       await addAddress(page, CATALOGUE);
-      await page.getByTestId('source-status').filter({ hasText: '连接成功！' }).waitFor();
-      assert.equal(await page.getByTestId('source-progress').textContent(), '验证完成！');
+      await Promise.all(shown.map((wait) => wait()));
       assert.equal(await page.locator('#source-address').inputValue(), '');
       // The bar and the status go after a while, so the next address can be added.
       await page.getByTestId('source-progress').waitFor({ state: 'detached' });
       await page.getByTestId('source-status').waitFor({ state: 'detached' });
 
+      shown = await Promise.all(['连接成功！', '处理完成！'].map((text) => watchForText(page, text)));
       await addAddress(page, 'http://127.0.0.1:9/other/list.json');
-      await page.getByTestId('source-status').filter({ hasText: '连接成功！' }).waitFor();
-      assert.equal(await page.getByTestId('source-progress').textContent(), '处理完成！');
+      await Promise.all(shown.map((wait) => wait()));
       assert.deepEqual(await cardTexts(page), [
         ['127.0.0.1/apps', `📄 ${CATALOGUE}`],
         ['127.0.0.1/list(本地)', '📄 http://127.0.0.1:9/other/list.json'],
@@ -116,8 +116,9 @@ describe('adding a source by address', () => {
 
   it('stores a GitHub link by the raw file it was checked at', async () => {
     await withManager({ bodies: { [RAW_FILE]: JSON.stringify([app('a')]) } }, async (page) => {
+      const connected = await watchForText(page, '连接成功！');
       await addAddress(page, 'https://github.com/owner/repo/blob/main/apps.json');
-      await page.getByTestId('source-status').filter({ hasText: '连接成功！' }).waitFor();
+      await connected();
       const [source] = await storedJson(page, 'appSources');
       assert.deepEqual(
         [source.name, source.url, source.originalUrl, source.isGithubConverted],
@@ -243,8 +244,9 @@ describe('enabling, disabling and deleting', () => {
     await withManager({ stored: damaged, bodies: { 'http://127.0.0.1:9/new.json': JSON.stringify([app('n')]) } }, async (page) => {
       assert.equal(await page.getByTestId('error-screen').count(), 0);
       assert.deepEqual(await cardTexts(page), [['127.0.0.1/apps', `📄 ${CATALOGUE}`]]);
+      const connected = await watchForText(page, '连接成功！');
       await addAddress(page, 'http://127.0.0.1:9/new.json');
-      await page.getByTestId('source-status').filter({ hasText: '连接成功！' }).waitFor();
+      await connected();
       assert.deepEqual((await storedJson(page, 'appSources')).map((s) => s.url), [CATALOGUE, 'http://127.0.0.1:9/new.json']);
     });
   });

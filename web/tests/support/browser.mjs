@@ -64,6 +64,25 @@ export async function openPage(context, { baseUrl, answers = {}, os, languages, 
   return page;
 }
 
+/**
+ * Starts watching `page` for `text`, and returns a function whose promise ends once the text has
+ * been in the document since. A status that stands for a moment (a loading text, a "connected"
+ * shown for 2 s) can fall between two polls of a locator when the machine is busy.
+ */
+export async function watchForText(page, text) {
+  await page.evaluate((wanted) => {
+    const shown = (window.__shownTexts ??= new Set());
+    shown.delete(wanted);
+    const observer = new MutationObserver(() => {
+      if (!document.body.textContent.includes(wanted)) return;
+      shown.add(wanted);
+      observer.disconnect();
+    });
+    observer.observe(document.body, { childList: true, subtree: true, characterData: true });
+  }, text);
+  return () => page.waitForFunction((wanted) => window.__shownTexts.has(wanted), text);
+}
+
 export async function unexpectedBridgeCalls(page) {
   return page.evaluate(() => window.__unexpectedBridgeCalls);
 }
