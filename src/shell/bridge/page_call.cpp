@@ -64,4 +64,13 @@ std::string page_answer_script(const PageAddress& to, InvokeResponder::Answer an
     return script;
 }
 
+std::string page_callback_script(std::uint64_t handler_id, std::string_view payload_json) {
+    std::string script = "window.__QUORIN_BRIDGE__ && window.__QUORIN_BRIDGE__.dispatchCallback(";
+    script += std::to_string(handler_id);
+    script += ", ";
+    script += payload_json;
+    script += ");";
+    return script;
+}
+
 }  // namespace quorin::shell

@@ -249,9 +249,7 @@ WebKitWebView* create_web_view(WebKitWebContext* context, WebViewSettings settin
 
 void dispatch_page_callback(WebKitWebView* view, std::uint64_t handler_id,
                             const std::string& payload_json) {
-    const std::string script =
-        "window.__QUORIN_BRIDGE__ && window.__QUORIN_BRIDGE__.dispatchCallback(" +
-        std::to_string(handler_id) + ", " + payload_json + ");";
+    const std::string script = page_callback_script(handler_id, payload_json);
     webkit_web_view_evaluate_javascript(view, script.c_str(), gssize(script.size()), nullptr,
                                         nullptr, nullptr, nullptr, nullptr);
 }
