@@ -53,7 +53,9 @@ std::string page_answer_json(InvokeResponder::Answer answer);
 // as an envelope of its own.
 std::string page_answer_script(const PageAddress& to, InvokeResponder::Answer answer);
 
-// The script that calls the page's callback `handler_id` with the JSON value `payload_json`.
-std::string page_callback_script(std::uint64_t handler_id, std::string_view payload_json);
+// The script that calls the callback `handler_id` of the page whose token is `page` with the
+// JSON value `payload_json`. Another page, one that numbers its callbacks afresh, runs nothing.
+std::string page_callback_script(std::string_view page, std::uint64_t handler_id,
+                                 std::string_view payload_json);
 
 }  // namespace quorin::shell
