@@ -11,9 +11,11 @@ class Events : public ::testing::Test {
     Events() { EXPECT_TRUE(host.bridge.add_service(shell::make_event_service(host.events)).ok()); }
 
     std::uint64_t listen(const std::string& event, std::uint64_t handler,
-                         nlohmann::json target = {{"kind", "Any"}}) {
+                         nlohmann::json target = {{"kind", "Any"}},
+                         shell::PageRef page = {1, "page-1"}) {
         test::Answer answer = host.call(
-            "plugin:event|listen", {{"event", event}, {"target", target}, {"handler", handler}});
+            "plugin:event|listen", {{"event", event}, {"target", target}, {"handler", handler}},
+            test::local_main(std::move(page)));
         EXPECT_TRUE(answer.ok) << answer.text;
         return answer.ok ? answer.json().get<std::uint64_t>() : 0;
     }
@@ -22,16 +24,20 @@ class Events : public ::testing::Test {
 };
 
 TEST_F(Events, ProgramEmissionsReachEveryListenerOfTheEvent) {
-    std::uint64_t first = listen("download_progress", 7);
+    std::uint64_t first = listen("download_progress", 7, {{"kind", "Any"}}, {4, "fourth"});
     std::uint64_t second = listen("download_progress", 8);
     listen("download_completed", 9);
     ASSERT_NE(first, second);
 
-    // The payload's JSON text travels unchanged, number forms included.
+    // The payload's JSON text travels unchanged, number forms included; each delivery goes to
+    // the page that registered its listener.
     ASSERT_TRUE(host.backend->emit("download_progress", R"({"progress":12.50})").ok());
     std::vector<test::PageCall> calls = host.sink->taken();
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_EQ(calls[0].webview, "main");
+    EXPECT_EQ(calls[0].page.number, 4u);
+    EXPECT_EQ(calls[0].page.token, "fourth");
+    EXPECT_EQ(calls[1].page.token, "page-1");
     EXPECT_EQ(calls[0].handler, 7u);
     EXPECT_EQ(calls[0].payload, (nlohmann::json{{"event", "download_progress"},
                                                 {"id", first},

@@ -24,16 +24,17 @@ namespace quorin::test {
 
 struct PageCall {
     std::string webview;
+    shell::PageRef page;
     std::uint64_t handler;
     nlohmann::json payload;
 };
 
 class RecordingPageSink : public shell::PageSink {
   public:
-    void dispatch_callback(std::string_view webview, std::uint64_t handler,
-                           std::string payload_json) override {
+    void dispatch_callback(std::string_view webview, const shell::PageRef& page,
+                           std::uint64_t handler, std::string payload_json) override {
         std::lock_guard lock(mutex);
-        calls.push_back({std::string(webview), handler, nlohmann::json::parse(payload_json)});
+        calls.push_back({std::string(webview), page, handler, nlohmann::json::parse(payload_json)});
     }
     std::vector<PageCall> taken() {
         std::lock_guard lock(mutex);
@@ -96,9 +97,9 @@ struct Answer {
     nlohmann::json json() const { return nlohmann::json::parse(text); }
 };
 
-// The main window's embedded page.
-inline shell::InvokeOrigin local_main() {
-    return {"main", "main", true, "app://localhost/index.html"};
+// The main window's embedded page, the view's page `page`.
+inline shell::InvokeOrigin local_main(shell::PageRef page = {1, "page-1"}) {
+    return {"main", "main", true, "app://localhost/index.html", std::move(page)};
 }
 
 class ShellHost {

@@ -47,12 +47,20 @@ class InvokeResponder {
     std::shared_ptr<State> state_;
 };
 
-// Where a call came from, for the access check.
+// One page a web view has shown: the view's count of committed pages while it was shown, and
+// the token the page named itself with. The page after it (a reload) differs in both.
+struct PageRef {
+    std::uint64_t number = 0;
+    std::string token;
+};
+
+// Where a call came from, for the access check, and the page that made it.
 struct InvokeOrigin {
     std::string window_label = "main";
     std::string webview_label = "main";
     bool local = true;  // loaded from the program's own embedded page
     std::string url;    // the sending page's URL
+    PageRef page = {};
 };
 
 struct InvokeCall {

@@ -64,4 +64,16 @@ std::string page_answer_script(const PageAddress& to, InvokeResponder::Answer an
     return script;
 }
 
+std::string page_callback_script(std::string_view page, std::uint64_t handler_id,
+                                 std::string_view payload_json) {
+    std::string script = "window.__QUORIN_BRIDGE__&&window.__QUORIN_BRIDGE__.deliver(";
+    util::append_json_string(script, page);
+    script += ',';
+    script += std::to_string(handler_id);
+    script += ',';
+    script += payload_json;
+    script += ");undefined;";
+    return script;
+}
+
 }  // namespace quorin::shell

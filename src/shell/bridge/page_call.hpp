@@ -1,7 +1,8 @@
 #pragma once
 // The texts that cross the page-call channel: the page's message, {"cmd": NAME, "args": ARGS,
 // "page": TOKEN, "call": NUMBER}; the answer's envelope, {"ok": true, "value": ...} or
-// {"ok": false, "error": TEXT}; and the script that hands the envelope to the page.
+// {"ok": false, "error": TEXT}; the script that hands the envelope to the page; and the script
+// that calls one of the page's callbacks (an event for its listener).
 //
 // Answers travel as script run in the page, as events do, never as a script value made for
 // the message's reply: WebKit keeps such values in a script context of its own that it throws
@@ -51,5 +52,10 @@ std::string page_answer_json(InvokeResponder::Answer answer);
 // hand-over. It is written straight into the script, so a large answer is not held a third time
 // as an envelope of its own.
 std::string page_answer_script(const PageAddress& to, InvokeResponder::Answer answer);
+
+// The script that calls the callback `handler_id` of the page whose token is `page` with the
+// JSON value `payload_json`. Another page, one that numbers its callbacks afresh, runs nothing.
+std::string page_callback_script(std::string_view page, std::uint64_t handler_id,
+                                 std::string_view payload_json);
 
 }  // namespace quorin::shell

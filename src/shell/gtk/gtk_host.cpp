@@ -191,11 +191,12 @@ Result<void> GtkHost::toggle_maximize(std::string_view label) {
     });
 }
 
-void GtkHost::dispatch_callback(std::string_view webview_label, std::uint64_t handler_id,
-                                std::string payload_json) {
-    (void)on_window(webview_label, [handler_id, payload = std::move(payload_json)](Window& window) {
-        dispatch_page_callback(window.view, handler_id, payload);
-    });
+void GtkHost::dispatch_callback(std::string_view webview_label, const PageRef& page,
+                                std::uint64_t handler_id, std::string payload_json) {
+    (void)on_window(webview_label,
+                    [page, handler_id, payload = std::move(payload_json)](Window& window) {
+                        dispatch_page_callback(window.view, page, handler_id, payload);
+                    });
 }
 
 }  // namespace quorin::shell::gtk

@@ -43,8 +43,8 @@ class GtkHost final : public AppBackend, public PageSink {
     Result<WindowFacts> window_facts(std::string_view label) override;
     Result<void> toggle_maximize(std::string_view label) override;
 
-    void dispatch_callback(std::string_view webview_label, std::uint64_t handler_id,
-                           std::string payload_json) override;
+    void dispatch_callback(std::string_view webview_label, const PageRef& page,
+                           std::uint64_t handler_id, std::string payload_json) override;
 
   private:
     struct Window {

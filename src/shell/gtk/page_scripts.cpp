@@ -6,7 +6,8 @@ std::string_view bridge_script() {
     // A call goes out as JSON text with its number and this page's token; its answer comes back
     // as a script that calls answer() with the envelope's text, {ok, value} or {ok, error}, so
     // that a rejection carries the core's error text itself, not an Error object wrapped around
-    // it. The message's own reply only ever refuses a message the core cannot read.
+    // it. The message's own reply only ever refuses a message the core cannot read. An event
+    // comes through deliver(), addressed with the token of the page its listener came from.
     return R"js((() => {
   if (window.__QUORIN_BRIDGE__) return;
   const handler = window.webkit.messageHandlers.quorin;
@@ -52,6 +53,9 @@ std::string_view bridge_script() {
     dispatchCallback(id, payload) {
       const fn = callbacks.get(id);
       if (fn) fn(payload);
+    },
+    deliver(to, id, payload) {
+      if (to === page) bridge.dispatchCallback(id, payload);
     },
   };
   Object.defineProperty(window, '__QUORIN_BRIDGE__', { value: Object.freeze(bridge) });

@@ -11,7 +11,8 @@ inline constexpr const char* kBridgeHandlerName = "quorin";
 
 // window.__QUORIN_BRIDGE__: invoke (a promise of the JSON answer, rejected with the error
 // text), answer (the core's hand-over of an answer, page_call.hpp), registerCallback /
-// unregisterCallback / dispatchCallback for the core's callbacks.
+// unregisterCallback / dispatchCallback for the core's callbacks, and deliver (the core's call
+// of one, for this page only).
 std::string_view bridge_script();
 
 }  // namespace quorin::shell::gtk

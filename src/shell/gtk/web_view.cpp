@@ -112,6 +112,9 @@ PageReply page_reply(std::shared_ptr<PageChannel> channel,
     };
 }
 
+// The view's own channel, for the events on their way to its page.
+constexpr const char* kPageChannelKey = "quorin-page-channel";
+
 struct ViewState {
     WebViewSettings settings;
     std::shared_ptr<PageChannel> channel = std::make_shared<PageChannel>();
@@ -131,12 +134,13 @@ void take_page_call(JSCValue* message, WebKitScriptMessageReply* reply, ViewStat
         taken = true;
         return;
     }
+    InvokeOrigin origin;
+    origin.page = {view_state.channel->page, page_call->reply_to->page};
     // Not answered through `reply`: WebKit answers it with undefined when the signal returns.
     InvokeResponder responder = page_reply_responder(
         std::move(*page_call->reply_to), page_reply(view_state.channel, view_state.settings.post));
     taken = true;
 
-    InvokeOrigin origin;
     origin.window_label = view_state.settings.label;
     origin.webview_label = view_state.settings.label;
     // Only our own scheme is local content; any other page in the view is remote.
@@ -229,6 +233,9 @@ WebKitWebView* create_web_view(WebKitWebContext* context, WebViewSettings settin
     keep_on_own_origin(view);
     keep_to_clipboard_menu(view);
     view_state->channel->view = view;
+    g_object_set_data_full(
+        G_OBJECT(view), kPageChannelKey, new std::shared_ptr<PageChannel>(view_state->channel),
+        [](gpointer data) { delete static_cast<std::shared_ptr<PageChannel>*>(data); });
     g_signal_connect_data(
         view, "load-changed", G_CALLBACK(on_load_changed),
         new PageEvents{view_state->channel, view_state->settings.on_page_replaced},
@@ -247,11 +254,12 @@ WebKitWebView* create_web_view(WebKitWebContext* context, WebViewSettings settin
     return view;
 }
 
-void dispatch_page_callback(WebKitWebView* view, std::uint64_t handler_id,
+void dispatch_page_callback(WebKitWebView* view, const PageRef& page, std::uint64_t handler_id,
                             const std::string& payload_json) {
-    const std::string script =
-        "window.__QUORIN_BRIDGE__ && window.__QUORIN_BRIDGE__.dispatchCallback(" +
-        std::to_string(handler_id) + ", " + payload_json + ");";
+    const auto* channel = static_cast<std::shared_ptr<PageChannel>*>(
+        g_object_get_data(G_OBJECT(view), kPageChannelKey));
+    if (channel == nullptr || (*channel)->page != page.number) return;
+    const std::string script = page_callback_script(page.token, handler_id, payload_json);
     webkit_web_view_evaluate_javascript(view, script.c_str(), gssize(script.size()), nullptr,
                                         nullptr, nullptr, nullptr, nullptr);
 }

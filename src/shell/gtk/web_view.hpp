@@ -39,8 +39,10 @@ struct WebViewSettings {
 // A new web view (a floating widget) on `context`.
 WebKitWebView* create_web_view(WebKitWebContext* context, WebViewSettings settings);
 
-// Calls window.__QUORIN_BRIDGE__.dispatchCallback(handler_id, payload) in the view's page.
-void dispatch_page_callback(WebKitWebView* view, std::uint64_t handler_id,
+// Calls the page callback `handler_id` of `page` with `payload_json` (page_call.hpp), on the
+// main loop. Dropped without touching the view when the view has committed a page since; the
+// page itself drops it when it is not `page` (one the view committed before the core heard).
+void dispatch_page_callback(WebKitWebView* view, const PageRef& page, std::uint64_t handler_id,
                             const std::string& payload_json);
 
 }  // namespace quorin::shell::gtk

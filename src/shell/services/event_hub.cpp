@@ -44,11 +44,11 @@ bool is_valid_event_name(std::string_view name) {
 EventHub::EventHub(std::shared_ptr<PageSink> sink) : sink_(std::move(sink)) {}
 
 std::uint64_t EventHub::listen(std::string event, EventTarget target, std::string webview_label,
-                               std::uint64_t handler_id) {
+                               PageRef page, std::uint64_t handler_id) {
     std::lock_guard lock(mutex_);
     std::uint64_t id = next_id_++;
-    listeners_.push_back(
-        {id, std::move(event), std::move(target), std::move(webview_label), handler_id});
+    listeners_.push_back({id, std::move(event), std::move(target), std::move(webview_label),
+                          std::move(page), handler_id});
     return id;
 }
 
@@ -77,6 +77,7 @@ Result<void> EventHub::emit_to(const EventTarget& target, std::string_view event
     }
     struct Delivery {
         std::string webview;
+        PageRef page;
         std::uint64_t handler;
         std::string json;
     };
@@ -86,13 +87,14 @@ Result<void> EventHub::emit_to(const EventTarget& target, std::string_view event
         for (const Listener& listener : listeners_) {
             if (listener.event != event) continue;
             if (!reaches(target, listener.target, listener.webview_label)) continue;
-            deliveries.push_back({listener.webview_label, listener.handler_id,
+            deliveries.push_back({listener.webview_label, listener.page, listener.handler_id,
                                   delivery_json(event, listener.id, payload_json)});
         }
     }
     // The page is called outside the lock: a sink may take its time or call back in.
     for (Delivery& delivery : deliveries) {
-        sink_->dispatch_callback(delivery.webview, delivery.handler, std::move(delivery.json));
+        sink_->dispatch_callback(delivery.webview, delivery.page, delivery.handler,
+                                 std::move(delivery.json));
     }
     return {};
 }

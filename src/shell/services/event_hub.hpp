@@ -28,10 +28,11 @@ class EventHub {
   public:
     explicit EventHub(std::shared_ptr<PageSink> sink);
 
-    // Registers the page callback `handler_id` of `webview_label` for `event`; returns the
-    // listener's id (never 0, never reused).
+    // Registers the page callback `handler_id` of the page `page` of `webview_label` for
+    // `event`; returns the listener's id (never 0, never reused). Its deliveries go to that page
+    // only.
     std::uint64_t listen(std::string event, EventTarget target, std::string webview_label,
-                         std::uint64_t handler_id);
+                         PageRef page, std::uint64_t handler_id);
     // Removes the listener; an unknown id, or one of another event, is no error.
     void unlisten(std::string_view event, std::uint64_t listener_id);
     // Removes every listener of that webview's page, which is gone: the next page numbers its
@@ -52,6 +53,7 @@ class EventHub {
         std::string event;
         EventTarget target;
         std::string webview_label;
+        PageRef page;
         std::uint64_t handler_id;
     };
 

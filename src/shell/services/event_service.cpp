@@ -92,7 +92,8 @@ class EventService final : public PlatformService {
         if (!target) return fail(target.error());
         Result<std::uint64_t> handler = args.unsigned_number("handler");
         if (!handler) return fail(handler.error());
-        return nlohmann::json(events_->listen(*event, *target, origin.webview_label, *handler));
+        return nlohmann::json(
+            events_->listen(*event, *target, origin.webview_label, origin.page, *handler));
     }
 
     Result<nlohmann::json> unlisten(const ServiceArgs& args) {
