@@ -10,18 +10,7 @@ namespace quorin::util {
 // Writes "<what>: unexpected error: <text>" to standard error.
 void report_escaped(std::string_view what, std::string_view text) noexcept;
 
-template <class Body>
-void run_guarded(std::string_view what, Body&& body) noexcept {
-    try {
-        body();
-    } catch (const std::exception& error) {
-        report_escaped(what, error.what());
-    } catch (...) {
-        report_escaped(what, "unknown exception");
-    }
-}
-
-// The same for a body that answers a value: `fallback` when something escaped it.
+// For a body that answers a value: `fallback` when something escaped it.
 template <class Value, class Body>
 Value run_guarded_or(std::string_view what, Value fallback, Body&& body) noexcept {
     try {
@@ -32,6 +21,15 @@ Value run_guarded_or(std::string_view what, Value fallback, Body&& body) noexcep
         report_escaped(what, "unknown exception");
     }
     return fallback;
+}
+
+// For a body that answers nothing.
+template <class Body>
+void run_guarded(std::string_view what, Body&& body) noexcept {
+    run_guarded_or(what, true, [&] {
+        body();
+        return true;
+    });
 }
 
 }  // namespace quorin::util

@@ -24,7 +24,18 @@ bool is_clipboard_item(WebKitContextMenuItem* item) {
            kClipboardActions.end();
 }
 
-// Keeps the clipboard's items, and a separator only where one stands between two of them.
+gboolean on_context_menu(WebKitWebView*, WebKitContextMenu* menu, GdkEvent*,
+                         WebKitHitTestResult* hit, gpointer) {
+    if (!webkit_hit_test_result_context_is_editable(hit)) return TRUE;
+    // Failed to sort the items: no menu rather than the browser's.
+    return util::run_guarded_or("context menu", gboolean(TRUE), [menu] {
+        keep_clipboard_items(menu);
+        return gboolean(webkit_context_menu_get_n_items(menu) == 0);
+    });
+}
+
+}  // namespace
+
 void keep_clipboard_items(WebKitContextMenu* menu) {
     std::vector<WebKitContextMenuItem*> dropped;
     WebKitContextMenuItem* separator = nullptr;  // the last one since the last item kept
@@ -46,18 +57,6 @@ void keep_clipboard_items(WebKitContextMenu* menu) {
     // Removed once the list is walked: the menu lets go of each item as it goes.
     for (WebKitContextMenuItem* item : dropped) webkit_context_menu_remove(menu, item);
 }
-
-gboolean on_context_menu(WebKitWebView*, WebKitContextMenu* menu, GdkEvent*,
-                         WebKitHitTestResult* hit, gpointer) {
-    if (!webkit_hit_test_result_context_is_editable(hit)) return TRUE;
-    // Failed to sort the items: no menu rather than the browser's.
-    return util::run_guarded_or("context menu", gboolean(TRUE), [menu] {
-        keep_clipboard_items(menu);
-        return gboolean(webkit_context_menu_get_n_items(menu) == 0);
-    });
-}
-
-}  // namespace
 
 void keep_to_clipboard_menu(WebKitWebView* view) {
     g_signal_connect(view, "context-menu", G_CALLBACK(on_context_menu), nullptr);

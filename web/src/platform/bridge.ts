@@ -4,7 +4,8 @@
 // - invoke(cmd, args): one call, answered once: resolved with the JSON answer, rejected with
 //   the error text (a string).
 // - registerCallback(fn) / unregisterCallback(id): a page function the core may call later
-//   (event listeners); the core calls it through dispatchCallback(id, payload).
+//   (event listeners); the core calls it through deliver(page, id, payload), which passes it
+//   on to dispatchCallback(id, payload) in the page it was registered in only.
 // - Events: listen(event, fn) registers a callback and invokes "plugin:event|listen" with
 //   { event, target: { kind: "Any" }, handler: callbackId }, answered with the listener's id;
 //   each emission reaches fn as { event, id, payload }. "plugin:event|unlisten" takes
