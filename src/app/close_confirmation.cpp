@@ -7,14 +7,10 @@ namespace quorin::app {
 void on_window_event(const shell::AppHandle& app, const std::string&, shell::WindowEvent& event) {
     if (event.kind != shell::WindowEvent::Kind::CloseRequested) return;
     event.prevent_close();
-    auto question = app.state<QuitQuestion>();
-    if (question->asking.exchange(true)) return;
-    // The box waits for the user on a thread of the dialogs' own, never on the command pool.
-    Result<void> started = app.state<shell::Dialogs>()->run_waiting([app, question] {
-        confirm_quit(app);
-        question->asking = false;
-    });
-    if (!started) question->asking = false;  // the close stays stopped; a later one asks again
+    // Every close request asks on its own, also while another box stands. The box waits for the
+    // user on a thread of the dialogs' own, never on the command pool. When no thread can be
+    // started, the close stays stopped and a later request asks again.
+    (void)app.state<shell::Dialogs>()->run_waiting([app] { confirm_quit(app); });
 }
 
 void confirm_quit(const shell::AppHandle& app) {

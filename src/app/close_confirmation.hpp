@@ -1,6 +1,5 @@
 #pragma once
 // Closing the window never closes it: the user is asked whether to quit.
-#include <atomic>
 #include <string>
 
 #include "shell/app_handle.hpp"
@@ -8,14 +7,8 @@
 
 namespace quorin::app {
 
-// Whether the close box stands; a managed value, registered at start-up. One box at a time: a
-// close request while it stands asks nothing more.
-struct QuitQuestion {
-    std::atomic<bool> asking{false};
-};
-
 // Stops every close request and starts `confirm_quit` on a thread of the dialogs' own without
-// waiting, unless the box already stands.
+// waiting: a second request while a box stands opens a second box, each answered on its own.
 void on_window_event(const shell::AppHandle& app, const std::string& window_label,
                      shell::WindowEvent& event);
 

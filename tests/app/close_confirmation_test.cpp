@@ -1,9 +1,10 @@
-// Closing the window asks first; only "确定" ends the process. The box waits on a thread of
-// the dialogs' own, one box at a time.
+// Closing the window asks first; only "确定" ends the process. Each box waits on a thread of
+// the dialogs' own, and each close request opens one.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <condition_variable>
+#include <deque>
 #include <future>
 #include <memory>
 #include <mutex>
@@ -27,8 +28,10 @@ class HeldBoxes : public quorin::testing::HeadlessHost {
         std::unique_lock lock(mutex_);
         ++shown_;
         changed_.notify_all();
-        changed_.wait(lock, [&] { return answer_.has_value(); });
-        return *std::exchange(answer_, std::nullopt);
+        changed_.wait(lock, [&] { return !answers_.empty(); });
+        const int answer = answers_.front();
+        answers_.pop_front();
+        return answer;
     }
     bool wait_until_shown(int count) {
         std::unique_lock lock(mutex_);
@@ -36,7 +39,7 @@ class HeldBoxes : public quorin::testing::HeadlessHost {
     }
     void answer(int button) {
         std::lock_guard lock(mutex_);
-        answer_ = button;
+        answers_.push_back(button);
         changed_.notify_all();
     }
     int shown() {
@@ -48,7 +51,7 @@ class HeldBoxes : public quorin::testing::HeadlessHost {
     std::mutex mutex_;
     std::condition_variable changed_;
     int shown_ = 0;
-    std::optional<int> answer_;
+    std::deque<int> answers_;  // each taken by one standing box
 };
 
 template <class Host>
@@ -61,10 +64,7 @@ struct App {
     std::shared_ptr<quorin::shell::Dialogs> dialogs =
         std::make_shared<quorin::shell::Dialogs>(host);
 
-    App() {
-        state->manage(dialogs);
-        state->manage(std::make_shared<quorin::app::QuitQuestion>());
-    }
+    App() { state->manage(dialogs); }
     ~App() {
         dialogs->join_waiting();
         pool->join();
@@ -116,26 +116,20 @@ TEST(CloseConfirmation, OtherWindowEventsAreLeftToTheShell) {
     EXPECT_TRUE(app.host->dialogs().empty());
 }
 
-TEST(CloseConfirmation, OneBoxStandsAtATimeAndTheCommandPoolStaysFree) {
+TEST(CloseConfirmation, EachCloseRequestAsksOnItsOwnAndTheCommandPoolStaysFree) {
     App<HeldBoxes> app;
-    for (int click = 0; click < 3; ++click) EXPECT_TRUE(app.send());
-    ASSERT_TRUE(app.host->wait_until_shown(1));
+    for (int click = 0; click < 2; ++click) EXPECT_TRUE(app.send());
+    ASSERT_TRUE(app.host->wait_until_shown(2));
 
-    // The pool's only thread still runs commands while the box waits for the user.
+    // The pool's only thread still runs commands while both boxes wait for the user.
     std::promise<void> ran;
     asio::post(*app.pool, [&ran] { ran.set_value(); });
     EXPECT_EQ(ran.get_future().wait_for(10s), std::future_status::ready);
 
-    app.host->answer(1);  // "取消"
+    app.host->answer(1);  // "取消" in one box
+    app.host->answer(0);  // "确定" in the other
     app.dialogs->join_waiting();
-    EXPECT_EQ(app.host->shown(), 1);
-    EXPECT_FALSE(app.host->exit_code().has_value());
-
-    // Once answered, the next close request asks again.
-    EXPECT_TRUE(app.send());
-    ASSERT_TRUE(app.host->wait_until_shown(2));
-    app.host->answer(0);  // "确定"
-    app.dialogs->join_waiting();
+    EXPECT_EQ(app.host->shown(), 2);
     EXPECT_EQ(app.host->exit_code(), 0);
 }
 

@@ -4,6 +4,7 @@
 
 #include <deque>
 #include <mutex>
+#include <new>  // bad_alloc: the failure an answer meets
 #include <thread>
 
 #include "page_script_args.hpp"
@@ -114,6 +115,50 @@ TEST(PageReply, AnAnswerOnTheMainLoopGoesOutAtOnce) {
     ReplyLog log;
     page_reply_responder({"p", 1}, recorded(loop, log)).resolve("null");
     EXPECT_EQ(log.steps, (std::vector<std::string>{R"(p#1 {"ok":true,"value":null})"}));
+}
+
+// An answer can fail to go out: its script or its posting may not get the memory it needs. The
+// call's last holder may be a destructor, where anything thrown would end the whole program.
+TEST(PageReply, AnAnswerThatCannotGoOutIsLoggedAndNeverEndsTheProgram) {
+    using Steps = std::vector<std::string>;
+    struct Case {
+        const char* name;
+        int failing_posts;  // the first posts throw, as an allocation that fails does
+        std::function<void(InvokeResponder&)> act;
+        Steps steps;
+        bool logged;
+    };
+    const Case cases[] = {
+        // Nothing is left to tell the page with.
+        {"let go unanswered, and that post fails", 1, [](InvokeResponder&) {}, {}, true},
+        // The command's own guard hears of the failure; the page still hears of the call.
+        {"resolved, and only that post fails",
+         1,
+         [](InvokeResponder& r) { EXPECT_THROW(r.resolve("[1]"), std::bad_alloc); },
+         {R"(p#7 {"ok":false,"error":"the core gave no answer"})"},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestMainLoop loop;
+        ReplyLog log;
+        PageReply reply = recorded(loop, log);
+        reply.post = [&loop, left = c.failing_posts](std::function<void()> work) mutable {
+            if (left-- > 0) throw std::bad_alloc();
+            loop.post(std::move(work));
+        };
+        ::testing::internal::CaptureStderr();
+        std::thread worker([&, responder = page_reply_responder(
+                                   {"p", 7}, std::move(reply))]() mutable { c.act(responder); });
+        worker.join();
+        loop.run();
+        const std::string reported = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(log.steps, c.steps);
+        EXPECT_EQ(
+            reported.find("page answer: unexpected error: std::bad_alloc\n") != std::string::npos,
+            c.logged)
+            << reported;
+    }
 }
 
 }  // namespace

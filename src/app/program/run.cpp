@@ -44,7 +44,6 @@ void run(const StartOptions& options) {
         return page_download_target(*tasks, suggested_name);
     });
     manage_registries(*builder.state, std::move(registries));
-    builder.manage(std::make_shared<QuitQuestion>());
 
     // Read once: the page's default catalogue is this origin's "/store/app.json".
     config::UpdateServerChoice update_server =

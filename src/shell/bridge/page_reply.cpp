@@ -3,6 +3,8 @@
 #include <memory>
 #include <utility>
 
+#include "util/guarded.hpp"
+
 namespace quorin::shell {
 
 namespace {
@@ -15,15 +17,18 @@ class HeldCall {
     HeldCall(PageAddress to, PageReply reply) : to_(std::move(to)), reply_(std::move(reply)) {}
     HeldCall(const HeldCall&) = delete;
     HeldCall& operator=(const HeldCall&) = delete;
+    // Nothing may leave a destructor: an answer that cannot be built or posted here (memory
+    // that fails) is dropped, and said on standard error.
     ~HeldCall() {
-        if (!answered_) answer({false, kUnanswered});
+        if (!answered_) util::run_guarded("page answer", [&] { answer({false, kUnanswered}); });
     }
 
-    // Called once, on the answering thread.
+    // Called on the answering thread, once but for a failure: what throws reaches the caller,
+    // and the call counts as unanswered, so that the page still hears of it.
     void answer(InvokeResponder::Answer answer) {
-        answered_ = true;
         std::string script = page_answer_script(to_, std::move(answer));
         reply_.post([send = reply_.send, script = std::move(script)] { send(script); });
+        answered_ = true;
     }
 
   private:

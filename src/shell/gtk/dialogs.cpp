@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 
+#include "shell/gtk/message_box.hpp"
 #include "util/guarded.hpp"
 
 namespace quorin::shell::gtk {
@@ -29,30 +30,13 @@ std::vector<GtkWidget*>& open_boxes() {
     return boxes;
 }
 
-GtkMessageType message_type(MessageKind kind) {
-    switch (kind) {
-        case MessageKind::Warning:
-            return GTK_MESSAGE_WARNING;
-        case MessageKind::Error:
-            return GTK_MESSAGE_ERROR;
-        case MessageKind::Info:
-            break;
-    }
-    return GTK_MESSAGE_INFO;
-}
-
 PendingAnswer& answer_of(GtkWidget* box) {
     return **static_cast<std::shared_ptr<PendingAnswer>*>(
         g_object_get_data(G_OBJECT(box), kAnswerKey));
 }
 
 void open_box(const MessageDialog& dialog, std::shared_ptr<PendingAnswer> pending) {
-    GtkWidget* box = gtk_message_dialog_new(nullptr, GtkDialogFlags(0), message_type(dialog.kind),
-                                            GTK_BUTTONS_NONE, "%s", dialog.message.c_str());
-    gtk_window_set_title(GTK_WINDOW(box), dialog.title.c_str());
-    for (std::size_t i = 0; i < dialog.buttons.size(); ++i) {
-        gtk_dialog_add_button(GTK_DIALOG(box), dialog.buttons[i].c_str(), int(i));
-    }
+    GtkWidget* box = new_message_box(dialog);
     g_object_set_data_full(
         G_OBJECT(box), kAnswerKey, new std::shared_ptr<PendingAnswer>(std::move(pending)),
         [](gpointer data) { delete static_cast<std::shared_ptr<PendingAnswer>*>(data); });

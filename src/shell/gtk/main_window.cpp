@@ -5,6 +5,7 @@
 #include <string>
 
 #include "shell/assets/asset_server.hpp"
+#include "shell/gtk/page_dialogs.hpp"
 #include "util/guarded.hpp"
 
 namespace quorin::shell::gtk {
@@ -57,6 +58,7 @@ GtkWindow* create_main_window(const config::WindowConfig& config, WebKitWebView*
     if (config.center) gtk_window_set_position(window, GTK_WIN_POS_CENTER);
     if (icon) gtk_window_set_icon(window, icon);
     gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
+    ask_page_dialogs_in_own_boxes(view, config.title);
 
     auto* state = new WindowHandlers(std::move(handlers));
     g_signal_connect(window, "delete-event", G_CALLBACK(on_delete), state);

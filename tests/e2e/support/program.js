@@ -255,15 +255,31 @@ export class Program {
     await run(join(buildDir, 'quorin-e2e-close-window'), [await this.windowId()], { env: this.env });
   }
 
-  // Waits for the box titled `title` and presses `keys` in it. The box is found once it is
-  // shown: X refuses the focus to a window that exists but is not mapped yet.
-  async answerDialog(title, keys) {
-    const [id] = await waitFor(() => this.windowIds(title, { onlyVisible: true }).then((ids) => ids.length && ids), {
-      what: `the dialog "${title}"`,
-    });
+  // Waits until at least `count` windows titled `title` are shown, and answers their ids in the
+  // order they were made (X gives one program's windows rising ids). `except` leaves ids out:
+  // the main window shares its title with the page's own boxes.
+  async shownWindows(title, count = 1, { except = [] } = {}) {
+    return waitFor(
+      async () => {
+        const ids = (await this.windowIds(title, { onlyVisible: true })).filter((id) => !except.includes(id));
+        return ids.length >= count && ids.sort((a, b) => Number(a) - Number(b));
+      },
+      { what: count === 1 ? `the dialog "${title}"` : `${count} dialogs "${title}"` },
+    );
+  }
+
+  // Presses `keys` in the window `id`. Only a shown window is given: X refuses the focus to a
+  // window that exists but is not mapped yet.
+  async pressKeys(id, keys) {
     await run('xdotool', ['windowfocus', '--sync', id, 'key', '--delay', '100', ...keys], {
       env: this.env,
     });
+  }
+
+  // Waits for the box titled `title` and presses `keys` in it.
+  async answerDialog(title, keys) {
+    const [id] = await this.shownWindows(title);
+    await this.pressKeys(id, keys);
   }
 
   // The page has started: its document is complete and React has drawn into #root.

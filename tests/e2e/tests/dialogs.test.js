@@ -1,42 +1,18 @@
 // The page's window.confirm as a native box, answered through the real dialog.
 import assert from 'node:assert/strict';
-import { execFile, spawn } from 'node:child_process';
-import { join } from 'node:path';
-import { createInterface } from 'node:readline';
 import { after, before, describe, it } from 'node:test';
-import { promisify } from 'node:util';
 
-import { Program, buildDir, newHome, waitFor } from '../support/program.js';
-
-const run = promisify(execFile);
-
-// An accessibility bus of the test's own, in its home: the one the session would start keeps its
-// socket in a folder every session of the user shares, which another run may empty meanwhile.
-async function startAccessibilityBus(home) {
-  const address = `unix:path=${join(home, 'a11y-bus')}`;
-  // The registry it starts for the bus finds the bus by this variable. A process group of its
-  // own, so that the registry goes with it.
-  const bus = spawn(
-    'dbus-daemon',
-    ['--config-file=/usr/share/defaults/at-spi2/accessibility.conf', `--address=${address}`, '--nofork', '--print-address'],
-    { env: { ...process.env, AT_SPI_BUS_ADDRESS: address }, stdio: ['ignore', 'pipe', 'ignore'], detached: true },
-  );
-  const lines = createInterface({ input: bus.stdout });
-  await lines[Symbol.asyncIterator]().next(); // listening
-  // The registry inherits the output: reading on would keep this process from ending.
-  lines.close();
-  bus.stdout.destroy();
-  return { address, stop: () => process.kill(-bus.pid, 'SIGTERM') };
-}
+import { accessibleStart, dialogParts } from '../support/accessibility.js';
+import { Program, waitFor } from '../support/program.js';
 
 describe('window.confirm', () => {
   let program;
   let accessibilityBus;
   before(async () => {
     // The accessibility bridge on, so that the box's buttons can be read from outside.
-    const home = newHome();
-    accessibilityBus = await startAccessibilityBus(home);
-    program = await Program.launch({ home, env: { NO_AT_BRIDGE: '0', AT_SPI_BUS_ADDRESS: accessibilityBus.address } });
+    const start = await accessibleStart();
+    accessibilityBus = start.bus;
+    program = await Program.launch({ home: start.home, env: start.env });
     await program.pageLoaded();
   });
   after(async () => {
@@ -59,8 +35,7 @@ describe('window.confirm', () => {
   async function buttonsOfOpenBox() {
     return waitFor(
       async () => {
-        const { stdout } = await run(join(buildDir, 'quorin-e2e-dialog-buttons'), [], { env: program.env });
-        const labels = stdout.split('\n').filter(Boolean);
+        const labels = (await dialogParts(program)).filter((p) => p.kind === 'button').map((p) => p.name);
         return labels.length > 0 && labels;
       },
       { what: 'the buttons of the confirmation box' },

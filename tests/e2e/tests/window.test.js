@@ -4,7 +4,8 @@ import { after, before, describe, it } from 'node:test';
 import { writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 
-import { Program, buildDir, sleep } from '../support/program.js';
+import { accessibleStart, dialogParts } from '../support/accessibility.js';
+import { Program, buildDir, sleep, waitFor } from '../support/program.js';
 
 describe('the window', () => {
   let program;
@@ -58,6 +59,57 @@ describe('the window', () => {
   it('ends with exit code 0 when the close request is answered "确定"', async () => {
     await program.requestClose();
     await program.answerDialog('退出确认', ['Return']); // "确定" has the focus
+    assert.equal(await program.waitForExit(), 0);
+  });
+});
+
+describe('two close requests in a row', () => {
+  let program;
+  let accessibilityBus;
+  before(async () => {
+    // The accessibility bridge on, so that the boxes' parts can be read from outside.
+    const start = await accessibleStart();
+    accessibilityBus = start.bus;
+    program = await Program.launch({ home: start.home, env: start.env });
+    await program.pageLoaded();
+  });
+  after(async () => {
+    await program.quit();
+    accessibilityBus.stop();
+  });
+
+  async function twoBoxes() {
+    await program.requestClose();
+    await program.requestClose();
+    return program.shownWindows('退出确认', 2);
+  }
+
+  it('open two boxes, each with the warning sign; "取消" in both leaves the window', async () => {
+    const boxes = await twoBoxes();
+    assert.equal(boxes.length, 2);
+    const parts = await waitFor(
+      async () => {
+        const all = await dialogParts(program);
+        return all.filter((part) => part.kind === 'button').length === 4 && all;
+      },
+      { what: 'the parts of both boxes' },
+    );
+    const of = (kind) => parts.filter((part) => part.kind === kind).map(({ name, size }) => (size ? `${name} ${size}` : name));
+    assert.deepEqual(of('text'), ['确定要退出澜岳应用下载助手吗？', '确定要退出澜岳应用下载助手吗？']);
+    assert.deepEqual(of('button'), ['确定', '取消', '确定', '取消']);
+    assert.equal(of('icon').length, 2, JSON.stringify(parts));
+    for (const icon of parts.filter((part) => part.kind === 'icon')) assert.equal(icon.size, '48x48');
+
+    for (const box of boxes) await program.pressKeys(box, ['Tab', 'Return']); // "取消"
+    await waitFor(async () => (await program.windowIds('退出确认')).length === 0, { what: 'both boxes to close' });
+    await sleep(500);
+    assert.equal(program.exitCode(), null);
+    assert.equal(await program.driver.getTitle(), '澜岳应用下载助手');
+  });
+
+  it('end the program with exit code 0 on "确定" in the second box', async () => {
+    const [, second] = await twoBoxes();
+    await program.pressKeys(second, ['Return']); // "确定" has the focus
     assert.equal(await program.waitForExit(), 0);
   });
 });
