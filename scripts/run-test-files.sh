@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # run-test-files.sh JOBS MINUTES FILE...: runs each node:test file in a test runner of its own,
 # JOBS at a time, each within MINUTES. Every file runs whatever the others did; a file's output is
-# shown whole (as it comes when JOBS is 1, else once the file has ended), and each file that failed
-# or was stopped is named at the end.
+# shown whole (as it comes when JOBS is 1, else once the file has ended), and each file that failed,
+# was stopped or ran no test (each one skipped, or none declared: a skip left in by mistake) is
+# named at the end.
 #
 # A runner per file, not one for all: node's runner waits for a file it stopped to end (which a
 # file holding browsers need not do), and with --test-force-exit it ends before its reporter has
@@ -16,6 +17,7 @@ if [ $# -eq 0 ]; then
     exit 1
 fi
 files=("$@")
+ran_tests_reporter="$(cd "$(dirname "$0")" && pwd)/ran-tests-reporter.mjs"
 outputs=$(mktemp -d)
 trap 'rm -rf "$outputs"' EXIT
 
@@ -24,6 +26,8 @@ trap 'rm -rf "$outputs"' EXIT
 run_file() {
     local index="$1" started=$SECONDS status
     timeout --kill-after=30s "$((minutes + 1))m" node --test --test-reporter=spec \
+        --test-reporter-destination=stdout --test-reporter="$ran_tests_reporter" \
+        --test-reporter-destination="$outputs/$index.ran" \
         --test-timeout=$((minutes * 60000)) "${files[$index]}" &
     echo $! >"$outputs/$index.pid"
     wait $!
@@ -33,10 +37,22 @@ run_file() {
 
 failed=()
 report() {
-    local index="$1" status seconds
+    local index="$1" status seconds ran
     read -r status seconds <"$outputs/$index.status"
+    # The count the reporter wrote; none when the runner ended before its reporters did.
+    read -r ran 2>/dev/null <"$outputs/$index.ran" || ran=
     case "$status" in
-        0) log "${files[$index]} passed ($seconds s)" ;;
+        0)
+            if [[ "$ran" =~ ^[1-9][0-9]*$ ]]; then
+                log "${files[$index]} passed ($seconds s, tests run: $ran)"
+            elif [ "$ran" = 0 ]; then
+                log "${files[$index]} ran no test: each was skipped or a todo, or it declares none ($seconds s)"
+                failed+=("${files[$index]}")
+            else
+                log "${files[$index]} ended without a count of the tests it ran ($seconds s)"
+                failed+=("${files[$index]}")
+            fi
+            ;;
         124 | 137)
             log "${files[$index]} did not end within $((minutes + 1)) minutes and was stopped"
             failed+=("${files[$index]}")

@@ -6,8 +6,9 @@ set -uo pipefail
 cd "$ROOT/web" || exit 1
 status=0
 # Vitest limits each test (5 s), not the run: a run that stops making progress is named here
-# after 8 minutes (it takes under 2 on two cores), not at the suite's limit.
-timeout --kill-after=30s 8m npx vitest run --reporter=dot
+# after 8 minutes (it takes under 2 on two cores), not at the suite's limit. A file that ran no
+# test fails the run.
+timeout --kill-after=30s 8m bash "$ROOT/scripts/run-vitest.sh"
 vitest_status=$?
 if [ $vitest_status -eq 124 ] || [ $vitest_status -eq 137 ]; then
     echo "the unit tests (vitest) did not end within 8 minutes and were stopped"

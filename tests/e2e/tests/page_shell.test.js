@@ -69,6 +69,35 @@ describe('the page frame in the program', () => {
     });
   });
 
+  // The C locale, the default of many servers and containers, gives the web view the language
+  // "C", which has no table: the page must start in a language its box offers.
+  it('starts a C-locale user in English, and the language box switches at once both ways', async () => {
+    const cLocale = { LANG: 'C.UTF-8', LC_ALL: '', LC_CTYPE: '', LC_MESSAGES: '', LANGUAGE: '' };
+    await withProgram({ env: cLocale }, async (program) => {
+      assert.equal(await program.driver.executeScript('return navigator.language'), 'C', "the web view's language");
+      await program.driver.executeScript("[...document.querySelectorAll('[data-sidebar] [data-selected]')].pop().click()");
+      await waitFor(() => program.driver.executeScript("return !!document.querySelector('[data-testid=\"language-select\"]')"), {
+        what: 'the settings page',
+      });
+      const shown = () =>
+        program.driver.executeScript(`return {
+          box: document.querySelector('[data-testid="language-select"]').value,
+          heading: document.querySelector('main h2').textContent,
+          stored: localStorage.getItem('language'),
+        }`);
+      assert.deepEqual(await shown(), { box: 'en-US', heading: 'Settings', stored: 'en-US' });
+
+      const choose = (value) =>
+        program.driver.findElement(By.css(`[data-testid="language-select"] option[value="${value}"]`)).click();
+      await choose('zh-CN');
+      await waitFor(async () => (await heading(program)) === '设置', { timeout: 3000, what: 'the Chinese heading' });
+      assert.deepEqual(await shown(), { box: 'zh-CN', heading: '设置', stored: 'zh-CN' });
+      await choose('en-US');
+      await waitFor(async () => (await heading(program)) === 'Settings', { timeout: 3000, what: 'the English heading' });
+      assert.deepEqual(await shown(), { box: 'en-US', heading: 'Settings', stored: 'en-US' });
+    });
+  });
+
   it('hands the answer of the native confirmation box to the page that awaits it', async () => {
     await withProgram({}, async (program) => {
       const asked = program.driver.executeAsyncScript(`

@@ -2,24 +2,24 @@ import { useCallback, useEffect, useMemo, useState, type ReactNode } from 'react
 import { useTranslation } from 'react-i18next';
 import { readStoredText, writeStoredText } from '../shared/storage';
 import { LanguageContext } from './LanguageContext';
+import { narrowToTableLanguage } from './tableLanguage';
 import { FALLBACK_LANGUAGE, LANGUAGE_STORAGE_KEY } from './translator';
-
-function languageOfBrowser(): string {
-  return navigator.language?.startsWith('zh') ? 'zh-CN' : 'en-US';
-}
 
 export function LanguageProvider({ children }: { children: ReactNode }) {
   const { i18n } = useTranslation();
-  const [currentLanguage, setCurrentLanguage] = useState(
-    () => readStoredText(LANGUAGE_STORAGE_KEY) || FALLBACK_LANGUAGE,
-  );
+  const [currentLanguage, setCurrentLanguage] = useState<string>(() => {
+    const stored = readStoredText(LANGUAGE_STORAGE_KEY);
+    return stored ? narrowToTableLanguage(stored) : FALLBACK_LANGUAGE;
+  });
 
   useEffect(() => {
+    // A stored code is narrowed as the translator's set-up narrows it: one written since, or one
+    // set-up could not write over, still reads as a language the settings page's box offers.
     const stored = readStoredText(LANGUAGE_STORAGE_KEY);
-    const language = stored || languageOfBrowser();
+    const language = narrowToTableLanguage(stored || navigator.language || '');
     void i18n.changeLanguage(language);
     setCurrentLanguage(language);
-    if (!stored) writeStoredText(LANGUAGE_STORAGE_KEY, language);
+    if (stored !== language) writeStoredText(LANGUAGE_STORAGE_KEY, language);
     // The start-up choice runs once per mount (the translator instance never changes); later
     // switches go through changeLanguage.
   }, [i18n]);

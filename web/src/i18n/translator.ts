@@ -2,6 +2,7 @@ import i18next, { type i18n as Translator } from 'i18next';
 import LanguageDetector from 'i18next-browser-languagedetector';
 import { initReactI18next } from 'react-i18next';
 import { noteStorageWriteFailure } from '../shared/storage';
+import { narrowToTableLanguage } from './tableLanguage';
 import { enUS } from './tables/enUS';
 import { zhCN } from './tables/zhCN';
 
@@ -22,7 +23,8 @@ class GuardedLanguageDetector extends LanguageDetector {
 
 /**
  * Sets up `translator` synchronously: both tables are in memory, so the language is chosen and
- * stored before the first render.
+ * stored before the first render. The choice is always a table language, so the settings page's
+ * box shows the language in force and either of its choices is a change.
  */
 export function setUpTranslator(translator: Translator): Translator {
   translator
@@ -43,6 +45,8 @@ export function setUpTranslator(translator: Translator): Translator {
         order: ['localStorage', 'navigator'],
         lookupLocalStorage: LANGUAGE_STORAGE_KEY,
         caches: ['localStorage'],
+        // Every candidate, stored or the browser's, is narrowed before the first is taken.
+        convertDetectedLanguage: narrowToTableLanguage,
       },
     });
   return translator;

@@ -33,6 +33,24 @@ describe('LanguageProvider', () => {
     expect(localStorage.getItem('language')).toBe(chosen);
   });
 
+  // Set-up narrows what it finds; a code stored after it (another document, an older page) is
+  // narrowed as the provider adopts it.
+  it.each([
+    { stored: 'C', chosen: 'en-US', text: 'All Apps' },
+    { stored: 'zh-TW', chosen: 'zh-CN', text: '所有应用' },
+    { stored: 'zh-cn', chosen: 'zh-CN', text: '所有应用' },
+  ])('adopts a stored $stored as $chosen and stores that', ({ stored, chosen, text }) => {
+    localStorage.setItem('language', stored);
+    render(
+      <LanguageProvider>
+        <Probe />
+      </LanguageProvider>,
+    );
+    expect(screen.getByRole('button').textContent).toBe(`${chosen} ${text}`);
+    expect(localStorage.getItem('language')).toBe(chosen);
+    expect(translator.language).toBe(chosen);
+  });
+
   it('adopts the stored language and switches every text at once', () => {
     localStorage.setItem('language', 'en-US');
     render(

@@ -22,9 +22,19 @@ describe('language chosen at set-up', () => {
     { stored: null, browser: ['en-US', 'zh-CN'], chosen: 'en-US', title: 'All Apps' },
     { stored: 'en-US', browser: ['zh-CN'], chosen: 'en-US', title: 'All Apps' },
     { stored: 'zh-cn', browser: ['en-US'], chosen: 'zh-CN', title: '所有应用' },
-    // A language without a table is kept as found and reads the English texts.
-    { stored: null, browser: ['fr-FR'], chosen: 'fr-FR', title: 'All Apps' },
     { stored: null, browser: [], chosen: 'en-US', title: 'All Apps' },
+    // A code without a table, found or stored, is narrowed to the table language it stands for.
+    { stored: null, browser: ['C'], chosen: 'en-US', title: 'All Apps' },
+    { stored: null, browser: ['fr-FR', 'zh-CN'], chosen: 'en-US', title: 'All Apps' },
+    { stored: null, browser: ['en-GB'], chosen: 'en-US', title: 'All Apps' },
+    { stored: null, browser: ['zh-TW', 'en-US'], chosen: 'zh-CN', title: '所有应用' },
+    { stored: null, browser: ['zh'], chosen: 'zh-CN', title: '所有应用' },
+    { stored: 'C', browser: ['zh-CN'], chosen: 'en-US', title: 'All Apps' },
+    { stored: 'fr', browser: ['zh-CN'], chosen: 'en-US', title: 'All Apps' },
+    { stored: 'en-GB', browser: ['zh-CN'], chosen: 'en-US', title: 'All Apps' },
+    { stored: 'zh-TW', browser: ['en-US'], chosen: 'zh-CN', title: '所有应用' },
+    { stored: 'zh_CN', browser: ['en-US'], chosen: 'zh-CN', title: '所有应用' },
+    { stored: 'ZH-HK', browser: ['en-US'], chosen: 'zh-CN', title: '所有应用' },
   ])('stored $stored, browser $browser → $chosen', ({ stored, browser, chosen, title }) => {
     if (stored) localStorage.setItem('language', stored);
     browserLanguages(browser);
