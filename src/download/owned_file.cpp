@@ -50,8 +50,8 @@ std::optional<FileIdentity> OwnedFiles::ours(const std::string& path,
 }
 
 Result<bool> OwnedFiles::remove(const std::string& path, const std::string& url) {
-    auto deleted = remove_identified(
-        path, [&](const FileIdentity& file) { return owns(path, url, file); });
+    auto deleted =
+        remove_identified(path, [&](const FileIdentity& file) { return owns(path, url, file); });
     if (!deleted || !*deleted) return deleted;
     remove_record(path);
     std::lock_guard lock(mutex_);

@@ -168,8 +168,7 @@ Result<void> verify_complete(const DownloadTarget& file, std::uint64_t total_siz
 // The HEAD request that sizes the file. A pause or cancel ends it at once, whatever the server
 // does meanwhile (a pause that a resume followed before the look too); after a pause it is
 // sent anew once the download is resumed.
-Result<ResponseHead> probe(const HttpClient& client, const std::string& url,
-                           ControlState& state) {
+Result<ResponseHead> probe(const HttpClient& client, const std::string& url, ControlState& state) {
     for (;;) {
         const std::uint64_t pauses = state.pauses();
         Result<ResponseHead> head = client.session().head(url, [&] {

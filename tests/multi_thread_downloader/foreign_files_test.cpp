@@ -234,7 +234,8 @@ TEST_F(ForeignFiles, ACancelNeverDeletesAFileSwappedInAtTheLastMoment) {
         ASSERT_TRUE(exchanges.ok()) << exchanges.error();
 
         EXPECT_EQ(result.ok() ? "completed" : result.error(), "下载已取消");
-        const test::SwapOutcome left = test::swap_outcome(place, {target, users}, "somebody else's");
+        const test::SwapOutcome left =
+            test::swap_outcome(place, {target, users}, "somebody else's");
         ASSERT_EQ(left.holding, 1) << "the user's file, after " << *exchanges << " exchanges";
         EXPECT_TRUE(left.strays.empty()) << left.strays.front();
     }

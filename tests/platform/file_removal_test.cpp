@@ -49,9 +49,9 @@ TEST_F(FileRemoval, DeletesWhatIsMeantAndPutsBackWhatIsNot) {
         bool meant;
         bool deleted;  // the answer
     };
-    for (const Case& c : {Case{"the file meant", true, true, true},
-                          Case{"another file", true, false, false},
-                          Case{"nothing there", false, true, false}}) {
+    for (const Case& c :
+         {Case{"the file meant", true, true, true}, Case{"another file", true, false, false},
+          Case{"nothing there", false, true, false}}) {
         SCOPED_TRACE(c.name);
         const fs::path path = dir_ / "file.bin";
         if (c.file_there) std::ofstream(path) << "content";
