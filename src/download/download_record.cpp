@@ -110,6 +110,13 @@ std::string record_path(const std::string& file_path) {
 }
 
 std::optional<DownloadRecord> read_record(const std::string& file_path) {
+    auto now = identity_at(file_path);
+    if (!now.ok() || !*now) return std::nullopt;
+    return read_record_of(file_path, **now);
+}
+
+std::optional<DownloadRecord> read_record_of(const std::string& file_path,
+                                             const FileIdentity& file) {
     auto text = record_text(record_path(file_path));
     if (!text) return std::nullopt;
     const nlohmann::json json = nlohmann::json::parse(*text, nullptr, false);
@@ -117,9 +124,7 @@ std::optional<DownloadRecord> read_record(const std::string& file_path) {
     auto url = text_member(json, "url");
     auto total = number_member<std::uint64_t>(json, "total_size");
     auto described = identity_member(json);
-    if (!url || !total || !described) return std::nullopt;
-    auto now = identity_at(file_path);
-    if (!now.ok() || !*now || !same_file_as_left(*described, **now)) return std::nullopt;
+    if (!url || !total || !described || !same_file_as_left(*described, file)) return std::nullopt;
     return DownloadRecord{*url, *total, text_member(json, "etag"),
                           text_member(json, "last_modified")};
 }

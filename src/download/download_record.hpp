@@ -40,6 +40,11 @@ std::string record_path(const std::string& file_path);
 // it was written for another file than the one now at `file_path`.
 std::optional<DownloadRecord> read_record(const std::string& file_path);
 
+// The same for `file`, wherever it stands now (a file on its way to deletion is under another
+// name): nothing when the record beside `file_path` was written for another file.
+std::optional<DownloadRecord> read_record_of(const std::string& file_path,
+                                             const FileIdentity& file);
+
 // Replaces the record beside `file_path` at once (a temporary file renamed over it), so that
 // it is never found half written. It describes `file`, the identity the writer takes from its
 // own descriptor (its size matters where the file system keeps no birth times), so it is

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/file_removal.hpp"
+
 namespace quorin::download {
 
 namespace {
@@ -54,6 +56,14 @@ bool same_file_as_left(const FileIdentity& left, const FileIdentity& now) {
     if (left.born) return left.born == now.born;
     return left.size == now.size && left.modified_seconds == now.modified_seconds &&
            left.modified_nanoseconds == now.modified_nanoseconds;
+}
+
+Result<bool> remove_identified(const std::string& path,
+                               const std::function<bool(const FileIdentity&)>& is_ours) {
+    return platform::remove_file_if(path, [&](const std::string& moved) {
+        auto now = identity_at(moved);
+        return now.ok() && *now && is_ours(**now);
+    });
 }
 
 }  // namespace quorin::download

@@ -4,6 +4,7 @@
 // The engines own only files they made, and know them by this, never by their path: a file
 // put at the same path later is another file.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -46,5 +47,12 @@ bool same_inode(const FileIdentity& a, const FileIdentity& b);
 // one, nothing tells it apart from a file that took its inode number later, so it must also
 // be exactly as it was left: the same size and modification time.
 bool same_file_as_left(const FileIdentity& left, const FileIdentity& now);
+
+// Deletes the regular file at `path` when `is_ours` holds for its identity, and never a file
+// that takes the path meanwhile: the identity is taken once the file has left the path
+// (platform/file_removal.hpp). True when it was deleted; false when nothing of ours stood
+// there; an error when the deletion fails (the system's text).
+Result<bool> remove_identified(const std::string& path,
+                               const std::function<bool(const FileIdentity&)>& is_ours);
 
 }  // namespace quorin::download

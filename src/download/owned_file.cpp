@@ -1,10 +1,6 @@
 #include "download/owned_file.hpp"
 
 #include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 
 #include "download/download_record.hpp"
 #include "download/file_names.hpp"
@@ -38,23 +34,25 @@ std::optional<FileIdentity> OwnedFiles::claimed(const std::string& normal) const
     return found->second;
 }
 
+bool OwnedFiles::owns(const std::string& path, const std::string& url,
+                      const FileIdentity& file) const {
+    auto made = claimed(normal_path(path));
+    if (made && same_file_as_left(*made, file)) return true;
+    auto record = read_record_of(path, file);
+    return record && record->url == url;
+}
+
 std::optional<FileIdentity> OwnedFiles::ours(const std::string& path,
                                              const std::string& url) const {
     auto now = identity_at(path);
-    if (!now.ok() || !*now) return std::nullopt;
-    auto made = claimed(normal_path(path));
-    if (made && same_file_as_left(*made, **now)) return *now;
-    if (record_names(path, url)) return *now;
-    return std::nullopt;
+    if (!now.ok() || !*now || !owns(path, url, **now)) return std::nullopt;
+    return *now;
 }
 
 Result<bool> OwnedFiles::remove(const std::string& path, const std::string& url) {
-    if (!ours(path, url)) return false;
-    // The look and the deletion are two calls: no call deletes a file by its identity.
-    if (::unlink(path.c_str()) != 0) {
-        if (errno == ENOENT) return false;
-        return fail(std::strerror(errno));
-    }
+    auto deleted =
+        remove_identified(path, [&](const FileIdentity& file) { return owns(path, url, file); });
+    if (!deleted || !*deleted) return deleted;
     remove_record(path);
     std::lock_guard lock(mutex_);
     claimed_.erase(normal_path(path));

@@ -24,12 +24,15 @@ class OwnedFiles {
     // when something else, or nothing, stands there.
     std::optional<FileIdentity> ours(const std::string& path, const std::string& url) const;
 
-    // Deletes the file at `path` and its record when they are the engine's download of `url`:
-    // true when a file was deleted, false when nothing of ours stood there; an error when the
-    // deletion fails (the system's text).
+    // Deletes the file at `path` and its record when they are the engine's download of `url`,
+    // never a file that takes the path meanwhile: true when a file was deleted, false when
+    // nothing of ours stood there; an error when the deletion fails (the system's text).
     Result<bool> remove(const std::string& path, const std::string& url);
 
   private:
+    // Whether `file`, found at `path` or on its way from there, is the engine's download of
+    // `url`: the file a worker claimed at the path, or the one the record beside it describes.
+    bool owns(const std::string& path, const std::string& url, const FileIdentity& file) const;
     std::optional<FileIdentity> claimed(const std::string& normal) const;
 
     mutable std::mutex mutex_;

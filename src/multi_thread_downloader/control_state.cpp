@@ -6,6 +6,7 @@ void ControlState::apply(DownloadControl message) {
     switch (message) {
         case DownloadControl::Pause:
             paused_ = true;
+            ++pauses_;
             break;
         case DownloadControl::Resume:
             paused_ = false;

@@ -1,6 +1,8 @@
 #pragma once
 // What the control messages of a download add up to, as its job reads them from its own
 // receiving end: paused or not, cancelled or not.
+#include <cstdint>
+
 #include "multi_thread_downloader/downloader.hpp"
 
 namespace quorin::multi_thread_downloader {
@@ -18,6 +20,8 @@ class ControlState {
 
     bool paused() const { return paused_; }
     bool cancelled() const { return cancelled_; }
+    // The Pause messages taken so far, also those a Resume has undone since.
+    std::uint64_t pauses() const { return pauses_; }
 
   private:
     void apply(DownloadControl message);
@@ -25,6 +29,7 @@ class ControlState {
     ControlReceiver& control_;
     bool paused_ = false;
     bool cancelled_ = false;
+    std::uint64_t pauses_ = 0;
 };
 
 }  // namespace quorin::multi_thread_downloader

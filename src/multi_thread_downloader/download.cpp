@@ -165,6 +165,24 @@ Result<void> verify_complete(const DownloadTarget& file, std::uint64_t total_siz
     return {};
 }
 
+// The HEAD request that sizes the file. A pause or cancel ends it at once, whatever the server
+// does meanwhile (a pause that a resume followed before the look too); after a pause it is
+// sent anew once the download is resumed.
+Result<ResponseHead> probe(const HttpClient& client, const std::string& url, ControlState& state) {
+    for (;;) {
+        const std::uint64_t pauses = state.pauses();
+        Result<ResponseHead> head = client.session().head(url, [&] {
+            state.drain();
+            return state.cancelled() || state.pauses() != pauses;
+        });
+        if (state.cancelled()) return fail(kCancelled);
+        // A reply that came before the pause is kept: the rounds wait for the resume.
+        if (head || state.pauses() == pauses) return head;
+        if (!state.wait_while_paused()) return fail(kUnresumable);
+        if (state.cancelled()) return fail(kCancelled);
+    }
+}
+
 Result<void> cancelled(const DownloadTarget& file) {
     file.remove();
     return fail(kCancelled);
@@ -178,12 +196,7 @@ Result<void> MultiThreadDownloader::download(const download::EngineHost& host,
                                              ControlReceiver control) const {
     host.log_out("开始多线程下载: " + url);
     ControlState state(control);
-    // A cancel ends the probe too, whatever the server does meanwhile.
-    Result<ResponseHead> head = client.session().head(url, [&] {
-        state.drain();
-        return state.cancelled();
-    });
-    if (state.cancelled()) return fail(kCancelled);
+    Result<ResponseHead> head = probe(client, url, state);
     if (!head) return Error{head.error()};
     // A failed probe must not touch an existing file, whatever size its reply announces.
     if (head->status < 200 || head->status > 299)

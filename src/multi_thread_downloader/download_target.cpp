@@ -168,9 +168,8 @@ Result<std::uint64_t> DownloadTarget::length() const {
 }
 
 void DownloadTarget::remove() const {
-    // A file put at the path between this look and the unlink would still go: no call
-    // deletes by identity, so the window is kept to two system calls.
-    if (current()) ::unlink(path_.c_str());
+    (void)download::remove_identified(
+        path_, [&](const FileIdentity& file) { return download::same_inode(file, made_); });
 }
 
 }  // namespace quorin::multi_thread_downloader

@@ -39,7 +39,8 @@ class DownloadTarget {
     // The file's length; fails as above when the file at the path is no longer this download's.
     Result<std::uint64_t> length() const;
 
-    // Deletes the file while it is still this download's; anything else at the path stays.
+    // Deletes the file while it is still this download's; anything else at the path stays,
+    // also a file that takes the path while it is deleted.
     void remove() const;
 
   private:

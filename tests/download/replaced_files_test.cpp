@@ -18,6 +18,7 @@
 #include "download/registry_access.hpp"
 #include "engine_fixture.hpp"
 #include "support/byte_pattern.hpp"
+#include "support/file_swapper.hpp"
 #include "support/test_server.hpp"
 
 namespace quorin::download::testing {
@@ -106,9 +107,27 @@ class ReplacedFiles : public ServedEngineTest {
         services_->transfers.wait_idle();
         ASSERT_EQ(task(id).status, DownloadStatus::Completed);
     }
+    // Where the task's run is when a test steps in.
+    enum class Before { Completed, Paused, Running };
+    void run_until(const std::string& id, Before before) {
+        switch (before) {
+            case Before::Completed:
+                complete(id);
+                break;
+            case Before::Paused:
+                pause_midway(id);
+                break;
+            case Before::Running:
+                ASSERT_TRUE(start_download(host(), id).ok());
+                ASSERT_TRUE(wait_for_bytes(task(id).file_path));
+                break;
+        }
+    }
 
     static std::string content() { return test::pattern_bytes(kSeed, 0, kSize); }
 };
+
+using Command = Result<void> (*)(const EngineHost&, const std::string&);
 
 const std::string kUsers = "the user's own file, smaller than the download";
 
@@ -127,8 +146,6 @@ void delete_and_replace(const std::string& path) {
 }
 
 TEST_F(ReplacedFiles, NoCommandTouchesAFileThatTookTheTasksPlace) {
-    using Command = Result<void> (*)(const EngineHost&, const std::string&);
-    enum class Before { Completed, Paused, Running };
     struct Case {
         const char* name;
         Before before;  // where the task's run is when its file is replaced
@@ -160,18 +177,7 @@ TEST_F(ReplacedFiles, NoCommandTouchesAFileThatTookTheTasksPlace) {
         const std::string id =
             create_task("/f" + std::to_string(n++), folder, c.before != Before::Completed);
         const std::string path = task(id).file_path;
-        switch (c.before) {
-            case Before::Completed:
-                complete(id);
-                break;
-            case Before::Paused:
-                pause_midway(id);
-                break;
-            case Before::Running:
-                ASSERT_TRUE(start_download(host(), id).ok());
-                ASSERT_TRUE(wait_for_bytes(path));
-                break;
-        }
+        run_until(id, c.before);
         c.replace(path);
         clear_log();
 
@@ -183,6 +189,51 @@ TEST_F(ReplacedFiles, NoCommandTouchesAFileThatTookTheTasksPlace) {
             EXPECT_NE(last_error_line().find("目标位置已有不属于此下载的文件，未改动: " + path),
                       std::string::npos)
                 << last_error_line();
+        }
+    }
+}
+
+// Another program swaps the engine's file and the user's, each swap one step, while a cancel
+// or removal deletes the engine's: whichever of the two stands at the task's path when the
+// deletion looks and when it deletes, the user's file stays whole under one of the two names,
+// and nothing else is left in the folder.
+TEST_F(ReplacedFiles, ADeletionNeverTakesAFileSwappedInAtTheLastMoment) {
+    struct Case {
+        const char* name;
+        Before before;
+        Command command;
+        // A deletion that looks at the name and then deletes by it loses the user's file in
+        // one trial of five to twenty for a cancel, one of three for a removal (its worker
+        // stops first): so many trials show it every time.
+        int trials;
+    };
+    const Case cases[] = {
+        {"cancel after a pause", Before::Paused, cancel_download, 100},
+        {"remove while its worker runs", Before::Running, remove_download_task, 30},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int trial = 0; trial < c.trials; ++trial, ++n) {
+            SCOPED_TRACE("trial " + std::to_string(trial));
+            const fs::path folder = downloads_ / std::to_string(n);
+            const std::string id = create_task("/s" + std::to_string(n), folder);
+            const std::string path = task(id).file_path;
+            run_until(id, c.before);
+            const fs::path users = folder / "users.bin";
+            std::ofstream(users, std::ios::binary) << kUsers;
+
+            Result<test::FileSwapper> swapper = test::FileSwapper::start(path, users.string());
+            ASSERT_TRUE(swapper.ok()) << swapper.error();
+            ASSERT_TRUE(c.command(host(), id).ok());
+            services_->transfers.wait_idle();
+            Result<std::uint64_t> exchanges = swapper->stop();
+            ASSERT_TRUE(exchanges.ok()) << exchanges.error();
+
+            const test::SwapOutcome left =
+                test::swap_outcome(folder, {path, users}, kUsers, {record_path(path)});
+            ASSERT_EQ(left.holding, 1) << "the user's file, after " << *exchanges << " exchanges";
+            EXPECT_TRUE(left.strays.empty()) << left.strays.front();
         }
     }
 }

@@ -1,6 +1,7 @@
 // The start, pause, resume and cancel commands on real downloads.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -170,6 +171,39 @@ TEST_F(ControlCommands, AStartUnderALiveIdIsRefusedAndTheFirstKeepsItsControls) 
     EXPECT_TRUE(pause_multi_thread_download(app.host, "same").ok());
     EXPECT_TRUE(cancel_multi_thread_download(app.host, "same").ok());
     ASSERT_TRUE(app.events->wait_for(kErrorEvent, 2));
+}
+
+// Once a cancelled download's job has ended, its path is free again: a start right after it,
+// under the same id and to the same path, begins from nothing and ends with the whole file.
+TEST_F(ControlCommands, AStartOnTheSamePathOnceTheCancelledJobEndedGetsTheWholeFile) {
+    const std::string target = (folder / "again.bin").string();
+    auto crawl = std::make_shared<std::atomic<bool>>(true);
+    server.route("/again.bin", [crawl](const test::Request&) {
+        test::Route route = test::Route::generated(8 * kMiB, kSeed);
+        if (*crawl) route.faults.bytes_per_second = 64 * 1024;  // the cancel meets it in transfer
+        return route;
+    });
+    auto first_threads = std::make_shared<CountedThreads>();
+    MultiThreadDownloader counted = downloader_with({}, util::steady_clock());
+    counted.threads = first_threads;
+    const std::string url = server.url("/again.bin");
+    ASSERT_TRUE(start_multi_thread_download(app.host, "again", url, target, counted).ok());
+    ASSERT_TRUE(wait_for_first_block(target));
+    ASSERT_TRUE(cancel_multi_thread_download(app.host, "again").ok());
+    ASSERT_TRUE(first_threads->wait_until_none());
+    ASSERT_EQ(app.events->named(kErrorEvent).size(), 1u);
+    EXPECT_EQ(error_of(app.events->named(kErrorEvent).at(0)), "下载已取消");
+
+    *crawl = false;
+    server.log().clear();
+    ASSERT_TRUE(start_multi_thread_download(app.host, "again", url, target).ok());
+    ASSERT_TRUE(app.events->wait_for(kCompletedEvent));
+    EXPECT_EQ(app.events->named(kErrorEvent).size(), 1u);
+    EXPECT_EQ(file_sha256(target), test::pattern_sha256(kSeed, 8 * kMiB));
+    for (const std::string& range : ranges_requested("/again.bin")) {
+        EXPECT_EQ(std::stoull(range.substr(6)) % kMiB, 0u) << range;  // each from its start
+    }
+    EXPECT_TRUE(app.wait_until_no_entry("again"));
 }
 
 TEST_F(ControlCommands, StartAnswersAtOnceAndAnUnreachableServerFailsLater) {

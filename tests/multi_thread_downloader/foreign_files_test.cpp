@@ -14,6 +14,7 @@
 #include "download_fixture.hpp"
 #include "multi_thread_downloader/commands.hpp"
 #include "multi_thread_downloader/download_job.hpp"
+#include "support/file_swapper.hpp"
 #include "support/manual_clock.hpp"
 
 namespace quorin::multi_thread_downloader {
@@ -197,6 +198,47 @@ TEST_F(ForeignFiles, ACancelDeletesOnlyTheFileTheDownloadMade) {
     ASSERT_EQ(app.events->wait_for_outcome(), kErrorEvent);
     ASSERT_TRUE(app.wait_until_no_entry("c"));
     EXPECT_EQ(read_file(target), "somebody else's");
+}
+
+// Another program swaps the paused download's file and the user's, each swap one step, while a
+// cancel deletes the download's: the user's file stays whole under one of the two names, and
+// nothing else is left in the folder.
+TEST_F(ForeignFiles, ACancelNeverDeletesAFileSwappedInAtTheLastMoment) {
+    auto clock = std::make_shared<test::ManualClock>(1s);
+    const MultiThreadDownloader downloader =
+        downloader_with({.max_connections = 2, .min_chunk_size = kMiB}, clock);
+    test::Route route = test::Route::generated(kSize, kSeed);
+    route.faults.bytes_per_second = 512 * 1024;  // 4 s a range: the pause meets them in transfer
+    server.route("/swapped.bin", route);
+    // A deletion that looks at the name and then deletes by it loses the user's file in about
+    // one trial of four: so many trials show it every time.
+    constexpr int kTrials = 40;
+    for (int trial = 0; trial < kTrials; ++trial) {
+        SCOPED_TRACE("trial " + std::to_string(trial));
+        const fs::path place = folder / std::to_string(trial);
+        fs::create_directories(place);
+        const std::string target = (place / "file.bin").string();
+        start(downloader, server.url("/swapped.bin"), target);
+        ASSERT_TRUE(clock->wait_for_sleepers(1));  // the first round's reporter
+        ASSERT_TRUE(testing::wait_for_first_block(target, kSeed));
+        sender->send(DownloadControl::Pause);
+        ASSERT_TRUE(clock->wait_for_no_sleepers());  // the round is over
+        const fs::path users = place / "users.bin";
+        std::ofstream(users, std::ios::binary) << "somebody else's";
+
+        Result<test::FileSwapper> swapper = test::FileSwapper::start(target, users.string());
+        ASSERT_TRUE(swapper.ok()) << swapper.error();
+        sender->send(DownloadControl::Cancel);
+        job.join();
+        Result<std::uint64_t> exchanges = swapper->stop();
+        ASSERT_TRUE(exchanges.ok()) << exchanges.error();
+
+        EXPECT_EQ(result.ok() ? "completed" : result.error(), "下载已取消");
+        const test::SwapOutcome left =
+            test::swap_outcome(place, {target, users}, "somebody else's");
+        ASSERT_EQ(left.holding, 1) << "the user's file, after " << *exchanges << " exchanges";
+        EXPECT_TRUE(left.strays.empty()) << left.strays.front();
+    }
 }
 
 // What happens to the file during a pause decides how the resumed round ends: never in a

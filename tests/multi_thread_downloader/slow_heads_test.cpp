@@ -1,6 +1,6 @@
-// A cancel reaches a multi-thread download whatever its server does: while the probe's head or
-// the ranges' heads trickle in a line at a time and never end, the cancel ends every thread of
-// the download and its error event says so.
+// A pause or cancel reaches a multi-thread download whatever its server does: while the
+// probe's head or the ranges' heads trickle in a line at a time and never end, the cancel ends
+// every thread of the download and its error event says so, and a pause ends the probe.
 #include <gtest/gtest.h>
 
 #include <condition_variable>
@@ -102,6 +102,35 @@ TEST_F(DownloadTest, ACancelEndsEveryThreadWhileHeadsTrickle) {
         trickling.stop();
         ASSERT_TRUE(threads->wait_until_none(120s));
     }
+}
+
+// A pause ends a trickling probe at once, as a cancel does, and the resume probes anew: only
+// the first HEAD trickles, and a probe that went on after the pause would hold the download
+// until the client's limit of ten minutes.
+TEST_F(DownloadTest, APauseEndsATricklingProbeAndTheResumeProbesAnew) {
+    constexpr std::uint64_t kSize = 1048576;
+    test::Route route = test::Route::generated(kSize, 3);
+    route.faults.trickle_head_ms = 200;
+    route.faults.faulty_requests = 1;
+    server.route("/t", route);
+    MultiThreadDownloader downloader =
+        downloader_with({.timeout_seconds = 600}, std::make_shared<test::ManualClock>(1s));
+    testing::RecordingHost recorded;
+    const std::string target = (folder / "t.bin").string();
+
+    ASSERT_TRUE(
+        start_multi_thread_download(recorded.host, "t", server.url("/t"), target, downloader).ok());
+    ASSERT_TRUE(server.log().wait_for_count(1, kLimit));
+    ASSERT_TRUE(pause_multi_thread_download(recorded.host, "t").ok());
+    ASSERT_TRUE(resume_multi_thread_download(recorded.host, "t").ok());
+
+    ASSERT_EQ(recorded.events->wait_for_outcome(kLimit), kCompletedEvent);
+    EXPECT_EQ(testing::file_sha256(target), test::pattern_sha256(3, kSize));
+    const std::vector<test::Request> requests = server.log().for_path("/t");
+    ASSERT_GE(requests.size(), 2u);
+    EXPECT_EQ(requests[0].method, "HEAD");
+    EXPECT_EQ(requests[1].method, "HEAD");
+    EXPECT_TRUE(recorded.wait_until_no_entry("t"));
 }
 
 TEST_F(DownloadTest, ARangeWhoseHeadNeverEndsStallsLikeABody) {

@@ -1,0 +1,96 @@
+// Deleting a file only when it is the one meant: what stands at the path is deleted or put back,
+// and a file that cannot go back is never lost from sight.
+#include "platform/file_removal.hpp"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace quorin::platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+class FileRemoval : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("quorin-removal-" + std::to_string(::getpid()));
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    static std::string read(const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    // The names in the folder, but `path`'s.
+    std::vector<fs::path> others(const fs::path& path) const {
+        std::vector<fs::path> found;
+        for (const auto& entry : fs::directory_iterator(dir_)) {
+            if (entry.path() != path) found.push_back(entry.path());
+        }
+        return found;
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(FileRemoval, DeletesWhatIsMeantAndPutsBackWhatIsNot) {
+    struct Case {
+        const char* name;
+        bool file_there;
+        bool meant;
+        bool deleted;  // the answer
+    };
+    for (const Case& c :
+         {Case{"the file meant", true, true, true}, Case{"another file", true, false, false},
+          Case{"nothing there", false, true, false}}) {
+        SCOPED_TRACE(c.name);
+        const fs::path path = dir_ / "file.bin";
+        if (c.file_there) std::ofstream(path) << "content";
+        std::string asked;
+        Result<bool> removed = remove_file_if(path.string(), [&](const std::string& moved) {
+            asked = moved;
+            // The file is no longer under its name while it is looked at.
+            EXPECT_FALSE(fs::exists(path));
+            EXPECT_EQ(read(moved), "content");
+            EXPECT_EQ(fs::path(moved).parent_path(), dir_);
+            return c.meant;
+        });
+        ASSERT_TRUE(removed.ok()) << removed.error();
+        EXPECT_EQ(*removed, c.deleted);
+        EXPECT_EQ(asked.empty(), !c.file_there);
+        EXPECT_EQ(fs::exists(path), c.file_there && !c.meant);
+        if (fs::exists(path)) {
+            EXPECT_EQ(read(path), "content");
+        }
+        EXPECT_TRUE(others(path).empty());
+        fs::remove(path);
+    }
+}
+
+TEST_F(FileRemoval, AFileThatCannotGoBackIsNamedWhereItIs) {
+    const fs::path path = dir_ / "file.bin";
+    std::ofstream(path) << "the user's";
+    Result<bool> removed = remove_file_if(path.string(), [&](const std::string&) {
+        std::ofstream(path) << "put here meanwhile";
+        return false;
+    });
+    ASSERT_FALSE(removed.ok());
+    EXPECT_EQ(read(path), "put here meanwhile");
+    const std::vector<fs::path> moved = others(path);
+    ASSERT_EQ(moved.size(), 1u);
+    EXPECT_EQ(read(moved[0]), "the user's");
+    EXPECT_EQ(removed.error(),
+              "无法放回 " + path.string() + " (File exists)，文件现位于: " + moved[0].string());
+}
+
+}  // namespace
+}  // namespace quorin::platform
