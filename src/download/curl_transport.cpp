@@ -34,6 +34,7 @@ ReplyHead reply_head_of(const net::ResponseHead& head) {
     reply.status = head.status;
     reply.content_length = net::content_length(head);
     reply.content_range = net::single_field(head, "content-range");
+    reply.content_encoding = net::content_coding(head);
     reply.etag = net::single_field(head, "etag");
     reply.last_modified = net::single_field(head, "last-modified");
     return reply;
