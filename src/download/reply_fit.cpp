@@ -39,7 +39,7 @@ ReplyFit fit_reply(const ReplyHead& head, std::uint64_t offset, const DownloadRe
     const bool ranged = offset > 0;
     // Bytes that are not the file's own are refused like a part of another version: the whole
     // file is asked for next. Without a range asked there is nothing to start over from.
-    const ReplyFit not_the_files = ranged ? ReplyFit::OtherVersion : ReplyFit::Mismatch;
+    const ReplyFit not_the_files = ranged ? ReplyFit::NotItsBytes : ReplyFit::Mismatch;
     if (head.status == 206) {
         if (!range || !range->span || range->span->first != offset) return ReplyFit::Mismatch;
         if (!carries_its_span(head, *range->span)) return not_the_files;
@@ -58,6 +58,11 @@ std::optional<std::uint64_t> whole_size(const ReplyHead& head, std::uint64_t off
     if (offset == 0) return std::nullopt;
     const std::optional<net::ContentRange> range = range_of(head);
     return range ? range->total : std::nullopt;
+}
+
+std::string start_over_line(ReplyFit fit) {
+    return fit == ReplyFit::NotItsBytes ? "服务器返回的不是所请求范围的原始数据，从头开始下载"
+                                        : "服务器上的文件已改变，从头开始下载";
 }
 
 std::optional<std::uint64_t> span_end(const ReplyHead& head) {

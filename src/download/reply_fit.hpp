@@ -6,6 +6,7 @@
 // span a partial reply names (an encoding of them, or a body of another length).
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "download/download_record.hpp"
 #include "download/http_transport.hpp"
@@ -16,7 +17,9 @@ enum class ReplyFit {
     Append,           // the body continues the file at the offset
     StartOver,        // the body is the whole file: truncate and write from byte 0
     AlreadyComplete,  // the file on disk is the whole file
-    OtherVersion,     // not a part of the version on disk: ask for the whole file
+    OtherVersion,     // a part of another version than the one on disk: ask for the whole file
+    NotItsBytes,      // not the bytes of the span it names (an encoding of them, or a body of
+                      // another length) of a ranged request: ask for the whole file
     Unsuccessful,     // a status outside 200-299
     Mismatch,         // a success status whose body does not continue the file
 };
@@ -30,6 +33,10 @@ ReplyFit fit_reply(const ReplyHead& head, std::uint64_t offset, const DownloadRe
 // length, or the total a 206 to a ranged request names. A total of "*" names none, and a 206's
 // length is of its span only.
 std::optional<std::uint64_t> whole_size(const ReplyHead& head, std::uint64_t offset);
+
+// The line a worker logs when `fit` (OtherVersion or NotItsBytes) makes it ask for the whole
+// file.
+std::string start_over_line(ReplyFit fit);
 
 // One past the last byte of a 206's span: where its body ends, which is the file's end only
 // when the whole size says so. Nothing for any other reply.

@@ -212,13 +212,15 @@ Result<std::optional<WorkerOutcome>> Transfer::reconnect() {
             failure = sent.error.message;
         } else {
             const ReplyHead& head = sent.reply->head();
-            switch (fit_reply(head, downloaded_, run_.file_record)) {
+            const ReplyFit fit = fit_reply(head, downloaded_, run_.file_record);
+            switch (fit) {
                 case ReplyFit::AlreadyComplete:
                     return std::optional{finish_already_complete(run_, downloaded_)};
                 case ReplyFit::OtherVersion:
-                    // Its bytes would join two versions: the file starts over, from this
-                    // server's whole file.
-                    run_.log("服务器上的文件已改变，从头开始下载");
+                case ReplyFit::NotItsBytes:
+                    // Its bytes would join two versions, or be no bytes of the file: the file
+                    // starts over, from this server's whole file.
+                    run_.log(start_over_line(fit));
                     if (auto cut = start_over(false); !cut) return fail(cut.error());
                     at_once = true;
                     continue;

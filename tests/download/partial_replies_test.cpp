@@ -4,7 +4,7 @@
 // encoding, another length), or come from mirrors that date one version differently.
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <algorithm>
 #include <ostream>
 
 #include "download/commands.hpp"
@@ -94,6 +94,7 @@ struct ReplyCase {
     const char* error = "";  // the failure line, for a Failed end
     // The Range of each GET ("" for none); not looked at when empty.
     std::vector<std::string> ranges{};
+    const char* logged = nullptr;  // a line the worker logs on the way
 };
 
 void PrintTo(const ReplyCase& c, std::ostream* out) { *out << c.name; }
@@ -120,6 +121,10 @@ TEST_P(PartialReplies, CompletedOnlyWithTheWholeFile) {
             << "the file holds other bytes than the server's file, in order";
         for (const auto& name : event_names()) EXPECT_NE(name, "download_completed");
     }
+    if (c.logged) {
+        const auto lines = log_texts();
+        EXPECT_NE(std::ranges::find(lines, std::string(c.logged)), lines.end()) << c.logged;
+    }
     if (!c.ranges.empty()) {
         std::vector<std::string> ranges;
         for (const auto& get : gets("/f")) ranges.push_back(get.headers.get("Range").value_or(""));
@@ -128,6 +133,7 @@ TEST_P(PartialReplies, CompletedOnlyWithTheWholeFile) {
 }
 
 const std::string kHalfOn = "bytes=" + std::to_string(kHalf) + "-";
+const char* const kRefusedBytes = "服务器返回的不是所请求范围的原始数据，从头开始下载";
 const char* const kSpanRefused =
     "下载失败: 网络连接中断，重连失败: 服务器返回的数据与续传位置 100000 不符: 206 Partial Content";
 
@@ -139,12 +145,18 @@ INSTANTIATE_TEST_SUITE_P(
                   whole_file(),
                   {test::always(first_half_of_unknown_total())},
                   DownloadStatus::Failed,
-                  kSpanRefused},
+                  kSpanRefused,
+                  {},
+                  "下载块时出错 (连续第1次，总第1次): 服务器只发送了文件的一部分: 已收到 100000 "
+                  "字节，应为 200000 字节"},
         ReplyCase{"AnUnknownTotalAfterARefusedHead",
                   head_refused(),
                   {test::always(first_half_of_unknown_total())},
                   DownloadStatus::Failed,
-                  kSpanRefused},
+                  kSpanRefused,
+                  {},
+                  "下载块时出错 (连续第1次，总第1次): 服务器只发送了文件的一部分: 已收到 100000 "
+                  "字节，文件大小未知"},
         ReplyCase{"AnUnknownTotalThenTheRestFromAnHonestServer",
                   whole_file(),
                   {test::always(first_half_of_unknown_total()), test::always(whole_file())},
@@ -164,7 +176,11 @@ INSTANTIATE_TEST_SUITE_P(
                   {test::always(streamed_without_length(kSize * 6 / 10)),
                    test::always(streamed_without_length(kSize * 3 / 10)),
                    test::always(streamed_without_length())},
-                  DownloadStatus::Completed},
+                  DownloadStatus::Completed,
+                  "",
+                  {"", "bytes=120000-", "bytes=60000-"},
+                  "下载块时出错 (连续第1次，总第4次): 连接在数据结束前关闭: 已收到 60000 字节，应为 "
+                  "200000 字节"},
         // A continuation that carries other bytes than the span it names is never written: the
         // file starts over.
         ReplyCase{"AGzipEncodedContinuation",
@@ -175,7 +191,8 @@ INSTANTIATE_TEST_SUITE_P(
                    test::always(whole_file())},
                   DownloadStatus::Completed,
                   "",
-                  {"", kHalfOn, ""}},
+                  {"", kHalfOn, ""},
+                  kRefusedBytes},
         ReplyCase{"AGzipEncodedContinuationOfTheSpansLength",
                   whole_file(),
                   {test::always(cut_after(kHalf)),
@@ -184,7 +201,8 @@ INSTANTIATE_TEST_SUITE_P(
                    test::always(whole_file())},
                   DownloadStatus::Completed,
                   "",
-                  {"", kHalfOn, ""}},
+                  {"", kHalfOn, ""},
+                  kRefusedBytes},
         ReplyCase{"AContinuationWhoseLengthIsNotItsSpans",
                   whole_file(),
                   {test::always(cut_after(kHalf)),
@@ -192,7 +210,8 @@ INSTANTIATE_TEST_SUITE_P(
                    test::always(whole_file())},
                   DownloadStatus::Completed,
                   "",
-                  {"", kHalfOn, ""}},
+                  {"", kHalfOn, ""},
+                  kRefusedBytes},
         ReplyCase{"AChunkedContinuationThatRunsPastItsSpan",
                   whole_file(),
                   {test::always(cut_after(kHalf)),

@@ -84,12 +84,12 @@ TEST(ReplyFit, OnlyAReplyThatContinuesTheFileIsAppended) {
         {416, "bytes */100", 100, ReplyFit::OtherVersion, sized},
         // Bytes that are not the span's own: an encoding of them, or a body of another length.
         {206, "bytes 100-199/200", 100, ReplyFit::Append, {}, {}, 100},
-        {206, "bytes 100-199/200", 100, ReplyFit::OtherVersion, {}, {}, 99},
-        {206, "bytes 100-199/200", 100, ReplyFit::OtherVersion, {}, {}, 101},
+        {206, "bytes 100-199/200", 100, ReplyFit::NotItsBytes, {}, {}, 99},
+        {206, "bytes 100-199/200", 100, ReplyFit::NotItsBytes, {}, {}, 101},
         {206, "bytes 0-9/10", 0, ReplyFit::Mismatch, {}, {}, 9},  // no range to start over from
-        {206, "bytes 100-199/200", 100, ReplyFit::OtherVersion, {}, {}, 100, "gzip"},
+        {206, "bytes 100-199/200", 100, ReplyFit::NotItsBytes, {}, {}, 100, "gzip"},
         {206, "bytes 0-9/10", 0, ReplyFit::Mismatch, {}, {}, 10, "gzip"},
-        {200, std::nullopt, 100, ReplyFit::OtherVersion, {}, {}, 200, "gzip"},
+        {200, std::nullopt, 100, ReplyFit::NotItsBytes, {}, {}, 200, "gzip"},
         {200, std::nullopt, 0, ReplyFit::Append, {}, {}, 200, "gzip"},  // kept as sent
     };
     for (const auto& c : cases) {
