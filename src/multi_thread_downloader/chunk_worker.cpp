@@ -129,8 +129,8 @@ class Attempt {
                 return write_problem("分块响应范围不符: " + (value ? *value : std::string("无")));
             const std::optional<std::uint64_t> length = net::content_length(head);
             if (length && *length != range->last - range->first + 1)
-                return write_problem("分块响应长度 " + std::to_string(*length) + " 与范围不符: " +
-                                     *value);
+                return write_problem("分块响应长度 " + std::to_string(*length) +
+                                     " 与范围不符: " + *value);
             if (range->complete_length && *range->complete_length != input_.total_size)
                 return another_version("文件大小 " + std::to_string(*range->complete_length));
             if (net::names_another_version(input_.version, version))

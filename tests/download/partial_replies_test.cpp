@@ -53,8 +53,8 @@ Answer asked_of_unknown_total() {
 // A 206 that names the range asked for but carries `body` instead of its bytes.
 Answer asked_range_carrying(test::Body body, std::function<void(Route&)> also = {}) {
     return [body, also](const Request& request) {
-        Route route = test::partial_reply(test::asked_range(request, kSize), kSeed,
-                                          std::to_string(kSize));
+        Route route =
+            test::partial_reply(test::asked_range(request, kSize), kSeed, std::to_string(kSize));
         route.body = body;
         if (also) also(route);
         return route;
@@ -171,53 +171,56 @@ INSTANTIATE_TEST_SUITE_P(
                   "",
                   {"", kHalfOn, "bytes=" + std::to_string(kSize) + "-"}},
         // A start over from a server that streams without a length still knows the size.
-        ReplyCase{"TwoBreaksOfABodyWithoutLengthFromAServerThatIgnoresRange",
-                  announced_with_etag(),
-                  {test::always(streamed_without_length(kSize * 6 / 10)),
-                   test::always(streamed_without_length(kSize * 3 / 10)),
-                   test::always(streamed_without_length())},
-                  DownloadStatus::Completed,
-                  "",
-                  {"", "bytes=120000-", "bytes=60000-"},
-                  "下载块时出错 (连续第1次，总第4次): 连接在数据结束前关闭: 已收到 60000 字节，应为 "
-                  "200000 字节"},
+        ReplyCase{
+            "TwoBreaksOfABodyWithoutLengthFromAServerThatIgnoresRange",
+            announced_with_etag(),
+            {test::always(streamed_without_length(kSize * 6 / 10)),
+             test::always(streamed_without_length(kSize * 3 / 10)),
+             test::always(streamed_without_length())},
+            DownloadStatus::Completed,
+            "",
+            {"", "bytes=120000-", "bytes=60000-"},
+            "下载块时出错 (连续第1次，总第4次): 连接在数据结束前关闭: 已收到 60000 字节，应为 "
+            "200000 字节"},
         // A continuation that carries other bytes than the span it names is never written: the
         // file starts over.
-        ReplyCase{"AGzipEncodedContinuation",
-                  whole_file(),
-                  {test::always(cut_after(kHalf)),
-                   asked_range_carrying(test::Body::filled(98'304, 'z'),
-                                        [](Route& r) { r.headers.add("Content-Encoding", "gzip"); }),
-                   test::always(whole_file())},
-                  DownloadStatus::Completed,
-                  "",
-                  {"", kHalfOn, ""},
-                  kRefusedBytes},
-        ReplyCase{"AGzipEncodedContinuationOfTheSpansLength",
-                  whole_file(),
-                  {test::always(cut_after(kHalf)),
-                   asked_range_carrying(test::Body::filled(kHalf, 'z'),
-                                        [](Route& r) { r.headers.add("Content-Encoding", "gzip"); }),
-                   test::always(whole_file())},
-                  DownloadStatus::Completed,
-                  "",
-                  {"", kHalfOn, ""},
-                  kRefusedBytes},
-        ReplyCase{"AContinuationWhoseLengthIsNotItsSpans",
-                  whole_file(),
-                  {test::always(cut_after(kHalf)),
-                   asked_range_carrying(test::Body::filled(50'000, 'z')),
-                   test::always(whole_file())},
-                  DownloadStatus::Completed,
-                  "",
-                  {"", kHalfOn, ""},
-                  kRefusedBytes},
+        ReplyCase{
+            "AGzipEncodedContinuation",
+            whole_file(),
+            {test::always(cut_after(kHalf)),
+             asked_range_carrying(test::Body::filled(98'304, 'z'),
+                                  [](Route& r) { r.headers.add("Content-Encoding", "gzip"); }),
+             test::always(whole_file())},
+            DownloadStatus::Completed,
+            "",
+            {"", kHalfOn, ""},
+            kRefusedBytes},
+        ReplyCase{
+            "AGzipEncodedContinuationOfTheSpansLength",
+            whole_file(),
+            {test::always(cut_after(kHalf)),
+             asked_range_carrying(test::Body::filled(kHalf, 'z'),
+                                  [](Route& r) { r.headers.add("Content-Encoding", "gzip"); }),
+             test::always(whole_file())},
+            DownloadStatus::Completed,
+            "",
+            {"", kHalfOn, ""},
+            kRefusedBytes},
+        ReplyCase{
+            "AContinuationWhoseLengthIsNotItsSpans",
+            whole_file(),
+            {test::always(cut_after(kHalf)), asked_range_carrying(test::Body::filled(50'000, 'z')),
+             test::always(whole_file())},
+            DownloadStatus::Completed,
+            "",
+            {"", kHalfOn, ""},
+            kRefusedBytes},
         ReplyCase{"AChunkedContinuationThatRunsPastItsSpan",
                   whole_file(),
                   {test::always(cut_after(kHalf)),
                    [](const Request&) {
-                       Route route = test::partial_reply({kHalf, kHalf + 999}, kSeed,
-                                                         std::to_string(kSize));
+                       Route route =
+                           test::partial_reply({kHalf, kHalf + 999}, kSeed, std::to_string(kSize));
                        route.body = test::Body::bytes(test::pattern_bytes(kSeed, kHalf, 1000) +
                                                       std::string(5000, 'z'));
                        route.length = test::Length::Chunked;

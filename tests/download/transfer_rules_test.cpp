@@ -115,7 +115,7 @@ TEST(ReplyFit, OnlyAWholeFilesSizeIsTakenForTheFilesSize) {
     };
     const Case cases[] = {
         {206, 50, "bytes 100-149/150", 100, 150, 150},
-        {206, 50, "bytes 100-149/*", 100, std::nullopt, 150},   // a span, not the file
+        {206, 50, "bytes 100-149/*", 100, std::nullopt, 150},  // a span, not the file
         {206, 100, "bytes 0-99/1000", 0, std::nullopt, 100},   // asked for none
         {206, 100, "bytes 0-99/*", 0, std::nullopt, 100},
         {206, std::nullopt, std::nullopt, 100, std::nullopt, std::nullopt},
@@ -124,7 +124,8 @@ TEST(ReplyFit, OnlyAWholeFilesSizeIsTakenForTheFilesSize) {
         {200, 150, "bytes 0-9/10", 100, 150, std::nullopt},  // a 200 is no span
     };
     for (const auto& c : cases) {
-        const ReplyHead head{.status = c.status, .content_length = c.length, .content_range = c.range};
+        const ReplyHead head{
+            .status = c.status, .content_length = c.length, .content_range = c.range};
         EXPECT_EQ(whole_size(head, c.offset), c.whole) << c.status << " " << c.range.value_or("-");
         EXPECT_EQ(span_end(head), c.span_end) << c.status << " " << c.range.value_or("-");
     }

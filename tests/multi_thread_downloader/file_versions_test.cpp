@@ -104,8 +104,8 @@ TEST_P(FirstAnswers, CompleteWithTheFilesOwnBytes) {
 // A 206 that names the range asked for but carries `body` instead of its bytes.
 test::Answer asked_range_carrying(test::Body body, const char* encoding = nullptr) {
     return [body, encoding](const test::Request& request) {
-        test::Route route = test::partial_reply(test::asked_range(request, kSize), kSeed,
-                                                std::to_string(kSize));
+        test::Route route =
+            test::partial_reply(test::asked_range(request, kSize), kSeed, std::to_string(kSize));
         route.body = body;
         if (encoding) route.headers.add("Content-Encoding", encoding);
         return route;
