@@ -50,17 +50,6 @@ Answer asked_of_unknown_total() {
     };
 }
 
-// A 206 that names the range asked for but carries `body` instead of its bytes.
-Answer asked_range_carrying(test::Body body, std::function<void(Route&)> also = {}) {
-    return [body, also](const Request& request) {
-        Route route =
-            test::partial_reply(test::asked_range(request, kSize), kSeed, std::to_string(kSize));
-        route.body = body;
-        if (also) also(route);
-        return route;
-    };
-}
-
 // A server that sends bodies without a length and ignores Range, behind a HEAD that announces
 // the size and a strong ETag.
 Route streamed_without_length(std::optional<std::uint64_t> cut = std::nullopt) {
@@ -133,7 +122,20 @@ TEST_P(PartialReplies, CompletedOnlyWithTheWholeFile) {
 }
 
 const std::string kHalfOn = "bytes=" + std::to_string(kHalf) + "-";
-const char* const kRefusedBytes = "服务器返回的不是所请求范围的原始数据，从头开始下载";
+// A continuation that carries `body` in place of the bytes it names: never written, it starts
+// the file over.
+ReplyCase refused(const char* name, test::Body body,
+                  std::optional<std::string> encoding = std::nullopt) {
+    return {name,
+            whole_file(),
+            {test::always(cut_after(kHalf)), test::range_carrying(body, kSize, encoding),
+             test::always(whole_file())},
+            DownloadStatus::Completed,
+            "",
+            {"", kHalfOn, ""},
+            "服务器返回的不是所请求范围的原始数据，从头开始下载"};
+}
+
 const char* const kSpanRefused =
     "下载失败: 网络连接中断，重连失败: 服务器返回的数据与续传位置 100000 不符: 206 Partial Content";
 
@@ -184,37 +186,9 @@ INSTANTIATE_TEST_SUITE_P(
             "200000 字节"},
         // A continuation that carries other bytes than the span it names is never written: the
         // file starts over.
-        ReplyCase{
-            "AGzipEncodedContinuation",
-            whole_file(),
-            {test::always(cut_after(kHalf)),
-             asked_range_carrying(test::Body::filled(98'304, 'z'),
-                                  [](Route& r) { r.headers.add("Content-Encoding", "gzip"); }),
-             test::always(whole_file())},
-            DownloadStatus::Completed,
-            "",
-            {"", kHalfOn, ""},
-            kRefusedBytes},
-        ReplyCase{
-            "AGzipEncodedContinuationOfTheSpansLength",
-            whole_file(),
-            {test::always(cut_after(kHalf)),
-             asked_range_carrying(test::Body::filled(kHalf, 'z'),
-                                  [](Route& r) { r.headers.add("Content-Encoding", "gzip"); }),
-             test::always(whole_file())},
-            DownloadStatus::Completed,
-            "",
-            {"", kHalfOn, ""},
-            kRefusedBytes},
-        ReplyCase{
-            "AContinuationWhoseLengthIsNotItsSpans",
-            whole_file(),
-            {test::always(cut_after(kHalf)), asked_range_carrying(test::Body::filled(50'000, 'z')),
-             test::always(whole_file())},
-            DownloadStatus::Completed,
-            "",
-            {"", kHalfOn, ""},
-            kRefusedBytes},
+        refused("AGzipEncodedContinuation", test::Body::filled(98'304, 'z'), "gzip"),
+        refused("AGzipEncodedContinuationOfTheSpansLength", test::Body::filled(kHalf, 'z'), "gzip"),
+        refused("AContinuationWhoseLengthIsNotItsSpans", test::Body::filled(50'000, 'z')),
         ReplyCase{"AChunkedContinuationThatRunsPastItsSpan",
                   whole_file(),
                   {test::always(cut_after(kHalf)),

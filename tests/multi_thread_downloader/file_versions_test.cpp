@@ -101,17 +101,6 @@ TEST_P(FirstAnswers, CompleteWithTheFilesOwnBytes) {
     EXPECT_EQ(testing::file_sha256(target), test::pattern_sha256(kSeed, kSize));
 }
 
-// A 206 that names the range asked for but carries `body` instead of its bytes.
-test::Answer asked_range_carrying(test::Body body, const char* encoding = nullptr) {
-    return [body, encoding](const test::Request& request) {
-        test::Route route =
-            test::partial_reply(test::asked_range(request, kSize), kSeed, std::to_string(kSize));
-        route.body = body;
-        if (encoding) route.headers.add("Content-Encoding", encoding);
-        return route;
-    };
-}
-
 test::Route mirror(const char* date) {
     test::Route route = test::Route::generated(kSize, kSeed);
     route.headers.add("ETag", "\"same\"");
@@ -123,11 +112,11 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, FirstAnswers,
     ::testing::Values(
         FirstAnswerCase{"AGzipEncodedRange", test::Route::generated(kSize, kSeed),
-                        asked_range_carrying(test::Body::filled(98'304, 'z'), "gzip")},
+                        test::range_carrying(test::Body::filled(98'304, 'z'), kSize, "gzip")},
         FirstAnswerCase{"AGzipEncodedRangeOfTheRangesLength", test::Route::generated(kSize, kSeed),
-                        asked_range_carrying(test::Body::filled(2 * kMiB, 'z'), "gzip")},
+                        test::range_carrying(test::Body::filled(2 * kMiB, 'z'), kSize, "gzip")},
         FirstAnswerCase{"ARangeWhoseLengthIsNotItsSpans", test::Route::generated(kSize, kSeed),
-                        asked_range_carrying(test::Body::filled(kMiB, 'z'))},
+                        test::range_carrying(test::Body::filled(kMiB, 'z'), kSize)},
         // A strong ETag names the version whatever the date of the mirror that answers.
         FirstAnswerCase{"MirrorsWithOneStrongETagAndDatesOfTheirOwn",
                         mirror("Mon, 01 Jan 2024 00:00:00 GMT"),

@@ -6,6 +6,7 @@
 //                                      {always(cut), [&](const Request& r) { return ...; }}));
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,5 +29,9 @@ ByteRange asked_range(const Request& request, std::uint64_t size);
 // A 206 with bytes [first, last] of the pattern of `seed` and the Content-Range
 // "bytes first-last/`total`" (`total` may be "*"), whatever the request asked.
 Route partial_reply(ByteRange range, std::uint64_t seed, const std::string& total);
+
+// A 206 that names the range a request asks of a file of `size` bytes, but carries `body` in
+// place of its bytes, declared to be in `encoding` when one is given.
+Answer range_carrying(Body body, std::uint64_t size, std::optional<std::string> encoding = {});
 
 }  // namespace quorin::test
