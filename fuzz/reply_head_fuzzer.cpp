@@ -2,7 +2,9 @@
 // the head reader keeps only names that are tokens and values without CR, LF or NUL; an
 // accepted Content-Range is a range inside the whole it names; a Content-Length is digits that
 // fit in 64 bits, one answer however its copies are ordered, and one sent that is no length is
-// told apart from none; and nothing depends on the case of a field's name.
+// told apart from none; nothing depends on the case of a field's name; and the download engine
+// continues a file only with a 206 that carries exactly the span from where the file stopped,
+// in its own bytes, and takes a whole file's size only from a length or a total it names.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "download/reply_fit.hpp"
+#include "download/reply_head.hpp"
 #include "fuzz_checks.hpp"
 #include "net/content_fields.hpp"
 #include "net/response_head.hpp"
@@ -138,6 +142,9 @@ void check_head(const ResponseHead& head) {
     require(net::content_length(reversed) == length);
     require(net::unreadable_content_length(reversed) == net::unreadable_content_length(head));
     require(net::content_range(reversed) == net::content_range(head));
+    require(net::content_coding(reversed) == net::content_coding(head));
+    if (const auto coding = net::content_coding(head))
+        require(!coding->empty() && !util::ascii_iequals(*coding, "identity"));
     require(net::single_field(reversed, "content-range") ==
             net::single_field(head, "content-range"));
 }
@@ -150,6 +157,29 @@ void require_same_answer(const ResponseHead& a, const ResponseHead& b) {
     }
     require(net::content_length(a) == net::content_length(b));
     require(net::content_range(a) == net::content_range(b));
+    require(net::content_coding(a) == net::content_coding(b));
+}
+
+// The engine's reading of the head, at no offset, one byte in and where the head's span begins.
+void check_fit(const ResponseHead& head) {
+    namespace download = quorin::download;
+    const download::ReplyHead reply = download::reply_head_of(head);
+    const std::optional<ContentRange> range = net::content_range(head);
+    std::vector<std::uint64_t> offsets{0, 1};
+    if (range && range->span) offsets.push_back(range->span->first);
+    for (const std::uint64_t offset : offsets) {
+        const download::ReplyFit fit = download::fit_reply(reply, offset, {});
+        if (fit == download::ReplyFit::Append && offset > 0) {
+            require(reply.status == 206 && !reply.content_encoding);
+            require(range && range->span && range->span->first == offset);
+            require(!reply.content_length ||
+                    *reply.content_length == range->span->last - range->span->first + 1);
+        }
+        if (fit == download::ReplyFit::StartOver) require(!reply.content_encoding);
+        const std::optional<std::uint64_t> whole = download::whole_size(reply, offset);
+        if (whole && reply.status == 206) require(offset > 0 && range && range->total == whole);
+        if (whole && reply.status != 206) require(whole == reply.content_length);
+    }
 }
 
 }  // namespace
@@ -161,6 +191,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     const ResponseHead head = read_head(input);
     check_head(head);
+    check_fit(head);
     require_same_answer(head, read_head(with_names_changed(input, util::ascii_lower)));
     require_same_answer(head, read_head(with_names_changed(input, ascii_upper)));
     return 0;

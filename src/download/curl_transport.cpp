@@ -3,6 +3,7 @@
 // thread or a buffer of its own, and the connections of a client are reused across its
 // requests.
 #include "download/http_transport.hpp"
+#include "download/reply_head.hpp"
 #include "net/content_fields.hpp"
 #include "net/exchange.hpp"
 #include "net/request_url.hpp"
@@ -27,16 +28,6 @@ TransportFailure failure_of(CURLcode code) {
             break;
     }
     return TransportFailure::Other;
-}
-
-ReplyHead reply_head_of(const net::ResponseHead& head) {
-    ReplyHead reply;
-    reply.status = head.status;
-    reply.content_length = net::content_length(head);
-    reply.content_range = net::single_field(head, "content-range");
-    reply.etag = net::single_field(head, "etag");
-    reply.last_modified = net::single_field(head, "last-modified");
-    return reply;
 }
 
 net::ConnectionSettings connection_settings(const HttpClientSettings& settings) {

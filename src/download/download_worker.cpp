@@ -177,8 +177,9 @@ Result<RequestOutcome> request_body(WorkerRun& run, ResumePoint& resume) {
             case ReplyFit::AlreadyComplete:
                 return RequestOutcome{finish_already_complete(run, offset)};
             case ReplyFit::OtherVersion:
+            case ReplyFit::NotItsBytes:
                 // The next request asks for the whole file at once; no attempt failed.
-                run.log("服务器上的文件已改变，从头开始下载");
+                run.log(start_over_line(fit));
                 resume.offset = 0;
                 continue;
             case ReplyFit::Unsuccessful:

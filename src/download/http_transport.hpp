@@ -53,6 +53,9 @@ struct ReplyHead {
     int status = 0;
     std::optional<std::uint64_t> content_length{};
     std::optional<std::string> content_range{};  // the raw header value
+    // The Content-Encoding when it is not identity: the body is then an encoding of the file's
+    // bytes, not the bytes themselves.
+    std::optional<std::string> content_encoding{};
     // The validators of the file the reply describes, raw; a resumed download sends one of
     // them back as If-Range.
     std::optional<std::string> etag{};

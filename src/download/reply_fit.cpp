@@ -18,6 +18,13 @@ bool of_another_version(const ReplyHead& head, std::optional<std::uint64_t> whol
     return file_changed(version, 0, head);
 }
 
+// A partial body is the span's bytes as stored: not an encoding of them, and as long as the
+// span (a body without a length is held to the span as it arrives).
+bool carries_its_span(const ReplyHead& head, const net::ByteSpan& span) {
+    if (head.content_encoding) return false;
+    return !head.content_length || *head.content_length == span.last - span.first + 1;
+}
+
 }  // namespace
 
 ReplyFit fit_reply(const ReplyHead& head, std::uint64_t offset, const DownloadRecord& version) {
@@ -29,24 +36,40 @@ ReplyFit fit_reply(const ReplyHead& head, std::uint64_t offset, const DownloadRe
                                                          : ReplyFit::AlreadyComplete;
     }
     if (head.status < 200 || head.status > 299) return ReplyFit::Unsuccessful;
+    const bool ranged = offset > 0;
+    // Bytes that are not the file's own are refused like a part of another version: the whole
+    // file is asked for next. Without a range asked there is nothing to start over from.
+    const ReplyFit not_the_files = ranged ? ReplyFit::NotItsBytes : ReplyFit::Mismatch;
     if (head.status == 206) {
         if (!range || !range->span || range->span->first != offset) return ReplyFit::Mismatch;
-        const bool other =
-            offset > 0 && of_another_version(head, whole_size(head, offset), version);
+        if (!carries_its_span(head, *range->span)) return not_the_files;
+        const bool other = ranged && of_another_version(head, whole_size(head, offset), version);
         return other ? ReplyFit::OtherVersion : ReplyFit::Append;
     }
-    if (offset == 0) return ReplyFit::Append;
+    if (!ranged) return ReplyFit::Append;
+    if (head.content_encoding) return not_the_files;
     return head.status == 200 ? ReplyFit::StartOver : ReplyFit::Mismatch;
 }
 
 std::optional<std::uint64_t> whole_size(const ReplyHead& head, std::uint64_t offset) {
-    if (head.status == 206) {
-        const std::optional<net::ContentRange> range = range_of(head);
-        if (range && range->total) return range->total;
-        if (head.content_length) return offset + *head.content_length;
-        return std::nullopt;
-    }
-    return head.content_length;
+    if (head.status != 206) return head.content_length;
+    // A server that answers a request for the whole file with a part of it says nothing
+    // trustworthy of the whole.
+    if (offset == 0) return std::nullopt;
+    const std::optional<net::ContentRange> range = range_of(head);
+    return range ? range->total : std::nullopt;
+}
+
+std::string start_over_line(ReplyFit fit) {
+    return fit == ReplyFit::NotItsBytes ? "服务器返回的不是所请求范围的原始数据，从头开始下载"
+                                        : "服务器上的文件已改变，从头开始下载";
+}
+
+std::optional<std::uint64_t> span_end(const ReplyHead& head) {
+    if (head.status != 206) return std::nullopt;
+    const std::optional<net::ContentRange> range = range_of(head);
+    if (!range || !range->span) return std::nullopt;
+    return range->span->last + 1;
 }
 
 }  // namespace quorin::download

@@ -2,9 +2,11 @@
 // Whether a reply continues the file on disk. A resumed request is answered by a 206 that
 // starts at the offset (append), by a 200 with the whole file (start again from byte 0), or by
 // a 416 saying the file is already whole; anything else must not touch the file, and neither
-// must a part of another version of the file than the one on disk.
+// must a part of another version of the file than the one on disk, nor bytes that are not the
+// span a partial reply names (an encoding of them, or a body of another length).
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "download/download_record.hpp"
 #include "download/http_transport.hpp"
@@ -16,15 +18,28 @@ enum class ReplyFit {
     StartOver,        // the body is the whole file: truncate and write from byte 0
     AlreadyComplete,  // the file on disk is the whole file
     OtherVersion,     // a part of another version than the one on disk: ask for the whole file
+    NotItsBytes,      // not the bytes of the span it names (an encoding of them, or a body of
+                      // another length) of a ranged request: ask for the whole file
     Unsuccessful,     // a status outside 200-299
     Mismatch,         // a success status whose body does not continue the file
 };
 
-// `version` describes the bytes on disk (its size 0 when unknown); at offset 0 there are none,
-// and any version fits.
+// `offset` is where the request asked the body to start (0: it asked no range); `version`
+// describes the bytes on disk (its size 0 when unknown); at offset 0 there are none, and any
+// version fits.
 ReplyFit fit_reply(const ReplyHead& head, std::uint64_t offset, const DownloadRecord& version);
 
-// The size of the whole file as the reply announces it, for a body that starts at `offset`.
+// The size of the whole file as the reply to a request from `offset` announces it: a 200's
+// length, or the total a 206 to a ranged request names. A total of "*" names none, and a 206's
+// length is of its span only.
 std::optional<std::uint64_t> whole_size(const ReplyHead& head, std::uint64_t offset);
+
+// The line a worker logs when `fit` (OtherVersion or NotItsBytes) makes it ask for the whole
+// file.
+std::string start_over_line(ReplyFit fit);
+
+// One past the last byte of a 206's span: where its body ends, which is the file's end only
+// when the whole size says so. Nothing for any other reply.
+std::optional<std::uint64_t> span_end(const ReplyHead& head);
 
 }  // namespace quorin::download

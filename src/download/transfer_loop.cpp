@@ -22,6 +22,12 @@ constexpr std::uint32_t kMaxReadErrors = 9;  // the tenth read error of a transf
 constexpr std::uint32_t kReadErrorsBeforeReconnect = 3;
 constexpr std::uint32_t kReconnectAttempts = 5;
 
+// Whether a reply with the whole file is of the version known of the file: then the size
+// announced for that version still says where its body ends, whether it has a length or not.
+bool same_version(const DownloadRecord& known, const ReplyHead& whole_file) {
+    return !file_changed(known, whole_size(whole_file, 0).value_or(0), whole_file);
+}
+
 class Transfer {
   public:
     Transfer(WorkerRun& run, TransferStart start)
@@ -29,7 +35,8 @@ class Transfer {
           file_(*run.file),
           reply_(std::move(start.reply)),
           downloaded_(start.offset),
-          expected_end_(start.expected_end) {}
+          expected_end_(start.expected_end),
+          span_end_(span_end(reply_->head())) {}
 
     Result<WorkerOutcome> run();
 
@@ -41,8 +48,12 @@ class Transfer {
     // later piece stay untaken.
     bool take(std::span<const char> piece);
     Result<std::optional<WorkerOutcome>> write_piece(std::span<const char> piece);
-    // Cuts the file to nothing: what comes next is the first byte of a version not yet known.
-    Result<void> start_over();
+    // Why the body's end at `downloaded_` is not the end of the file; nothing when it is.
+    std::optional<std::string> short_of_the_file() const;
+    // Cuts the file to nothing. The size and validators known stay when the whole file comes
+    // again in the same version; else what comes next is the first byte of a version not yet
+    // known.
+    Result<void> start_over(bool same_version);
     // What a reply that continues the file tells of it: its whole size, and the validators the
     // file had none of.
     void learn_from(const ReplyHead& head);
@@ -51,7 +62,8 @@ class Transfer {
     TargetFile& file_;
     std::unique_ptr<HttpReply> reply_;
     std::uint64_t downloaded_;
-    std::optional<std::uint64_t> expected_end_;
+    std::optional<std::uint64_t> expected_end_;  // the whole file's size, when announced
+    std::optional<std::uint64_t> span_end_;      // where a partial reply's bytes end
     SpeedMeter meter_;
     // Where the transfer ended while it took a piece, nothing while it goes on.
     Result<std::optional<WorkerOutcome>> ended_ = std::optional<WorkerOutcome>{};
@@ -70,14 +82,11 @@ Result<WorkerOutcome> Transfer::run() {
                                        run_.stop_check(downloaded_));
         if (read.status == ReadStatus::Stopped) return *run_.stop;
         if (read.status == ReadStatus::End) {
-            if (!expected_end_ || downloaded_ == *expected_end_) {
-                return finish_download(run_, downloaded_);
-            }
-            // A body that ends before its announced size is a broken connection, not a file.
-            read = {ReadStatus::Error,
-                    {TransportFailure::Other, "连接在数据结束前关闭: 已收到 " +
-                                                  std::to_string(downloaded_) + " 字节，应为 " +
-                                                  std::to_string(*expected_end_) + " 字节"}};
+            auto short_of = short_of_the_file();
+            if (!short_of) return finish_download(run_, downloaded_);
+            // A body that ends before the file does is a broken connection, not a file: the
+            // worker reads on and then asks for the rest.
+            read = {ReadStatus::Error, {TransportFailure::Other, std::move(*short_of)}};
         }
         std::optional<WorkerOutcome> ended;
         if (read.status == ReadStatus::Error) {
@@ -103,11 +112,30 @@ bool Transfer::take(std::span<const char> piece) {
     return true;
 }
 
+std::optional<std::string> Transfer::short_of_the_file() const {
+    const std::string received = "已收到 " + std::to_string(downloaded_) + " 字节";
+    if (span_end_ && downloaded_ == *span_end_) {
+        // The span came whole; only the whole file's size tells whether the file did.
+        if (expected_end_ == downloaded_) return std::nullopt;
+        return "服务器只发送了文件的一部分: " + received +
+               (expected_end_ ? "，应为 " + std::to_string(*expected_end_) + " 字节"
+                              : "，文件大小未知");
+    }
+    const std::optional<std::uint64_t> end = span_end_ ? span_end_ : expected_end_;
+    if (!end || downloaded_ == *end) return std::nullopt;
+    return "连接在数据结束前关闭: " + received + "，应为 " + std::to_string(*end) + " 字节";
+}
+
 Result<std::optional<WorkerOutcome>> Transfer::write_piece(std::span<const char> piece) {
     // More than the server announced is no file of its: stop before the disk fills.
     if (expected_end_ && downloaded_ + piece.size() > *expected_end_) {
         return fail("服务器发送的数据超过了宣布的文件大小 " + std::to_string(*expected_end_) +
                     " 字节");
+    }
+    // Bytes past the span a partial reply names are of no place in the file.
+    if (span_end_ && downloaded_ + piece.size() > *span_end_) {
+        return fail("服务器发送的数据超过了它所声明的范围 " +
+                    reply_->head().content_range.value_or(""));
     }
     auto written = file_.write_all(piece.data(), piece.size());
     if (!written) return fail(written.error());
@@ -135,10 +163,11 @@ Result<std::optional<WorkerOutcome>> Transfer::on_read_error(const std::string& 
     return reconnect();
 }
 
-Result<void> Transfer::start_over() {
+Result<void> Transfer::start_over(bool same_version) {
     if (auto cut = file_.truncate(); !cut) return fail(cut.error());
     downloaded_ = 0;
     meter_.restart(run_.services.clock->now(), 0);
+    if (same_version) return {};
     expected_end_.reset();
     run_.record.total_size = 0;
     run_.describe_file({.url = run_.record.url});
@@ -146,6 +175,7 @@ Result<void> Transfer::start_over() {
 }
 
 void Transfer::learn_from(const ReplyHead& head) {
+    span_end_ = span_end(head);
     DownloadRecord described = run_.file_record;
     if (auto whole = whole_size(head, downloaded_)) {
         expected_end_ = whole;
@@ -154,10 +184,9 @@ void Transfer::learn_from(const ReplyHead& head) {
     }
     if (!described.etag) described.etag = head.etag;
     if (!described.last_modified) described.last_modified = head.last_modified;
-    const bool changed = !(described == run_.file_record);
     run_.describe_file(std::move(described));
     // A file begun anew has a record of its own at once, should the program end now.
-    if (changed && downloaded_ == 0) (void)run_.write_file_record();
+    if (downloaded_ == 0) (void)run_.write_file_record();
 }
 
 Result<std::optional<WorkerOutcome>> Transfer::reconnect() {
@@ -183,18 +212,21 @@ Result<std::optional<WorkerOutcome>> Transfer::reconnect() {
             failure = sent.error.message;
         } else {
             const ReplyHead& head = sent.reply->head();
-            switch (fit_reply(head, downloaded_, run_.file_record)) {
+            const ReplyFit fit = fit_reply(head, downloaded_, run_.file_record);
+            switch (fit) {
                 case ReplyFit::AlreadyComplete:
                     return std::optional{finish_already_complete(run_, downloaded_)};
                 case ReplyFit::OtherVersion:
-                    // Its bytes would join two versions: the file starts over, from this
-                    // server's whole file.
-                    run_.log("服务器上的文件已改变，从头开始下载");
-                    if (auto cut = start_over(); !cut) return fail(cut.error());
+                case ReplyFit::NotItsBytes:
+                    // Its bytes would join two versions, or be no bytes of the file: the file
+                    // starts over, from this server's whole file.
+                    run_.log(start_over_line(fit));
+                    if (auto cut = start_over(false); !cut) return fail(cut.error());
                     at_once = true;
                     continue;
                 case ReplyFit::StartOver:
-                    if (auto cut = start_over(); !cut) return fail(cut.error());
+                    if (auto cut = start_over(same_version(run_.file_record, head)); !cut)
+                        return fail(cut.error());
                     [[fallthrough]];
                 case ReplyFit::Append: {
                     run_.log("重新连接成功，继续下载");

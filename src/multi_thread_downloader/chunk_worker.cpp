@@ -108,7 +108,8 @@ class Attempt {
 
     // Only the range asked for is written: a 206 whose Content-Range is exactly that range of
     // the file the download began with, or a 200 (the whole file) when the chunk is the whole
-    // file. A reply of another size or other validators is of another version of the file.
+    // file, in the file's own bytes (no encoding of them, a 206 no longer or shorter than its
+    // range). A reply of another size or other validators is of another version of the file.
     bool accept(const ResponseHead& head) {
         if (head.status < 200 || head.status > 299) {
             set_problem("分块下载失败，状态码: " + status_text(head.status));
@@ -117,6 +118,8 @@ class Attempt {
         // libcurl would take whatever comes before the connection closes for the body.
         if (auto unreadable = net::unreadable_content_length(head))
             return write_problem(net::unreadable_length_text(*unreadable));
+        if (auto coding = net::content_coding(head))
+            return write_problem("分块响应带有内容编码: " + *coding);
         const net::Validators version = net::validators_of(head);
         const bool whole_file = chunk_.start == 0 && chunk_.end + 1 == input_.total_size;
         if (head.status == 206) {
@@ -124,6 +127,10 @@ class Attempt {
             const auto range = value ? parse_content_range(*value) : std::nullopt;
             if (!range || range->first != position() || range->last != chunk_.end)
                 return write_problem("分块响应范围不符: " + (value ? *value : std::string("无")));
+            const std::optional<std::uint64_t> length = net::content_length(head);
+            if (length && *length != range->last - range->first + 1)
+                return write_problem("分块响应长度 " + std::to_string(*length) +
+                                     " 与范围不符: " + *value);
             if (range->complete_length && *range->complete_length != input_.total_size)
                 return another_version("文件大小 " + std::to_string(*range->complete_length));
             if (net::names_another_version(input_.version, version))

@@ -75,6 +75,12 @@ std::string unreadable_length_text(const std::string& value) {
     return "invalid Content-Length: " + value;
 }
 
+std::optional<std::string> content_coding(const ResponseHead& head) {
+    std::optional<std::string> value = single_field(head, "content-encoding");
+    if (!value || value->empty() || util::ascii_iequals(*value, "identity")) return std::nullopt;
+    return value;
+}
+
 std::optional<ContentRange> content_range(const ResponseHead& head) {
     const std::optional<std::string> value = single_field(head, "content-range");
     return value ? parse_content_range(*value) : std::nullopt;

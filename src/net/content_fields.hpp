@@ -50,4 +50,9 @@ std::optional<std::string> unreadable_content_length(const ResponseHead& head);
 // The text a client's error gives for such a reply.
 std::string unreadable_length_text(const std::string& value);
 
+// The Content-Encoding of a head whose body is an encoding of the file's bytes (gzip, br, ...):
+// null when it sends none, an empty one or "identity" (in any case). The clients ask for no
+// encoding, so a range of such a body is no range of the file.
+std::optional<std::string> content_coding(const ResponseHead& head);
+
 }  // namespace quorin::net

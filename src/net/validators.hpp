@@ -23,8 +23,10 @@ Validators validators_of(const ResponseHead& head);
 // nothing when it has neither (If-Range cannot carry a weak ETag).
 std::optional<std::string> if_range_value(const Validators& version);
 
-// True when `reply` names another version than `known`: an ETag (weak or strong) or a date that
-// both give and that differ. A reply that gives neither names no other version.
+// True when `reply` names another version than `known`. A strong ETag names one version
+// exactly, on every server that sends it: where `known` has one, only the reply's ETag can name
+// another (mirrors of one file may differ in their dates). Otherwise an ETag or a date that
+// both give and that differ does. A reply that gives neither names no other version.
 bool names_another_version(const Validators& known, const Validators& reply);
 
 }  // namespace quorin::net

@@ -47,6 +47,8 @@ TEST(ReplyFit, OnlyAReplyThatContinuesTheFileIsAppended) {
         ReplyFit fit;
         DownloadRecord on_disk{};  // the version of the bytes on disk
         std::optional<std::string> etag{};
+        std::optional<std::uint64_t> length{};
+        std::optional<std::string> encoding{};
     };
     const DownloadRecord sized{.url = "", .total_size = 200};
     const DownloadRecord tagged{.url = "", .etag = "\"a\""};
@@ -80,31 +82,53 @@ TEST(ReplyFit, OnlyAReplyThatContinuesTheFileIsAppended) {
         {206, "bytes 0-9/10", 0, ReplyFit::Append, tagged, "\"b\""},  // nothing on disk yet
         {416, "bytes */100", 100, ReplyFit::OtherVersion, tagged, "\"b\""},
         {416, "bytes */100", 100, ReplyFit::OtherVersion, sized},
+        // Bytes that are not the span's own: an encoding of them, or a body of another length.
+        {206, "bytes 100-199/200", 100, ReplyFit::Append, {}, {}, 100},
+        {206, "bytes 100-199/200", 100, ReplyFit::NotItsBytes, {}, {}, 99},
+        {206, "bytes 100-199/200", 100, ReplyFit::NotItsBytes, {}, {}, 101},
+        {206, "bytes 0-9/10", 0, ReplyFit::Mismatch, {}, {}, 9},  // no range to start over from
+        {206, "bytes 100-199/200", 100, ReplyFit::NotItsBytes, {}, {}, 100, "gzip"},
+        {206, "bytes 0-9/10", 0, ReplyFit::Mismatch, {}, {}, 10, "gzip"},
+        {200, std::nullopt, 100, ReplyFit::NotItsBytes, {}, {}, 200, "gzip"},
+        {200, std::nullopt, 0, ReplyFit::Append, {}, {}, 200, "gzip"},  // kept as sent
     };
     for (const auto& c : cases) {
-        ReplyHead head{.status = c.status, .content_range = c.range, .etag = c.etag};
+        ReplyHead head{.status = c.status,
+                       .content_length = c.length,
+                       .content_range = c.range,
+                       .content_encoding = c.encoding,
+                       .etag = c.etag};
         EXPECT_EQ(fit_reply(head, c.offset, c.on_disk), c.fit)
-            << c.status << " " << c.range.value_or("-") << " " << c.etag.value_or("-");
+            << c.status << " " << c.range.value_or("-") << " " << c.etag.value_or("-") << " "
+            << c.length.value_or(0) << " " << c.encoding.value_or("-");
     }
 }
 
-TEST(ReplyFit, TheWholeSizeOfAPartialReplyCountsTheBytesBeforeIt) {
-    EXPECT_EQ(whole_size(
-                  {.status = 206, .content_length = 50, .content_range = "bytes 100-149/150"}, 100),
-              150u);
-    EXPECT_EQ(
-        whole_size({.status = 206, .content_length = 50, .content_range = "bytes 100-149/*"}, 100),
-        150u);
-    EXPECT_EQ(
-        whole_size({.status = 206, .content_length = std::nullopt, .content_range = std::nullopt},
-                   100),
-        std::nullopt);
-    EXPECT_EQ(whole_size({.status = 200, .content_length = 150, .content_range = std::nullopt}, 0),
-              150u);
-    EXPECT_EQ(
-        whole_size({.status = 200, .content_length = std::nullopt, .content_range = std::nullopt},
-                   0),
-        std::nullopt);
+TEST(ReplyFit, OnlyAWholeFilesSizeIsTakenForTheFilesSize) {
+    struct Case {
+        int status;
+        std::optional<std::uint64_t> length;
+        std::optional<std::string> range;
+        std::uint64_t offset;
+        std::optional<std::uint64_t> whole;
+        std::optional<std::uint64_t> span_end;
+    };
+    const Case cases[] = {
+        {206, 50, "bytes 100-149/150", 100, 150, 150},
+        {206, 50, "bytes 100-149/*", 100, std::nullopt, 150},  // a span, not the file
+        {206, 100, "bytes 0-99/1000", 0, std::nullopt, 100},   // asked for none
+        {206, 100, "bytes 0-99/*", 0, std::nullopt, 100},
+        {206, std::nullopt, std::nullopt, 100, std::nullopt, std::nullopt},
+        {200, 150, std::nullopt, 0, 150, std::nullopt},
+        {200, std::nullopt, std::nullopt, 0, std::nullopt, std::nullopt},
+        {200, 150, "bytes 0-9/10", 100, 150, std::nullopt},  // a 200 is no span
+    };
+    for (const auto& c : cases) {
+        const ReplyHead head{
+            .status = c.status, .content_length = c.length, .content_range = c.range};
+        EXPECT_EQ(whole_size(head, c.offset), c.whole) << c.status << " " << c.range.value_or("-");
+        EXPECT_EQ(span_end(head), c.span_end) << c.status << " " << c.range.value_or("-");
+    }
 }
 
 }  // namespace

@@ -1,12 +1,14 @@
 // A multi-thread download completes only as one whole version of the server's file: every
-// range names the version the download began with, and a reply from another version, or one
-// whose length cannot be read, is never written as a part of it.
+// range names the version the download began with, and a reply from another version, one
+// whose length cannot be read, or one that carries other bytes than the range it names, is
+// never written as a part of it.
 #include <gtest/gtest.h>
 
 #include <ostream>
 
 #include "download_fixture.hpp"
 #include "multi_thread_downloader/download_job.hpp"
+#include "support/answers_in_turn.hpp"
 #include "support/manual_clock.hpp"
 
 namespace quorin::multi_thread_downloader {
@@ -76,6 +78,52 @@ TEST_F(DownloadTest, ARangeWhoseLengthCannotBeReadIsNotTaken) {
     EXPECT_EQ(result.error(), "部分分块下载失败");
     EXPECT_TRUE(app.events->named(kCompletedEvent).empty());
 }
+
+// The first GET gets `first`, every later one the file as an honest server sends it.
+struct FirstAnswerCase {
+    const char* name;
+    test::Route file;  // the HEAD's and the honest answer
+    test::Answer first;
+};
+
+void PrintTo(const FirstAnswerCase& c, std::ostream* out) { *out << c.name; }
+
+class FirstAnswers : public DownloadTest, public ::testing::WithParamInterface<FirstAnswerCase> {};
+
+TEST_P(FirstAnswers, CompleteWithTheFilesOwnBytes) {
+    const FirstAnswerCase& c = GetParam();
+    server.route("/f", test::answers_in_turn(c.file, {c.first, test::always(c.file)}));
+    const std::string target = (folder / "f.bin").string();
+
+    const Result<void> result = download(
+        downloader_with(kTwoRanges, std::make_shared<test::ManualClock>(1s)), "/f", target);
+    ASSERT_TRUE(result.ok()) << result.error();
+    EXPECT_EQ(testing::file_sha256(target), test::pattern_sha256(kSeed, kSize));
+}
+
+test::Route mirror(const char* date) {
+    test::Route route = test::Route::generated(kSize, kSeed);
+    route.headers.add("ETag", "\"same\"");
+    route.headers.add("Last-Modified", date);
+    return route;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FirstAnswers,
+    ::testing::Values(
+        FirstAnswerCase{"AGzipEncodedRange", test::Route::generated(kSize, kSeed),
+                        test::range_carrying(test::Body::filled(98'304, 'z'), kSize, "gzip")},
+        FirstAnswerCase{"AGzipEncodedRangeOfTheRangesLength", test::Route::generated(kSize, kSeed),
+                        test::range_carrying(test::Body::filled(2 * kMiB, 'z'), kSize, "gzip")},
+        FirstAnswerCase{"ARangeWhoseLengthIsNotItsSpans", test::Route::generated(kSize, kSeed),
+                        test::range_carrying(test::Body::filled(kMiB, 'z'), kSize)},
+        // A strong ETag names the version whatever the date of the mirror that answers.
+        FirstAnswerCase{"MirrorsWithOneStrongETagAndDatesOfTheirOwn",
+                        mirror("Mon, 01 Jan 2024 00:00:00 GMT"),
+                        test::always(mirror("Tue, 02 Jan 2024 00:00:00 GMT"))}),
+    [](const ::testing::TestParamInfo<FirstAnswerCase>& info) {
+        return std::string(info.param.name);
+    });
 
 }  // namespace
 }  // namespace quorin::multi_thread_downloader
