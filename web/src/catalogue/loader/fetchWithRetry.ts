@@ -9,6 +9,9 @@ const wait = (ms: number) => new Promise<void>((resolve) => window.setTimeout(re
 async function fetchOnce(url: string): Promise<RemoteJsonResponse> {
   const body: unknown = await fetchRemoteJson(url);
   if (typeof body !== 'string') throw new Error('响应不是文本');
+  // The answer of a catalogue of megabytes has already held the page's thread for a while (the
+  // bridge reads it as a script, then as JSON): the page answers once before it parses again.
+  await wait(0);
   return remoteJsonResponse(body, parseCatalogueText(body));
 }
 

@@ -34,16 +34,22 @@ const BUILD_TEXT_KEYS = ['url', 'filename', 'size'] as const;
 const longerThan = (value: unknown, length: number) => typeof value === 'string' && value.length > length;
 const longText = (value: unknown) => longerThan(value, MAX_TEXT_LENGTH);
 
-/** Platform and architecture keys are shown as labels, so they count as texts too. */
+/**
+ * Platform and architecture keys are shown as labels, so they count as texts too. Counted key
+ * by key: an app of a million platforms is given up after its first thousand, where listing its
+ * entries first would cost more than all the rest of the check.
+ */
 function downloadsPastBounds(downloads: JsonObject): boolean {
   let entries = 0;
-  for (const [platform, builds] of Object.entries(downloads)) {
+  for (const platform in downloads) {
     entries += 1;
     if (entries > MAX_DOWNLOAD_ENTRIES || longText(platform)) return true;
+    const builds = downloads[platform];
     if (!isObject(builds)) continue;
-    for (const [architecture, build] of Object.entries(builds)) {
+    for (const architecture in builds) {
       entries += 1;
       if (entries > MAX_DOWNLOAD_ENTRIES || longText(architecture)) return true;
+      const build = builds[architecture];
       if (isObject(build) && BUILD_TEXT_KEYS.some((key) => longText(build[key]))) return true;
     }
   }

@@ -4,6 +4,7 @@ import '../../../i18n/translator';
 import i18next from 'i18next';
 import type { AppDownloads, AppDownloadState, CatalogApp, DownloadController } from '../../../shared/appContracts';
 import { CatalogView } from '../CatalogView';
+import { DRAW_SLICE } from '../useDrawnCount';
 
 function makeController(): DownloadController {
   return {
@@ -229,5 +230,39 @@ describe('drawing', () => {
     });
     draw([app]);
     expect(screen.getByTestId('catalog-error').textContent).toContain('重试');
+  });
+});
+
+describe('a catalogue of more apps than one slice', () => {
+  const many = (prefix: string) =>
+    Array.from({ length: DRAW_SLICE * 2 + 1 }, (_, i): CatalogApp => ({ id: `${prefix}${i}`, name: `${prefix} ${i}`, price: 0 }));
+  const cards = () => [...document.querySelectorAll<HTMLElement>('[data-testid="app-card"]')];
+  const names = () => cards().map((card) => card.querySelector('.app-name')!.textContent);
+  // Each slice is added in a task of its own, the next one timed once the slice is drawn.
+  const drawEverySlice = () => {
+    while (vi.getTimerCount() > 0) act(() => vi.runOnlyPendingTimers());
+  };
+  beforeEach(() => vi.useFakeTimers());
+  afterEach(() => vi.useRealTimers());
+
+  it('draws every app in its order, a slice at a time, and a search hides the later slices too', () => {
+    const apps = many('app');
+    const view = draw(apps);
+    expect(cards()).toHaveLength(DRAW_SLICE);
+    view.redraw({ displayedApps: apps.filter((_, i) => i % 2 === 0) });
+    drawEverySlice();
+    expect(names()).toEqual(apps.map((one) => one.name));
+    expect(cards().map((card) => card.hidden)).toEqual(apps.map((_, i) => i % 2 === 1));
+  });
+
+  it('draws a list given while the one before is still being drawn from its first slice, and only that list', () => {
+    const view = draw(many('old'));
+    act(() => vi.runOnlyPendingTimers());
+    expect(cards()).toHaveLength(2 * DRAW_SLICE);
+    const next = many('new');
+    view.redraw({ apps: next, displayedApps: next });
+    expect(names()).toEqual(next.slice(0, DRAW_SLICE).map((one) => one.name));
+    drawEverySlice();
+    expect(names()).toEqual(next.map((one) => one.name));
   });
 });
