@@ -111,10 +111,14 @@ async function pollPage(program, script, done, limitMs, counts = () => true) {
 // Until the page has started, an answer waits for the web process and the document: the
 // program's start, not the catalogue's.
 const STARTED = "return document.readyState === 'complete' && document.getElementById('root')?.childElementCount > 0";
-const DRAWN = `
+// The catalogue is drawn once the grid (or the empty state) stands and no card has been added
+// for a second: the views add the cards of a large catalogue in slices.
+const CARDS = `
   if (document.body.textContent.includes('准备页面...')) return null;
   if (!document.querySelector('[data-testid="app-grid"], [data-testid="empty-state"]')) return null;
-  return [...document.querySelectorAll('[data-testid="app-card"] .app-name')].map((name) => name.textContent);`;
+  return document.querySelectorAll('[data-testid="app-card"]').length;`;
+const NAMES = `return [...document.querySelectorAll('[data-testid="app-card"] .app-name')].map((name) => name.textContent)`;
+const STILL_MS = 1000;
 const LIMIT_MS = 180_000;
 
 // A click on the app's card until its page is drawn (its heading shown, then two frames).
@@ -153,11 +157,20 @@ async function measure(name, make) {
     await program.driver.manage().setTimeouts({ script: LIMIT_MS });
     const start = await pollPage(program, STARTED, (started) => started, LIMIT_MS, (started) => started);
     const started = Date.now();
-    const loading = await pollPage(program, DRAWN, (shown) => Array.isArray(shown), LIMIT_MS);
-    const drawnMs = Date.now() - started;
+    let last = { count: null, at: Date.now() };
+    const loading = await pollPage(
+      program,
+      CARDS,
+      (count) => {
+        if (count !== last.count) last = { count, at: Date.now() };
+        return count !== null && Date.now() - last.at >= STILL_MS;
+      },
+      LIMIT_MS,
+    );
+    const drawnMs = last.at - started;
     const settle = Date.now() + 3000;
     const after = await pollPage(program, 'return 1', () => Date.now() > settle, LIMIT_MS);
-    const shown = loading.answer ?? [];
+    const shown = await program.driver.executeScript(NAMES);
     const result = {
       name,
       megabytes: Math.round(text.length / 1e5) / 10,
