@@ -1,4 +1,5 @@
 import { commandErrorText, fetchRemoteJson } from '../../platform/coreCommands';
+import { nextTask } from '../../shared/nextTask';
 import { remoteJsonResponse, type RemoteJsonResponse } from '../remoteJsonResponse';
 import { parseCatalogueText, SourceTooLargeError } from '../sources/catalogueText';
 
@@ -11,7 +12,7 @@ async function fetchOnce(url: string): Promise<RemoteJsonResponse> {
   if (typeof body !== 'string') throw new Error('响应不是文本');
   // The answer of a catalogue of megabytes has already held the page's thread for a while (the
   // bridge reads it as a script, then as JSON): the page answers once before it parses again.
-  await wait(0);
+  await nextTask();
   return remoteJsonResponse(body, parseCatalogueText(body));
 }
 

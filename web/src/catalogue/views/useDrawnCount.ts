@@ -1,4 +1,5 @@
 import { useEffect, useState } from 'react';
+import { nextTask } from '../../shared/nextTask';
 
 /** The cards or rows added to the document in one task. */
 export const DRAW_SLICE = 500;
@@ -14,8 +15,13 @@ export function useDrawnCount(apps: readonly unknown[]): number {
   const count = Math.min(apps.length, drawn.apps === apps ? drawn.count : DRAW_SLICE);
   useEffect(() => {
     if (count >= apps.length) return;
-    const timer = window.setTimeout(() => setDrawn({ apps, count: count + DRAW_SLICE }), 0);
-    return () => window.clearTimeout(timer);
+    let current = true;
+    void nextTask().then(() => {
+      if (current) setDrawn({ apps, count: count + DRAW_SLICE });
+    });
+    return () => {
+      current = false;
+    };
   }, [apps, count]);
   return count;
 }

@@ -1,5 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { installFakeBridge, type FakeBridge } from '../../../platform/__tests__/fakeBridge';
+import { nextTask } from '../../../shared/nextTask';
 import { loadAllApps, loadDefaultSource, MAX_APPS_PER_SOURCE } from '../catalogLoader';
 import { DEFAULT_SOURCE_URL } from '../defaultSource';
 import { MAX_DOWNLOAD_ENTRIES, MAX_PICTURE_ADDRESS_LENGTH, MAX_TEXT_LENGTH } from '../recordBounds';
@@ -22,6 +23,17 @@ function serve(answers: Record<string, Answer>): void {
 }
 
 const fetched = () => bridge.calls.map((call) => call.args.url);
+
+/** With fake timers: runs the waits between tries until `loading` ends; an answer is parsed a task later. */
+async function finished<T>(loading: Promise<T>): Promise<T> {
+  let done = false;
+  void loading.finally(() => (done = true));
+  while (!done) {
+    await vi.runAllTimersAsync();
+    await nextTask();
+  }
+  return loading;
+}
 const ids = (apps: { id: unknown }[]) => apps.map((app) => app.id);
 
 function storeSources(...sources: object[]): void {
@@ -167,8 +179,7 @@ describe('loadAllApps: what it survives', () => {
     vi.useFakeTimers();
     serve({ [DEFAULT_SOURCE_URL]: catalogue({ id: 'd', name: 'D' }), [B]: '{"apps": []}' });
     const loading = loadAllApps();
-    await vi.runAllTimersAsync();
-    expect(ids(await loading)).toEqual(['d']);
+    expect(ids(await finished(loading))).toEqual(['d']);
     expect(console.error).toHaveBeenCalledWith('从 down 获取数据失败:', '请求失败(3次重试后): 请求失败: Connection refused');
     expect(console.error).toHaveBeenCalledWith('从 object 获取的数据不是数组:', { apps: [] });
   });
@@ -268,8 +279,7 @@ describe('loadDefaultSource and its retries', () => {
       [A]: catalogue({ id: 'u', name: 'U' }),
     });
     const loading = loadAllApps();
-    await vi.runAllTimersAsync();
-    expect(ids(await loading)).toEqual(['u']);
+    expect(ids(await finished(loading))).toEqual(['u']);
     expect(times.map((time) => time - times[0])).toEqual([0, 1000, 3000]);
     expect(fetched()).toEqual([DEFAULT_SOURCE_URL, DEFAULT_SOURCE_URL, DEFAULT_SOURCE_URL, A]);
     expect(console.error).toHaveBeenCalledWith('从默认软件源获取数据失败:', '请求失败(3次重试后): 请求失败: timed out');
@@ -280,8 +290,7 @@ describe('loadDefaultSource and its retries', () => {
     const bodies = ['<html>', catalogue({ id: 1, name: 'one' })];
     serve({ [DEFAULT_SOURCE_URL]: () => Promise.resolve(bodies.shift()!) });
     const loading = loadDefaultSource();
-    await vi.runAllTimersAsync();
-    expect(ids(await loading)).toEqual([1]);
+    expect(ids(await finished(loading))).toEqual([1]);
     expect(console.error).toHaveBeenCalledWith('fetchWithRetry 尝试 1/3 失败:', expect.any(SyntaxError));
   });
 

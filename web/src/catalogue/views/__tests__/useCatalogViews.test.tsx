@@ -4,6 +4,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import '../../../i18n/translator';
 import { installFakeBridge, type FakeBridge } from '../../../platform/__tests__/fakeBridge';
 import type { AppDownloads, CatalogApp, CatalogViews, DownloadController } from '../../../shared/appContracts';
+import { nextTask } from '../../../shared/nextTask';
 import { DEFAULT_SOURCE_URL } from '../../loader/defaultSource';
 import { useCatalogViews } from '../useCatalogViews';
 
@@ -42,8 +43,8 @@ function Harness({ category }: { category: string }) {
 }
 
 const shown = () => views.displayedApps.map((app) => app.id);
-// The loader parses a fetched catalogue a task after its answer: a timer of 0 ms.
-const settle = () => act(() => vi.advanceTimersByTimeAsync(0));
+// The loader parses a fetched catalogue a task after its answer.
+const settle = () => act(() => nextTask());
 let bridge: FakeBridge;
 
 /** Each catalogue fetch waits for the test to answer it: the n-th function settles fetch n. */
