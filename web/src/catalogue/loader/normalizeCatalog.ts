@@ -2,8 +2,8 @@
 // picked, so each element is checked on its own: elements that are not objects, and records past
 // the bounds of recordBounds.ts, are dropped, the texts the views render are made text,
 // addresses and pictures of the wrong type are left out, and the record keeps every other key as
-// it came. `id` and `price` are never changed: only the
-// number 0 is free, and the number 1 and the text "1" stay what they are.
+// it came. `id` and `price` are never changed: only the number 0 is free, and the number 1 and
+// the text "1" stay what they are.
 import type { CatalogApp, CatalogSourceTag, DownloadVariant, DownloadVariants } from '../../shared/appContracts';
 import { isHttpAddress } from '../../shared/webAddress';
 import { isObject, type JsonObject } from './jsonObject';
