@@ -23,13 +23,8 @@ const only = process.argv.slice(3);
 const ADDRESS = 'http://127.0.0.1:9/files/app.exe';
 const app = (id, fields = {}) => ({ id, name: `应用 ${id}`, description: '一个普通的应用。', developer: '澜岳工作室', price: 0, downloadUrl: ADDRESS, ...fields });
 const words = (length) => 'a plain sentence of an ordinary app description, '.repeat(Math.ceil(length / 50)).slice(0, length);
-const platforms = (count, builds = 1) =>
-  Object.fromEntries(
-    Array.from({ length: count }, (_, p) => [
-      `p${p}`,
-      Object.fromEntries(Array.from({ length: builds }, (_, b) => [`b${b}`, { url: 'http://a/' }])),
-    ]),
-  );
+// `count` platforms of one build each.
+const platforms = (count) => Object.fromEntries(Array.from({ length: count }, (_, p) => [`p${p}`, { b0: { url: 'http://a/' } }]));
 
 // Each case: the catalogue, and the name of the app whose page is opened (the heavy one, or,
 // where the catalogue is many ordinary apps, the last).
