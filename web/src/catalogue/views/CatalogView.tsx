@@ -6,7 +6,6 @@ import { AppListRow } from './AppListRow';
 import { CatalogErrorBoundary } from './CatalogErrorBoundary';
 import { elementKeys } from './catalogFilter';
 import { AppGrid, AppList } from './CatalogView.styles';
-import { useDrawnCount } from './useDrawnCount';
 
 interface CatalogViewProps {
   layout: 'grid' | 'list';
@@ -22,7 +21,7 @@ interface CatalogViewProps {
 
 /** Hides the container's elements of the apps not in `shown` (none without a search). */
 function setHiddenFlags(container: HTMLElement | null, apps: CatalogApp[], shown: Set<CatalogApp> | null): void {
-  // The container holds one element per app drawn so far, in the apps' order.
+  // The container holds exactly one element per app, in the apps' order.
   const items = container?.children;
   if (!items) return;
   apps.forEach((app, index) => {
@@ -33,11 +32,11 @@ function setHiddenFlags(container: HTMLElement | null, apps: CatalogApp[], shown
 }
 
 /**
- * Every app, as cards or rows, added in slices (useDrawnCount). Each card is given its own
- * download and action state, so a progress update of one download draws only that app's card
- * again. A search hides the cards it does not show instead of taking them down, so typing and
- * clearing the box never builds the whole list anew; it sets their `hidden` flags itself, before
- * the browser paints, so no card is drawn again for a search either.
+ * Every app at once, as cards or rows. Each card is given its own download and action state, so
+ * a progress update of one download draws only that app's card again. A search hides the cards
+ * it does not show instead of taking them down, so typing and clearing the box never builds the
+ * whole list anew; it sets their `hidden` flags itself, before the browser paints, so no card is
+ * drawn again for a search either.
  */
 export function CatalogView({ layout, apps, displayedApps, theme, openDropdownId, downloads, onSelect }: CatalogViewProps) {
   const { t } = useTranslation();
@@ -51,11 +50,10 @@ export function CatalogView({ layout, apps, displayedApps, theme, openDropdownId
     container.current = element;
     setHiddenFlags(element, latest.current.apps, latest.current.shown);
   }, []);
-  const drawnCount = useDrawnCount(apps);
-  useLayoutEffect(() => setHiddenFlags(container.current, apps, shown), [apps, shown, drawnCount]);
+  useLayoutEffect(() => setHiddenFlags(container.current, apps, shown), [apps, shown]);
   const { controller, downloadStates, appActionStates } = downloads;
   const Item = layout === 'grid' ? AppCard : AppListRow;
-  const items = apps.slice(0, drawnCount).map((app, index) => {
+  const items = apps.map((app, index) => {
     const key = appKey(app);
     return (
       <Item

@@ -4,8 +4,6 @@ import '../../../i18n/translator';
 import i18next from 'i18next';
 import type { AppDownloads, AppDownloadState, CatalogApp, DownloadController } from '../../../shared/appContracts';
 import { CatalogView } from '../CatalogView';
-import { DRAW_SLICE } from '../useDrawnCount';
-import { nextTask } from '../../../shared/nextTask';
 
 function makeController(): DownloadController {
   return {
@@ -231,35 +229,5 @@ describe('drawing', () => {
     });
     draw([app]);
     expect(screen.getByTestId('catalog-error').textContent).toContain('重试');
-  });
-});
-
-describe('a catalogue of more apps than one slice', () => {
-  const many = (prefix: string, count: number) =>
-    Array.from({ length: count }, (_, i): CatalogApp => ({ id: `${prefix}${i}`, name: `${prefix} ${i}`, price: 0 }));
-  const cards = () => [...document.querySelectorAll<HTMLElement>('[data-testid="app-card"]')];
-  const names = () => cards().map((card) => card.querySelector('.app-name')!.textContent);
-  // Each slice is added in a task of its own, after the one before it is drawn.
-  const drawSlices = async (count: number) => {
-    for (let slice = 0; slice < count; slice += 1) await act(() => nextTask());
-  };
-
-  it('draws every app in its order, a slice at a time, and a search hides the later slices too', async () => {
-    const apps = many('app', DRAW_SLICE + 2);
-    const view = draw(apps);
-    expect(cards()).toHaveLength(DRAW_SLICE);
-    view.redraw({ displayedApps: apps.filter((_, i) => i % 2 === 0) });
-    await drawSlices(1);
-    expect(names()).toEqual(apps.map((one) => one.name));
-    expect(cards().map((card) => card.hidden)).toEqual(apps.map((_, i) => i % 2 === 1));
-  });
-
-  it('draws a list given while the one before is still being drawn from its first slice, and only that list', async () => {
-    const view = draw(many('old', DRAW_SLICE + 1));
-    const next = many('new', DRAW_SLICE + 1);
-    view.redraw({ apps: next, displayedApps: next });
-    expect(names()).toEqual(next.slice(0, DRAW_SLICE).map((one) => one.name));
-    await drawSlices(2);
-    expect(names()).toEqual(next.map((one) => one.name));
   });
 });
