@@ -2,7 +2,22 @@
 # The catalogue views with 1,000 apps in chromium: first render, the loader's merge of five
 # sources, a keystroke to its results, and which cards a progress update draws again.
 # Goals: ≤ 150 ms, ≤ 50 ms, ≤ 50 ms beyond the debounce, one card.
+# Then catalogues no real source holds, as the default catalogue of the real program
+# (bench/catalogue/records.mjs): the window answers a script within 1 s at every moment while
+# one loads, and the page of its heaviest app shown opens within 2 s.
+#   bench/catalogue-views.sh [runs] [views|records] [case words...]
 set -euo pipefail
 source "$(dirname "$0")/../scripts/lib.sh"
-(cd "$ROOT/web" && npx vite build --logLevel warn)
-node "$ROOT/bench/catalogue/measure.mjs" "${1:-5}"
+runs="${1:-5}"
+part="${2:-all}"
+if [ "$part" = all ] || [ "$part" = views ]; then
+    (cd "$ROOT/web" && npx vite build --logLevel warn)
+    node "$ROOT/bench/catalogue/measure.mjs" "$runs"
+fi
+if [ "$part" = all ] || [ "$part" = records ]; then
+    [ -x "$BUILD_DIR/quorin" ] || { echo "missing $BUILD_DIR/quorin: build first" >&2; exit 1; }
+    # A case can take minutes on a program that draws such a record.
+    export QUORIN_E2E_FILE_MINUTES=60
+    dbus-run-session -- xvfb-run -a -s "-screen 0 1600x900x24 -noreset" \
+        node "$ROOT/bench/catalogue/records.mjs" "${1:-1}" "${@:3}"
+fi

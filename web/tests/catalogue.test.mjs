@@ -337,3 +337,49 @@ describe('a hostile catalogue', () => {
     });
   });
 });
+
+describe('records past the bounds of a record', () => {
+  // The bounds the README names: 65,536 characters of text in a field, 1,048,576 of a picture
+  // address, 1,000 platforms and builds under `downloads`.
+  const TEXT = 65536;
+  const PICTURE = 1048576;
+  const ENTRIES = 1000;
+  const ICON_START = `data:image/svg+xml,${encodeURIComponent('<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 8 8"><rect width="8" height="8" fill="#5e60ce"/><!--')}`;
+  const ICON_END = encodeURIComponent('--></svg>');
+  const icon = (length) => ICON_START + 'x'.repeat(length - ICON_START.length - ICON_END.length) + ICON_END;
+  // One platform of `entries - 1` builds.
+  const builds = (entries) => ({
+    windows: Object.fromEntries(
+      Array.from({ length: entries - 1 }, (_, b) => [`b${b}`, { url: `http://127.0.0.1:9/${b}.exe`, filename: `${b}.exe`, size: '1 MB' }]),
+    ),
+  });
+  const app = (id, name, fields) => ({ id, name, description: '普通的介绍', price: 0, downloadUrl: 'http://127.0.0.1:9/a.exe', ...fields });
+
+  it('shows a record at each bound whole, and drops and reports one past it', async () => {
+    const catalogue = JSON.stringify([
+      app('text-past', '文字超限', { description: 'x'.repeat(TEXT + 1) }),
+      app('text-at', '文字在上限', { description: 'x'.repeat(TEXT) }),
+      app('picture-past', '图片超限', { icon: icon(PICTURE + 1) }),
+      app('picture-at', '图片在上限', { icon: icon(PICTURE) }),
+      app('builds-past', '版本超限', { downloads: builds(ENTRIES + 1) }),
+      app('builds-at', '版本在上限', { downloads: builds(ENTRIES) }),
+    ]);
+    await withCatalogue({ catalogue }, async (page) => {
+      await page.getByTestId('app-grid').waitFor();
+      assert.deepEqual(await names(page), ['文字在上限', '图片在上限', '版本在上限']);
+      assert.ok(
+        page.consoleWarnings.some((text) => text.startsWith('忽略了 默认软件源 中 3 个超出记录上限的应用记录')),
+        JSON.stringify(page.consoleWarnings),
+      );
+      assert.equal(await card(page, '文字在上限').locator('.app-description').evaluate((el) => el.textContent.length), TEXT);
+      const shownIcon = card(page, '图片在上限').locator('img');
+      assert.equal(await shownIcon.evaluate((img) => img.getAttribute('src').length), PICTURE);
+      await page.waitForFunction((img) => img.complete && img.naturalWidth > 0, await shownIcon.elementHandle());
+
+      await card(page, '版本在上限').locator('.app-name').click();
+      await page.getByTestId('app-detail').waitFor();
+      assert.equal(await page.getByTestId('architecture-tile').count(), ENTRIES - 1);
+      assert.deepEqual(pageErrors(page), []);
+    });
+  });
+});

@@ -38,14 +38,17 @@ export async function launchBrowser() {
 /**
  * A page in `context` with the bridge double (and the OS facts `os`, by default this machine's
  * kind) and, optionally, a browser language. Requests to anything but the loopback server are
- * refused, so nothing leaves the machine. Console errors are collected in `page.consoleErrors`.
+ * refused, so nothing leaves the machine. Console errors are collected in `page.consoleErrors`,
+ * warnings in `page.consoleWarnings`.
  * The page loads its catalogue as it starts: an empty one, unless `answers` names another.
  */
 export async function openPage(context, { baseUrl, answers = {}, os, languages, before } = {}) {
   const page = await context.newPage();
   page.consoleErrors = [];
+  page.consoleWarnings = [];
   page.on('console', (message) => {
     if (message.type() === 'error') page.consoleErrors.push(message.text());
+    if (message.type() === 'warning') page.consoleWarnings.push(message.text());
   });
   page.on('pageerror', (error) => page.consoleErrors.push(String(error)));
   await page.route('**/*', (route) => {

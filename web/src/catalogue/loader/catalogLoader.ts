@@ -7,6 +7,7 @@ import { readAppSources, readBlobSources, type AppSource, type BlobSource, type 
 import { DEFAULT_SOURCE_NAME, DEFAULT_SOURCE_URL } from './defaultSource';
 import { fetchWithRetry } from './fetchWithRetry';
 import { normalizeCatalog, type NormalizedCatalog } from './normalizeCatalog';
+import { MAX_DOWNLOAD_ENTRIES, MAX_PICTURE_ADDRESS_LENGTH, MAX_TEXT_LENGTH } from './recordBounds';
 import { sourceFetchAddress } from './sourceAddress';
 
 const TRIES = 3;
@@ -22,6 +23,13 @@ const messageOf = (error: unknown) => (error instanceof Error ? error.message : 
 
 function reportDropped(catalog: NormalizedCatalog, sourceName: string): void {
   if (catalog.dropped > 0) console.warn(`忽略了 ${sourceName} 中 ${catalog.dropped} 个不是对象的应用记录`);
+  if (catalog.pastBounds > 0) {
+    console.warn(
+      `忽略了 ${sourceName} 中 ${catalog.pastBounds} 个超出记录上限的应用记录` +
+        `（文字最多 ${MAX_TEXT_LENGTH} 个字符，图片地址最多 ${MAX_PICTURE_ADDRESS_LENGTH} 个字符，` +
+        `平台与版本最多 ${MAX_DOWNLOAD_ENTRIES} 个）`,
+    );
+  }
   if (catalog.overLimit > 0) {
     console.warn(`忽略了 ${sourceName} 中超出上限 ${MAX_APPS_PER_SOURCE} 个的 ${catalog.overLimit} 个应用记录`);
   }

@@ -1,4 +1,5 @@
 import { commandErrorText, fetchRemoteJson } from '../../platform/coreCommands';
+import { nextTask } from '../../shared/nextTask';
 import { remoteJsonResponse, type RemoteJsonResponse } from '../remoteJsonResponse';
 import { parseCatalogueText, SourceTooLargeError } from '../sources/catalogueText';
 
@@ -9,6 +10,9 @@ const wait = (ms: number) => new Promise<void>((resolve) => window.setTimeout(re
 async function fetchOnce(url: string): Promise<RemoteJsonResponse> {
   const body: unknown = await fetchRemoteJson(url);
   if (typeof body !== 'string') throw new Error('响应不是文本');
+  // The answer of a catalogue of megabytes has already held the page's thread for a while (the
+  // bridge reads it as a script, then as JSON): the page answers once before it parses again.
+  await nextTask();
   return remoteJsonResponse(body, parseCatalogueText(body));
 }
 

@@ -1,15 +1,13 @@
 // A catalogue as the views may rely on it. Catalogues come from servers and files the user
-// picked, so each element is checked on its own: elements that are not objects are dropped, the
-// texts the views render are made text, addresses and pictures of the wrong type are left out,
-// and the record keeps every other key as it came. `id` and `price` are never changed: only the
-// number 0 is free, and the number 1 and the text "1" stay what they are.
+// picked, so each element is checked on its own: elements that are not objects, and records past
+// the bounds of recordBounds.ts, are dropped, the texts the views render are made text,
+// addresses and pictures of the wrong type are left out, and the record keeps every other key as
+// it came. `id` and `price` are never changed: only the number 0 is free, and the number 1 and
+// the text "1" stay what they are.
 import type { CatalogApp, CatalogSourceTag, DownloadVariant, DownloadVariants } from '../../shared/appContracts';
 import { isHttpAddress } from '../../shared/webAddress';
-
-type JsonObject = Record<string, unknown>;
-
-const isObject = (value: unknown): value is JsonObject =>
-  typeof value === 'object' && value !== null && !Array.isArray(value);
+import { isObject, type JsonObject } from './jsonObject';
+import { isPastRecordBounds } from './recordBounds';
 
 /** A text as it is, a number or boolean as its text, anything else nothing. */
 function asText(value: unknown): string | undefined {
@@ -82,6 +80,8 @@ export interface NormalizedCatalog {
   apps: CatalogApp[];
   /** Elements left out because they are not objects. */
   dropped: number;
+  /** Records left out because they are past the bounds of a record. */
+  pastBounds: number;
   /** Apps left out because `maxApps` were taken before them. */
   overLimit: number;
 }
@@ -98,11 +98,13 @@ export function normalizeCatalog(
   if (!Array.isArray(value)) return null;
   const apps: CatalogApp[] = [];
   let dropped = 0;
+  let pastBounds = 0;
   let overLimit = 0;
   for (const element of value) {
     if (!isObject(element)) dropped += 1;
     else if (apps.length >= maxApps) overLimit += 1;
+    else if (isPastRecordBounds(element)) pastBounds += 1;
     else apps.push(toCatalogApp(element, source));
   }
-  return { apps, dropped, overLimit };
+  return { apps, dropped, pastBounds, overLimit };
 }

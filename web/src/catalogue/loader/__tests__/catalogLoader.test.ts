@@ -1,7 +1,9 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { installFakeBridge, type FakeBridge } from '../../../platform/__tests__/fakeBridge';
+import { nextTask } from '../../../shared/nextTask';
 import { loadAllApps, loadDefaultSource, MAX_APPS_PER_SOURCE } from '../catalogLoader';
 import { DEFAULT_SOURCE_URL } from '../defaultSource';
+import { MAX_DOWNLOAD_ENTRIES, MAX_PICTURE_ADDRESS_LENGTH, MAX_TEXT_LENGTH } from '../recordBounds';
 
 // What the fake core answers per address: a body text, a rejection (an Error's message as the
 // core's text), or a function for answers that arrive later.
@@ -21,6 +23,17 @@ function serve(answers: Record<string, Answer>): void {
 }
 
 const fetched = () => bridge.calls.map((call) => call.args.url);
+
+/** With fake timers: runs the waits between tries until `loading` ends; an answer is parsed a task later. */
+async function finished<T>(loading: Promise<T>): Promise<T> {
+  let done = false;
+  void loading.finally(() => (done = true));
+  while (!done) {
+    await vi.runAllTimersAsync();
+    await nextTask();
+  }
+  return loading;
+}
 const ids = (apps: { id: unknown }[]) => apps.map((app) => app.id);
 
 function storeSources(...sources: object[]): void {
@@ -166,8 +179,7 @@ describe('loadAllApps: what it survives', () => {
     vi.useFakeTimers();
     serve({ [DEFAULT_SOURCE_URL]: catalogue({ id: 'd', name: 'D' }), [B]: '{"apps": []}' });
     const loading = loadAllApps();
-    await vi.runAllTimersAsync();
-    expect(ids(await loading)).toEqual(['d']);
+    expect(ids(await finished(loading))).toEqual(['d']);
     expect(console.error).toHaveBeenCalledWith('从 down 获取数据失败:', '请求失败(3次重试后): 请求失败: Connection refused');
     expect(console.error).toHaveBeenCalledWith('从 object 获取的数据不是数组:', { apps: [] });
   });
@@ -201,6 +213,59 @@ describe('loadAllApps: what a catalogue may cost', () => {
   });
 });
 
+describe('loadAllApps: records past the bounds of a record', () => {
+  const x = (length: number) => 'x'.repeat(length);
+  const address = (length: number) => `http://127.0.0.1/${x(length - 'http://127.0.0.1/'.length)}`;
+  const picture = (length: number) => `data:image/png;base64,${x(length - 'data:image/png;base64,'.length)}`;
+  const build = (fields: object) => ({ downloads: { windows: { x64: { url: 'http://127.0.0.1/a.exe', ...fields } } } });
+  // `size` platforms, the first holding `builds` builds and the others none.
+  const platforms = (size: number, builds = 0) => ({
+    downloads: Object.fromEntries(
+      Array.from({ length: size }, (_, p) => [`p${p}`, p === 0 ? Object.fromEntries(Array.from({ length: builds }, (_, b) => [`b${b}`, {}])) : {}]),
+    ),
+  });
+
+  // The fields of a record of `size` (at its bound: kept; one more: dropped).
+  it.each<[string, (size: number) => object, number]>([
+    ['name', (size) => ({ name: x(size) }), MAX_TEXT_LENGTH],
+    ['description', (size) => ({ description: x(size) }), MAX_TEXT_LENGTH],
+    ['developer', (size) => ({ developer: x(size) }), MAX_TEXT_LENGTH],
+    ['version', (size) => ({ version: x(size) }), MAX_TEXT_LENGTH],
+    ['category', (size) => ({ category: x(size) }), MAX_TEXT_LENGTH],
+    ['filename', (size) => ({ filename: x(size) }), MAX_TEXT_LENGTH],
+    ['a text price', (size) => ({ price: x(size) }), MAX_TEXT_LENGTH],
+    ['a text id', (size) => ({ id: x(size) }), MAX_TEXT_LENGTH],
+    ['iconBgColor', (size) => ({ iconBgColor: x(size) }), MAX_TEXT_LENGTH],
+    ['directDownloadPath', (size) => ({ directDownloadPath: x(size) }), MAX_TEXT_LENGTH],
+    ['downloadUrl', (size) => ({ downloadUrl: address(size) }), MAX_TEXT_LENGTH],
+    ['originalDownloadUrl', (size) => ({ originalDownloadUrl: address(size) }), MAX_TEXT_LENGTH],
+    ["a build's address", (size) => build({ url: address(size) }), MAX_TEXT_LENGTH],
+    ["a build's file name", (size) => build({ filename: x(size) }), MAX_TEXT_LENGTH],
+    ["a build's size", (size) => build({ size: x(size) }), MAX_TEXT_LENGTH],
+    ['a platform key', (size) => ({ downloads: { [x(size)]: {} } }), MAX_TEXT_LENGTH],
+    ['an architecture key', (size) => ({ downloads: { linux: { [x(size)]: {} } } }), MAX_TEXT_LENGTH],
+    ['a system requirement', (size) => ({ systemRequirements: { linux: x(size) } }), MAX_TEXT_LENGTH],
+    ['icon', (size) => ({ icon: picture(size) }), MAX_PICTURE_ADDRESS_LENGTH],
+    ['screenshot', (size) => ({ screenshot: picture(size) }), MAX_PICTURE_ADDRESS_LENGTH],
+    ['platforms', (size) => platforms(size), MAX_DOWNLOAD_ENTRIES],
+    ['platforms and builds', (size) => platforms(size - 500, 500), MAX_DOWNLOAD_ENTRIES],
+  ])('%s: a record at the bound is kept whole, one past it dropped and reported', async (_name, fields, bound) => {
+    storeSources({ name: 'user', url: A });
+    const under = { id: 'under', name: 'Under', ...fields(bound) };
+    const past = { id: 'past', name: 'Past', ...fields(bound + 1) };
+    serve({ [DEFAULT_SOURCE_URL]: catalogue(past, under, { id: 'plain', name: 'Plain' }), [A]: catalogue(past) });
+    const apps = await loadAllApps();
+    expect(apps).toHaveLength(2);
+    const { source, ...kept } = apps[0];
+    expect(kept).toEqual(under);
+    expect(source?.name).toBe('默认软件源');
+    expect(apps[1].name).toBe('Plain');
+    for (const name of ['默认软件源', 'user']) {
+      expect(console.warn).toHaveBeenCalledWith(expect.stringMatching(new RegExp(`^忽略了 ${name} 中 1 个超出记录上限的应用记录`)));
+    }
+  });
+});
+
 describe('loadDefaultSource and its retries', () => {
   it('tries three times, 1000 ms then 2000 ms apart, and the user sources load afterwards', async () => {
     storeSources({ name: 'user', url: A });
@@ -214,8 +279,7 @@ describe('loadDefaultSource and its retries', () => {
       [A]: catalogue({ id: 'u', name: 'U' }),
     });
     const loading = loadAllApps();
-    await vi.runAllTimersAsync();
-    expect(ids(await loading)).toEqual(['u']);
+    expect(ids(await finished(loading))).toEqual(['u']);
     expect(times.map((time) => time - times[0])).toEqual([0, 1000, 3000]);
     expect(fetched()).toEqual([DEFAULT_SOURCE_URL, DEFAULT_SOURCE_URL, DEFAULT_SOURCE_URL, A]);
     expect(console.error).toHaveBeenCalledWith('从默认软件源获取数据失败:', '请求失败(3次重试后): 请求失败: timed out');
@@ -226,8 +290,7 @@ describe('loadDefaultSource and its retries', () => {
     const bodies = ['<html>', catalogue({ id: 1, name: 'one' })];
     serve({ [DEFAULT_SOURCE_URL]: () => Promise.resolve(bodies.shift()!) });
     const loading = loadDefaultSource();
-    await vi.runAllTimersAsync();
-    expect(ids(await loading)).toEqual([1]);
+    expect(ids(await finished(loading))).toEqual([1]);
     expect(console.error).toHaveBeenCalledWith('fetchWithRetry 尝试 1/3 失败:', expect.any(SyntaxError));
   });
 

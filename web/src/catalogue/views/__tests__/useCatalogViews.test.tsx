@@ -4,6 +4,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import '../../../i18n/translator';
 import { installFakeBridge, type FakeBridge } from '../../../platform/__tests__/fakeBridge';
 import type { AppDownloads, CatalogApp, CatalogViews, DownloadController } from '../../../shared/appContracts';
+import { nextTask } from '../../../shared/nextTask';
 import { DEFAULT_SOURCE_URL } from '../../loader/defaultSource';
 import { useCatalogViews } from '../useCatalogViews';
 
@@ -42,6 +43,8 @@ function Harness({ category }: { category: string }) {
 }
 
 const shown = () => views.displayedApps.map((app) => app.id);
+// The loader parses a fetched catalogue a task after its answer.
+const settle = () => act(() => nextTask());
 let bridge: FakeBridge;
 
 /** Each catalogue fetch waits for the test to answer it: the n-th function settles fetch n. */
@@ -52,7 +55,7 @@ function deferFetches(): ((body: unknown[]) => Promise<void>)[] {
       new Promise<string>((resolve) => {
         pending.push(async (body) => {
           resolve(JSON.stringify(body));
-          await act(async () => {});
+          await settle();
         });
       }),
   });
@@ -72,7 +75,7 @@ afterEach(() => {
 async function startWith(category = 'dev-tools') {
   installFakeBridge({ fetch_remote_json: () => JSON.stringify(CATALOGUE) });
   const view = render(<Harness category={category} />);
-  await act(async () => {});
+  await settle();
   return view;
 }
 
@@ -93,7 +96,7 @@ describe('the start-up load', () => {
   it('lists "Software" with a capital S only under all apps', async () => {
     installFakeBridge({ fetch_remote_json: () => JSON.stringify([{ id: 1, name: 'Caps', category: 'Software' }]) });
     const view = render(<Harness category="dev-tools" />);
-    await act(async () => {});
+    await settle();
     expect(shown()).toEqual([1]);
     view.rerender(<Harness category="software" />);
     expect(shown()).toEqual([]);
@@ -162,6 +165,7 @@ describe('reloads', () => {
     expect(calls()).toBe(before);
     await act(async () => void window.dispatchEvent(new StorageEvent('storage', { key: 'blobSources' })));
     expect(calls()).toBe(before + 1);
+    await settle();
     act(() => vi.runAllTimers());
     expect(views.searchTerm).toBe('paint');
     expect(shown()).toHaveLength(4);
@@ -171,6 +175,7 @@ describe('reloads', () => {
     const view = await startWith('sources');
     expect(shown()).toHaveLength(4);
     await act(async () => views.reloadApps());
+    await settle();
     expect(shown()).toEqual([]);
     view.rerender(<Harness category="software" />);
     expect(shown()).toEqual(['paint', 'notes']);

@@ -1,0 +1,200 @@
+// Catalogues that no real source holds, as the default catalogue of the real program (WebKitGTK,
+// driven through WebKitWebDriver, the catalogue served by our loopback test server). For each:
+//   - the longest a script sent to the page waits for its answer, from the page's start (its
+//     document loaded and drawn into) until 3 s after the catalogue is drawn (goal ≤ 1,000 ms);
+//     the answers before the page's start wait for the program's start-up and are shown apart,
+//   - the time from the page's start until the catalogue is drawn,
+//   - the time from a click on the heaviest app the catalogue shows until its page is drawn, and
+//     the longest answer meanwhile (goal ≤ 2,000 ms),
+//   - the web process's resident memory at its highest.
+//   dbus-run-session -- xvfb-run -a node bench/catalogue/records.mjs [runs] [case...]
+// (bench/catalogue-views.sh runs it so). QUORIN_E2E_BINARY names another program to measure.
+import { spawn } from 'node:child_process';
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { createInterface } from 'node:readline';
+
+import { Program, buildDir } from '../../tests/e2e/support/program.js';
+
+const runs = Number(process.argv[2] ?? 1);
+const only = process.argv.slice(3);
+
+const ADDRESS = 'http://127.0.0.1:9/files/app.exe';
+const app = (id, fields = {}) => ({ id, name: `应用 ${id}`, description: '一个普通的应用。', developer: '澜岳工作室', price: 0, downloadUrl: ADDRESS, ...fields });
+const words = (length) => 'a plain sentence of an ordinary app description, '.repeat(Math.ceil(length / 50)).slice(0, length);
+// `count` platforms of one build each.
+const platforms = (count) => Object.fromEntries(Array.from({ length: count }, (_, p) => [`p${p}`, { b0: { url: 'http://a/' } }]));
+
+// Each case: the catalogue, and the name of the app whose page is opened (the heavy one, or,
+// where the catalogue is many ordinary apps, the last).
+const CASES = {
+  'two ordinary apps, for comparison': () => ({
+    apps: [app('plain', { name: '普通应用' }), app('other', { name: '另一个应用' })],
+    open: '普通应用',
+  }),
+  'two apps, one with a 9.5 MB description without a blank': () => ({
+    apps: [app('heavy', { name: '超长介绍', description: 'x'.repeat(9_500_000) }), app('light', { name: '普通应用' })],
+    open: '超长介绍',
+  }),
+  'one app with 250,000 platforms': () => ({
+    apps: [app('builds', { name: '许多平台', downloads: platforms(250_000) }), app('light', { name: '普通应用' })],
+    open: '许多平台',
+  }),
+  'two apps, one with a 1 MB description without a blank': () => ({
+    apps: [app('heavy', { name: '长介绍', description: 'x'.repeat(1_000_000) }), app('light', { name: '普通应用' })],
+    open: '长介绍',
+  }),
+  '5,000 apps with 1.9 KB descriptions': () => ({
+    apps: Array.from({ length: 5000 }, (_, i) => app(`a${i}`, { name: `应用 ${i}`, description: words(1900) })),
+    open: '应用 4999',
+  }),
+  'two apps, one with a 65,536-character description without a blank': () => ({
+    apps: [app('heavy', { name: '边界介绍', description: 'x'.repeat(65_536) }), app('light', { name: '普通应用' })],
+    open: '边界介绍',
+  }),
+  'one app with 1,000 platforms and builds (500 platforms of one build)': () => ({
+    apps: [app('builds', { name: '边界平台', downloads: platforms(500) }), app('light', { name: '普通应用' })],
+    open: '边界平台',
+  }),
+};
+
+async function startServer(root) {
+  const server = spawn(join(buildDir, 'quorin-test-server'), ['--root', root], { stdio: ['ignore', 'pipe', 'inherit'] });
+  const { value: line } = await createInterface({ input: server.stdout })[Symbol.asyncIterator]().next();
+  return { server, origin: `http://127.0.0.1:${Number(line)}` };
+}
+
+function descendants(pid) {
+  let children = [];
+  try {
+    children = readFileSync(`/proc/${pid}/task/${pid}/children`, 'utf8').trim().split(/\s+/).filter(Boolean).map(Number);
+  } catch {
+    // gone
+  }
+  return children.flatMap((child) => [child, ...descendants(child)]);
+}
+
+function webProcessMiB(program) {
+  let kib = 0;
+  for (const pid of descendants(program.driverProcess.pid)) {
+    try {
+      if (readFileSync(`/proc/${pid}/comm`, 'utf8').trim() !== 'WebKitWebProces') continue;
+      kib += Number(readFileSync(`/proc/${pid}/status`, 'utf8').match(/^VmRSS:\s+(\d+)/m)[1]);
+    } catch {
+      // gone meanwhile
+    }
+  }
+  return Math.round(kib / 1024);
+}
+
+// Sends `script` again and again until `done(answer)` holds; the longest wait for an answer
+// (only of the answers `counts` takes).
+async function pollPage(program, script, done, limitMs, counts = () => true) {
+  const end = Date.now() + limitMs;
+  let longest = 0;
+  for (;;) {
+    const sent = Date.now();
+    const answer = await program.driver.executeScript(script);
+    if (counts(answer)) longest = Math.max(longest, Date.now() - sent);
+    if (done(answer)) return { longest, answer };
+    if (Date.now() > end) return { longest, answer, timedOut: true };
+    await new Promise((resolve) => setTimeout(resolve, 20));
+  }
+}
+
+// Until the page has started, an answer waits for the web process and the document: the
+// program's start, not the catalogue's.
+const STARTED = "return document.readyState === 'complete' && document.getElementById('root')?.childElementCount > 0";
+// The catalogue is drawn once the grid (or the empty state) stands and no card has been added
+// for a second: the views add the cards of a large catalogue in slices.
+const CARDS = `
+  if (document.body.textContent.includes('准备页面...')) return null;
+  if (!document.querySelector('[data-testid="app-grid"], [data-testid="empty-state"]')) return null;
+  return document.querySelectorAll('[data-testid="app-card"]').length;`;
+const NAMES = `return [...document.querySelectorAll('[data-testid="app-card"] .app-name')].map((name) => name.textContent)`;
+const STILL_MS = 1000;
+const LIMIT_MS = 180_000;
+
+// A click on the app's card until its page is drawn (its heading shown, then two frames).
+async function openPage(program, name) {
+  const clicked = Date.now();
+  try {
+    await program.driver.executeScript(
+      `[...document.querySelectorAll('[data-testid="app-card"]')].find((card) => card.querySelector('.app-name').textContent === arguments[0]).click();
+       return true;`,
+      name,
+    );
+    const opened = await pollPage(
+      program,
+      `return document.querySelector('[data-testid="app-detail"] h2')?.textContent ?? null`,
+      (heading) => heading === name,
+      LIMIT_MS,
+    );
+    await program.driver.executeAsyncScript('const done = arguments[0]; requestAnimationFrame(() => requestAnimationFrame(() => done(true)));');
+    return { pageOpenMs: Date.now() - clicked, longestAnswerWhileOpeningMs: opened.longest };
+  } catch (error) {
+    return { pageOpenMs: `failed after ${Date.now() - clicked} ms: ${String(error).split('\n')[0]}` };
+  }
+}
+
+async function measure(name, make) {
+  const { apps, open } = make();
+  const root = mkdtempSync(join(tmpdir(), 'quorin-records-'));
+  mkdirSync(join(root, 'store'));
+  const text = JSON.stringify(apps);
+  writeFileSync(join(root, 'store', 'app.json'), text);
+  const { server, origin } = await startServer(root);
+  const program = await Program.launch({ updateServer: origin });
+  let peak = 0;
+  const sampler = setInterval(() => (peak = Math.max(peak, webProcessMiB(program))), 250);
+  try {
+    await program.driver.manage().setTimeouts({ script: LIMIT_MS });
+    const start = await pollPage(program, STARTED, (started) => started, LIMIT_MS, (started) => started);
+    const started = Date.now();
+    let last = { count: null, at: Date.now() };
+    const loading = await pollPage(
+      program,
+      CARDS,
+      (count) => {
+        if (count !== last.count) last = { count, at: Date.now() };
+        return count !== null && Date.now() - last.at >= STILL_MS;
+      },
+      LIMIT_MS,
+    );
+    const drawnMs = last.at - started;
+    const settle = Date.now() + 3000;
+    const after = await pollPage(program, 'return 1', () => Date.now() > settle, LIMIT_MS);
+    const shown = await program.driver.executeScript(NAMES);
+    const result = {
+      name,
+      megabytes: Math.round(text.length / 1e5) / 10,
+      shown: shown.length,
+      drawnMs,
+      longestAnswerMs: Math.max(loading.longest, after.longest),
+      longestAnswerByPhaseMs: { pageStart: start.longest, drawing: loading.longest, after: after.longest },
+      ...(loading.timedOut ? { timedOut: true } : {}),
+    };
+    if (shown.includes(open)) {
+      Object.assign(result, await openPage(program, open));
+    } else {
+      result.pageOpenMs = `"${open}" is not shown`;
+    }
+    result.webProcessPeakMiB = Math.max(peak, webProcessMiB(program));
+    return result;
+  } finally {
+    clearInterval(sampler);
+    await program.quit();
+    server.kill();
+    rmSync(root, { recursive: true, force: true });
+  }
+}
+
+console.log(`load average ${readFileSync('/proc/loadavg', 'utf8').split(' ').slice(0, 3).join(' ')}`);
+for (const [name, make] of Object.entries(CASES)) {
+  if (only.length > 0 && !only.some((word) => name.includes(word))) continue;
+  for (let run = 0; run < runs; run++) console.log(JSON.stringify(await measure(name, make)));
+}
+
+console.log(`load average ${readFileSync('/proc/loadavg', 'utf8').split(' ').slice(0, 3).join(' ')}`);
+console.log('goals: longest answer ≤ 1000 ms in every case; the page of the heaviest app shown open within 2000 ms');
