@@ -5,7 +5,7 @@ import { join } from 'node:path';
 import { createInterface } from 'node:readline';
 import { promisify } from 'node:util';
 
-import { buildDir, newHome } from './program.js';
+import { Program, buildDir, newHome } from './program.js';
 
 const run = promisify(execFile);
 
@@ -28,11 +28,18 @@ export async function startAccessibilityBus(home) {
   return { address, stop: () => process.kill(-bus.pid, 'SIGTERM') };
 }
 
-// A home and the program's environment with its accessibility bridge on, on a bus of its own.
-export async function accessibleStart() {
+// The program on a home of its own, its accessibility bridge on, on a bus of its own, its page
+// loaded. `close` quits it, then stops the bus.
+export async function launchAccessible() {
   const home = newHome();
   const bus = await startAccessibilityBus(home);
-  return { home, bus, env: { NO_AT_BRIDGE: '0', AT_SPI_BUS_ADDRESS: bus.address } };
+  const program = await Program.launch({ home, env: { NO_AT_BRIDGE: '0', AT_SPI_BUS_ADDRESS: bus.address } });
+  await program.pageLoaded();
+  const close = async () => {
+    await program.quit();
+    bus.stop();
+  };
+  return { program, close };
 }
 
 // The shown parts of every open dialog: [{ dialog (its name: a message box's is its kind, as

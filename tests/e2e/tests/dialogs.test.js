@@ -2,23 +2,17 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
 
-import { accessibleStart, dialogParts } from '../support/accessibility.js';
-import { Program, waitFor } from '../support/program.js';
+import { dialogParts, launchAccessible } from '../support/accessibility.js';
+import { waitFor } from '../support/program.js';
 
 describe('window.confirm', () => {
   let program;
-  let accessibilityBus;
+  let close;
   before(async () => {
     // The accessibility bridge on, so that the box's buttons can be read from outside.
-    const start = await accessibleStart();
-    accessibilityBus = start.bus;
-    program = await Program.launch({ home: start.home, env: start.env });
-    await program.pageLoaded();
+    ({ program, close } = await launchAccessible());
   });
-  after(async () => {
-    await program.quit();
-    accessibilityBus.stop();
-  });
+  after(() => close());
 
   // Opens the box from the page; the answer is a promise of what the page got.
   function ask() {

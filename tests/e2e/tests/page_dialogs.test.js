@@ -3,27 +3,21 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
 
-import { accessibleStart, dialogParts } from '../support/accessibility.js';
-import { Program, waitFor } from '../support/program.js';
+import { dialogParts, launchAccessible } from '../support/accessibility.js';
+import { waitFor } from '../support/program.js';
 
 const TITLE = '澜岳应用下载助手';
 
 describe("the page's own prompt, confirm and alert", () => {
   let program;
-  let accessibilityBus;
+  let close;
   let mainWindow;
   before(async () => {
     // The accessibility bridge on, so that the boxes' parts can be read from outside.
-    const start = await accessibleStart();
-    accessibilityBus = start.bus;
-    program = await Program.launch({ home: start.home, env: start.env });
-    await program.pageLoaded();
+    ({ program, close } = await launchAccessible());
     mainWindow = await program.windowId();
   });
-  after(async () => {
-    await program.quit();
-    accessibilityBus.stop();
-  });
+  after(() => close());
 
   // Asks in the page without waiting for the answer: the page's script stands still while the
   // box is open, so the answer is read once the box has gone. The top frame's confirm and alert

@@ -4,7 +4,7 @@ import { after, before, describe, it } from 'node:test';
 import { writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 
-import { accessibleStart, dialogParts } from '../support/accessibility.js';
+import { dialogParts, launchAccessible } from '../support/accessibility.js';
 import { Program, buildDir, sleep, waitFor } from '../support/program.js';
 
 describe('the window', () => {
@@ -65,18 +65,12 @@ describe('the window', () => {
 
 describe('two close requests in a row', () => {
   let program;
-  let accessibilityBus;
+  let close;
   before(async () => {
     // The accessibility bridge on, so that the boxes' parts can be read from outside.
-    const start = await accessibleStart();
-    accessibilityBus = start.bus;
-    program = await Program.launch({ home: start.home, env: start.env });
-    await program.pageLoaded();
+    ({ program, close } = await launchAccessible());
   });
-  after(async () => {
-    await program.quit();
-    accessibilityBus.stop();
-  });
+  after(() => close());
 
   async function twoBoxes() {
     await program.requestClose();
