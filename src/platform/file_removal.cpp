@@ -17,7 +17,7 @@ namespace {
 
 // A name beside `path` that no download and no other program has reason to use:
 // ".quorin-removing-" and 16 random letters and digits. A name that is taken all the same is
-// refused by the move, never replaced.
+// refused by the move, never replaced (where no move can refuse, one found taken is passed over).
 std::string private_name(const std::string& path) {
     static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     std::mt19937_64 random{std::random_device{}()};
@@ -48,8 +48,8 @@ int link_back(const std::string& moved, const std::string& path) {
     return 0;
 }
 
-// The error when the file cannot go back to `path` (something else took the name meanwhile):
-// it names where the file is now, so that it is not lost from sight.
+// The error when the file cannot go back to `path` (something else took the name meanwhile, or
+// the file system makes no links): it names where the file is now, so that it is not lost.
 Error stranded(const std::string& moved, const std::string& path, int error) {
     return fail("无法放回 " + path + " (" + std::strerror(error) + ")，文件现位于: " + moved);
 }
