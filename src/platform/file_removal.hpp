@@ -4,6 +4,11 @@
 // (a rename replaces or swaps files in one step). So the file is first moved out of its name to
 // a private one in the same folder, which no other program is told of, looked at there, and
 // then deleted, or put back under its name when it is not the one meant.
+//
+// Some file systems cannot move a file without replacing what stands at the new name (several
+// network and FUSE ones). There the file is looked at under its own name first and left there
+// when it is not the one meant; one that is meant still moves to a private name, where it is
+// looked at again and deleted. A file that goes back goes by a second link, never over another.
 #include <functional>
 #include <string>
 
@@ -11,14 +16,17 @@
 
 namespace quorin::platform {
 
-// Asked once the file has left `path`: whether the file now at `moved` (the private name) is
-// the one to delete. It must look at what stands at `moved` itself, never follow a link there.
-using IsMeant = std::function<bool(const std::string& moved)>;
+// Whether the file now at `name` is the one to delete: asked once the file has left `path` for
+// its private name, and, where the file system cannot move it without replacing, first of
+// `path` itself. It must look at what stands at `name` itself, never follow a link there.
+using IsMeant = std::function<bool(const std::string& name)>;
 
 // Deletes what stands at `path` when `is_meant` says so: true when it was deleted, false when
 // nothing stood there or it was not the one meant (it is then back at `path`). Fails with the
 // system's text when the file cannot be moved or deleted (it then stays at `path`), or cannot
-// be put back because something else took `path` meanwhile (the error names where it is).
+// be put back because something else took `path` meanwhile, or the file system that cannot
+// move without replacing makes no second link either (the error names where it is).
+// Where the file system cannot move without replacing, it logs so, one line a call.
 Result<bool> remove_file_if(const std::string& path, const IsMeant& is_meant);
 
 }  // namespace quorin::platform

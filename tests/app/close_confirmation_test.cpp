@@ -21,14 +21,15 @@ namespace {
 using namespace std::chrono_literals;
 using quorin::shell::WindowEvent;
 
-// A host whose boxes stand until the test answers them.
+// A host whose boxes stand until the test answers them, or dismisses those it left standing.
 class HeldBoxes : public quorin::testing::HeadlessHost {
   public:
     int show_message_dialog(const quorin::shell::MessageDialog&) override {
         std::unique_lock lock(mutex_);
         ++shown_;
         changed_.notify_all();
-        changed_.wait(lock, [&] { return !answers_.empty(); });
+        changed_.wait(lock, [&] { return !answers_.empty() || dismissing_; });
+        if (answers_.empty()) return -1;
         const int answer = answers_.front();
         answers_.pop_front();
         return answer;
@@ -46,12 +47,26 @@ class HeldBoxes : public quorin::testing::HeadlessHost {
         std::lock_guard lock(mutex_);
         return shown_;
     }
+    // Every box without an answer, standing or still to come, is closed without a choice.
+    void dismiss_the_rest() {
+        std::lock_guard lock(mutex_);
+        dismissing_ = true;
+        changed_.notify_all();
+    }
 
   private:
     std::mutex mutex_;
     std::condition_variable changed_;
     int shown_ = 0;
     std::deque<int> answers_;  // each taken by one standing box
+    bool dismissing_ = false;
+};
+
+// Dismisses the boxes a test leaves standing as it ends, however it ends: a failed test then
+// ends at once, not when ctest stops it, still waiting for its dialogs' threads.
+struct DismissedAtTheEnd {
+    HeldBoxes& boxes;
+    ~DismissedAtTheEnd() { boxes.dismiss_the_rest(); }
 };
 
 template <class Host>
@@ -118,8 +133,9 @@ TEST(CloseConfirmation, OtherWindowEventsAreLeftToTheShell) {
 
 TEST(CloseConfirmation, EachCloseRequestAsksOnItsOwnAndTheCommandPoolStaysFree) {
     App<HeldBoxes> app;
+    const DismissedAtTheEnd dismissed{*app.host};
     for (int click = 0; click < 2; ++click) EXPECT_TRUE(app.send());
-    ASSERT_TRUE(app.host->wait_until_shown(2));
+    ASSERT_TRUE(app.host->wait_until_shown(2)) << app.host->shown() << " of 2 boxes shown";
 
     // The pool's only thread still runs commands while both boxes wait for the user.
     std::promise<void> ran;
