@@ -1,7 +1,8 @@
 // A multi-thread download completes only as one whole version of the server's file: every
 // range names the version the download began with, and a reply from another version, one
 // whose length cannot be read, or one that carries other bytes than the range it names, is
-// never written as a part of it.
+// never written as a part of it, while a short span of the range is; and the size of an
+// encoded body is never taken for the file's.
 #include <gtest/gtest.h>
 
 #include <algorithm>
