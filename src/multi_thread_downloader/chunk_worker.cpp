@@ -17,7 +17,8 @@ namespace {
 
 constexpr std::size_t kWriteBlock = 8192;
 
-enum class AttemptEnd { Completed, Stopped, Failed, FileChanged };
+// Progress: the reply was a short span of the chunk's rest, all of it written.
+enum class AttemptEnd { Completed, Progress, Stopped, Failed, FileChanged };
 
 // Takes at most one message without waiting; only Pause and Cancel stop, and the round given
 // up.
@@ -61,7 +62,8 @@ ChunkInfo* find(ChunkList& list, std::uint64_t index) {
     return found == list.chunks.end() ? nullptr : &*found;
 }
 
-// One GET of the rest of a chunk, its body written at the chunk's offset.
+// One GET of the rest of a chunk, its body written at the chunk's offset. The reply may carry
+// all of the rest or a span of its start.
 class Attempt {
   public:
     Attempt(ChunkWorkerInput& input, HttpSession& session, ChunkInfo& chunk)
@@ -89,12 +91,13 @@ class Attempt {
             input_.log(util::LogStream::Out, *problem_);
             return file_changed_ ? AttemptEnd::FileChanged : AttemptEnd::Failed;
         }
-        return AttemptEnd::Completed;
+        return chunk_.downloaded == chunk_.length() ? AttemptEnd::Completed : AttemptEnd::Progress;
     }
 
   private:
     std::uint64_t position() const { return chunk_.start + chunk_.downloaded; }
-    std::uint64_t room() const { return chunk_.length() - chunk_.downloaded - buffer_.size(); }
+    // What the reply may still carry: up to the last byte it names.
+    std::uint64_t room() const { return reply_last_ + 1 - position() - buffer_.size(); }
 
     void set_problem(std::string line) { problem_ = std::move(line); }
     bool write_problem(const std::string& what) {
@@ -106,10 +109,11 @@ class Attempt {
         return write_problem("服务器上的文件已改变: " + what);
     }
 
-    // Only the range asked for is written: a 206 whose Content-Range is exactly that range of
-    // the file the download began with, or a 200 (the whole file) when the chunk is the whole
-    // file, in the file's own bytes (no encoding of them, a 206 no longer or shorter than its
-    // range). A reply of another size or other validators is of another version of the file.
+    // Only the range asked for is written: a 206 whose Content-Range starts where the range
+    // does and ends at its end or before it (a short span, which a server may send) in the file
+    // the download began with, or a 200 (the whole file) when the chunk is the whole file, in
+    // the file's own bytes (no encoding of them, no more or fewer than the Content-Range names).
+    // A reply of another size or other validators is of another version of the file.
     bool accept(const ResponseHead& head) {
         if (head.status < 200 || head.status > 299) {
             set_problem("分块下载失败，状态码: " + status_text(head.status));
@@ -125,7 +129,7 @@ class Attempt {
         if (head.status == 206) {
             const std::optional<std::string> value = net::single_field(head, "content-range");
             const auto range = value ? parse_content_range(*value) : std::nullopt;
-            if (!range || range->first != position() || range->last != chunk_.end)
+            if (!range || range->first != position() || range->last > chunk_.end)
                 return write_problem("分块响应范围不符: " + (value ? *value : std::string("无")));
             const std::optional<std::uint64_t> length = net::content_length(head);
             if (length && *length != range->last - range->first + 1)
@@ -135,11 +139,13 @@ class Attempt {
                 return another_version("文件大小 " + std::to_string(*range->complete_length));
             if (net::names_another_version(input_.version, version))
                 return another_version(version.etag.value_or(version.last_modified.value_or("")));
+            reply_last_ = range->last;
         } else if (head.status == 200 && whole_file) {
             const std::optional<std::uint64_t> length = net::content_length(head);
             if (length && *length != input_.total_size)
                 return another_version("文件大小 " + std::to_string(*length));
             chunk_.downloaded = 0;  // the whole file comes again, from its first byte
+            reply_last_ = chunk_.end;
         } else if (head.status == 200 && net::names_another_version(input_.version, version)) {
             // If-Range named the version begun with: the server has another now.
             return another_version(version.etag.value_or(version.last_modified.value_or("")));
@@ -170,14 +176,15 @@ class Attempt {
 
     void finish() {
         if (!problem_ && !buffer_.empty() && !flush_buffer()) return;
-        if (!problem_ && chunk_.downloaded != chunk_.length())
+        if (!problem_ && position() != reply_last_ + 1)
             write_problem("分块数据不完整: " + std::to_string(chunk_.downloaded) + "/" +
-                          std::to_string(chunk_.length()));
+                          std::to_string(reply_last_ + 1 - chunk_.start));
     }
 
     ChunkWorkerInput& input_;
     HttpSession& session_;
     ChunkInfo& chunk_;
+    std::uint64_t reply_last_ = 0;  // the last byte of the file the reply carries
     std::optional<RangedFileWriter> file_;
     std::vector<char> buffer_;
     std::optional<std::string> problem_;
@@ -186,8 +193,9 @@ class Attempt {
 
 enum class FetchEnd { Completed, Stopped };
 
-// Takes the claimed copy through its attempts: at most max_retries + 1, waiting 1 s, 2 s, …
-// after each failed one but the last.
+// Takes the claimed copy through its attempts: at most max_retries + 1 failed ones, waiting
+// 1 s, 2 s, … after each but the last. A short span is no failure: it brought the chunk on,
+// so its rest is asked for at once.
 Result<FetchEnd> fetch_chunk(ChunkWorkerInput& input, HttpSession& session, ChunkInfo& chunk) {
     chunk.status = ChunkStatus::Downloading;
     const std::uint64_t allowed = input.downloader.config.max_retries;
@@ -198,6 +206,8 @@ Result<FetchEnd> fetch_chunk(ChunkWorkerInput& input, HttpSession& session, Chun
             case AttemptEnd::Completed:
                 chunk.status = ChunkStatus::Completed;
                 return FetchEnd::Completed;
+            case AttemptEnd::Progress:
+                continue;
             case AttemptEnd::Stopped:
                 return FetchEnd::Stopped;
             case AttemptEnd::FileChanged:

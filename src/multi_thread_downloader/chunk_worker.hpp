@@ -1,7 +1,7 @@
 #pragma once
 // One connection of a multi-thread download: claims Pending ranges from the shared list one
-// after another, fetches each with ranged GETs (retrying with growing waits) and writes it
-// at its offset in the file.
+// after another, fetches each with ranged GETs (retrying with growing waits; a short span of
+// the range is followed at once by a GET of its rest) and writes it at its offset in the file.
 #include <cstdint>
 #include <memory>
 #include <stop_token>

@@ -18,6 +18,7 @@
 #include "multi_thread_downloader/downloader.hpp"
 #include "multi_thread_downloader/progress_reporter.hpp"
 #include "multi_thread_downloader/reply_headers.hpp"
+#include "net/content_fields.hpp"
 #include "net/validators.hpp"
 #include "util/guarded.hpp"
 
@@ -28,6 +29,7 @@ namespace {
 constexpr const char* kCancelled = "下载已取消";
 constexpr const char* kPartFailed = "部分分块下载失败";
 constexpr const char* kUnresumable = "下载已暂停，但控制通道已关闭，无法恢复";
+constexpr const char* kNoSize = "无法获取文件大小";
 
 std::string not_started(const std::string& error) { return "无法创建下载线程: " + error; }
 
@@ -201,9 +203,15 @@ Result<void> MultiThreadDownloader::download(const download::EngineHost& host,
     // A failed probe must not touch an existing file, whatever size its reply announces.
     if (head->status < 200 || head->status > 299)
         return fail("获取文件信息失败，状态码: " + status_text(head->status));
+    // The length of an encoded body is that of the encoding, not of the file: planned on it,
+    // the ranges of the file's own bytes would end at the wrong size.
+    if (const std::optional<std::string> coding = net::content_coding(*head)) {
+        host.log_out("文件信息带有内容编码 " + *coding + "，其长度不是文件的大小");
+        return fail(kNoSize);
+    }
     const bool ranges = supports_ranges(*head);
     const std::uint64_t total_size = announced_size(*head);
-    if (total_size == 0) return fail("无法获取文件大小");
+    if (total_size == 0) return fail(kNoSize);
     host.log_out("文件大小: " + std::to_string(total_size) +
                  " bytes, 支持范围请求: " + (ranges ? "true" : "false"));
 

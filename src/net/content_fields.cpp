@@ -75,10 +75,36 @@ std::string unreadable_length_text(const std::string& value) {
     return "invalid Content-Length: " + value;
 }
 
+namespace {
+
+// The codings that turn a file's bytes into other bytes. Any other token ("identity", and the
+// "none" or "binary" that servers send to say that nothing was applied) names nothing a client
+// could undo, so the bytes are read as they are, like the bytes of a reply without the field.
+constexpr std::string_view kContentCodings[] = {"gzip",     "x-gzip",     "deflate", "br",
+                                                "compress", "x-compress", "zstd"};
+
+bool is_content_coding(std::string_view token) {
+    while (!token.empty() && (token.front() == ' ' || token.front() == '\t'))
+        token.remove_prefix(1);
+    while (!token.empty() && (token.back() == ' ' || token.back() == '\t')) token.remove_suffix(1);
+    return std::ranges::any_of(kContentCodings, [&](std::string_view coding) {
+        return util::ascii_iequals(token, coding);
+    });
+}
+
+}  // namespace
+
 std::optional<std::string> content_coding(const ResponseHead& head) {
     std::optional<std::string> value = single_field(head, "content-encoding");
-    if (!value || value->empty() || util::ascii_iequals(*value, "identity")) return std::nullopt;
-    return value;
+    if (!value) return std::nullopt;
+    // A list of codings, applied in order: one that changes the bytes is enough.
+    std::string_view rest = *value;
+    for (;;) {
+        const auto comma = rest.find(',');
+        if (is_content_coding(rest.substr(0, comma))) return value;
+        if (comma == std::string_view::npos) return std::nullopt;
+        rest.remove_prefix(comma + 1);
+    }
 }
 
 std::optional<ContentRange> content_range(const ResponseHead& head) {

@@ -50,9 +50,11 @@ std::optional<std::string> unreadable_content_length(const ResponseHead& head);
 // The text a client's error gives for such a reply.
 std::string unreadable_length_text(const std::string& value);
 
-// The Content-Encoding of a head whose body is an encoding of the file's bytes (gzip, br, ...):
-// null when it sends none, an empty one or "identity" (in any case). The clients ask for no
-// encoding, so a range of such a body is no range of the file.
+// The Content-Encoding, as sent, of a head whose body is an encoding of the file's bytes: one
+// that lists gzip, x-gzip, deflate, br, compress, x-compress or zstd (in any case, copies of the
+// field read as one list). Null for any other: none sent, "identity", and tokens that name no
+// coding ("none", "binary"), whose bodies are the file's bytes as they are. The clients ask for
+// no encoding, so a range of an encoded body is no range of the file.
 std::optional<std::string> content_coding(const ResponseHead& head);
 
 }  // namespace quorin::net

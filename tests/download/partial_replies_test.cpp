@@ -189,6 +189,22 @@ INSTANTIATE_TEST_SUITE_P(
         refused("AGzipEncodedContinuation", test::Body::filled(98'304, 'z'), "gzip"),
         refused("AGzipEncodedContinuationOfTheSpansLength", test::Body::filled(kHalf, 'z'), "gzip"),
         refused("AContinuationWhoseLengthIsNotItsSpans", test::Body::filled(50'000, 'z')),
+        // "none" is how servers say no coding: such bytes are the file's own and go on.
+        ReplyCase{"PlainBytesLabelledNoneAreContinued",
+                  whole_file(),
+                  {[](const Request&) {
+                       Route route = cut_after(kHalf);
+                       route.headers.add("Content-Encoding", "none");
+                       return route;
+                   },
+                   [](const Request&) {
+                       Route route = whole_file();
+                       route.headers.add("Content-Encoding", "none");
+                       return route;
+                   }},
+                  DownloadStatus::Completed,
+                  "",
+                  {"", kHalfOn}},
         ReplyCase{"AChunkedContinuationThatRunsPastItsSpan",
                   whole_file(),
                   {test::always(cut_after(kHalf)),

@@ -1,9 +1,12 @@
 // A multi-thread download completes only as one whole version of the server's file: every
 // range names the version the download began with, and a reply from another version, one
 // whose length cannot be read, or one that carries other bytes than the range it names, is
-// never written as a part of it.
+// never written as a part of it, while a short span of the range is; and the size of an
+// encoded body is never taken for the file's.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <ostream>
 
 #include "download_fixture.hpp"
@@ -101,6 +104,24 @@ TEST_P(FirstAnswers, CompleteWithTheFilesOwnBytes) {
     EXPECT_EQ(testing::file_sha256(target), test::pattern_sha256(kSeed, kSize));
 }
 
+// The file's own bytes under a Content-Encoding that names no coding.
+test::Route labelled(const char* coding) {
+    test::Route route = test::Route::generated(kSize, kSeed);
+    route.headers.add("Content-Encoding", coding);
+    return route;
+}
+
+// A 206 that names the asked range's first 1,000 bytes and carries them, then 5,000 more.
+test::Route short_span_running_past_its_end(const test::Request& request) {
+    const test::ByteRange asked = test::asked_range(request, kSize);
+    test::Route route =
+        test::partial_reply({asked.first, asked.first + 999}, kSeed, std::to_string(kSize));
+    route.body =
+        test::Body::bytes(test::pattern_bytes(kSeed, asked.first, 1000) + std::string(5000, 'z'));
+    route.length = test::Length::Chunked;
+    return route;
+}
+
 test::Route mirror(const char* date) {
     test::Route route = test::Route::generated(kSize, kSeed);
     route.headers.add("ETag", "\"same\"");
@@ -117,11 +138,107 @@ INSTANTIATE_TEST_SUITE_P(
                         test::range_carrying(test::Body::filled(2 * kMiB, 'z'), kSize, "gzip")},
         FirstAnswerCase{"ARangeWhoseLengthIsNotItsSpans", test::Route::generated(kSize, kSeed),
                         test::range_carrying(test::Body::filled(kMiB, 'z'), kSize)},
+        // Only the bytes a short span names are written, however many it carries.
+        FirstAnswerCase{"AShortSpanThatRunsPastItsEnd", test::Route::generated(kSize, kSeed),
+                        short_span_running_past_its_end},
+        // Labels that servers send for "no coding" leave the bytes the file's own.
+        FirstAnswerCase{"PlainBytesLabelledNone", labelled("none"), test::always(labelled("none"))},
+        FirstAnswerCase{"PlainBytesLabelledBinaryInAList", labelled("Binary, identity"),
+                        test::always(labelled("Binary, identity"))},
         // A strong ETag names the version whatever the date of the mirror that answers.
         FirstAnswerCase{"MirrorsWithOneStrongETagAndDatesOfTheirOwn",
                         mirror("Mon, 01 Jan 2024 00:00:00 GMT"),
                         test::always(mirror("Tue, 02 Jan 2024 00:00:00 GMT"))}),
     [](const ::testing::TestParamInfo<FirstAnswerCase>& info) {
+        return std::string(info.param.name);
+    });
+
+// A server may answer a range with fewer bytes than asked. Each such span that ends where its
+// Content-Range says is progress: the rest of the chunk is asked for at once, with no wait and
+// no retry spent, however many spans a chunk takes.
+struct SpanCase {
+    const char* name;
+    std::uint64_t size;
+    std::uint64_t span;
+};
+
+void PrintTo(const SpanCase& c, std::ostream* out) { *out << c.name; }
+
+class ShortSpans : public DownloadTest, public ::testing::WithParamInterface<SpanCase> {};
+
+TEST_P(ShortSpans, CompleteWithoutWaitsOrRetries) {
+    const SpanCase& c = GetParam();
+    test::Route route = test::Route::generated(c.size, kSeed);
+    route.faults.span_bytes = c.span;
+    server.route("/f", route);
+    const std::string target = (folder / "f.bin").string();
+    auto clock = std::make_shared<test::ManualClock>(1s);
+
+    // One retry would be spent after the first span if spans counted as failures.
+    const Result<void> result = download(downloader_with({.max_retries = 1}, clock), "/f", target);
+    ASSERT_TRUE(result.ok()) << result.error();
+    EXPECT_EQ(testing::file_sha256(target), test::pattern_sha256(kSeed, c.size));
+    EXPECT_TRUE(clock->completed_sleeps(1s).empty());
+    // Every range was asked once: each span's rest, never a span again.
+    std::vector<std::string> ranges = ranges_requested("/f");
+    std::ranges::sort(ranges);
+    EXPECT_EQ(std::ranges::adjacent_find(ranges), ranges.end());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ShortSpans,
+    ::testing::Values(SpanCase{"ThreeMiBInSpansOf512KiB", 3 * kMiB, 512 * 1024},
+                      SpanCase{"TwoMiBAndFiveBytesInSpansOfOneMiBLessOne", 2 * kMiB + 5, kMiB - 1},
+                      SpanCase{"OneMiBAndOneByteInSpansOf64000", kMiB + 1, 64'000}),
+    [](const ::testing::TestParamInfo<SpanCase>& info) { return std::string(info.param.name); });
+
+// A HEAD whose body would be encoded gives the size of that encoding, not of the file: no
+// range is asked on it, so no file of that size is ever made from the file's plain bytes.
+struct EncodedHeadCase {
+    const char* name;
+    test::Answer get;
+};
+
+void PrintTo(const EncodedHeadCase& c, std::ostream* out) { *out << c.name; }
+
+class EncodedHeads : public DownloadTest, public ::testing::WithParamInterface<EncodedHeadCase> {};
+
+constexpr std::uint64_t kEncodedSize = 3 * kMiB;
+
+TEST_P(EncodedHeads, GiveNoSizeOfTheFile) {
+    const EncodedHeadCase& c = GetParam();
+    test::Route head = test::Route::generated(kEncodedSize, 5);
+    head.headers.add("Content-Encoding", "gzip");
+    server.route("/f", test::answers_in_turn(head, {c.get}));
+    const std::string target = (folder / "f.bin").string();
+
+    const Result<void> result =
+        download(downloader_with({}, std::make_shared<test::ManualClock>(1s)), "/f", target);
+    ASSERT_FALSE(result.ok());
+    EXPECT_EQ(result.error(), "无法获取文件大小");
+    EXPECT_TRUE(ranges_requested("/f").empty());
+    EXPECT_FALSE(std::filesystem::exists(target));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EncodedHeads,
+    ::testing::Values(
+        // The file's plain bytes in ranges of no stated total.
+        EncodedHeadCase{"PlainRangesOfUnknownTotal",
+                        [](const test::Request& request) {
+                            return test::partial_reply(test::asked_range(request, kSize), kSeed,
+                                                       "*");
+                        }},
+        // Ranges of the encoding itself, as a server sends a compressed file it stores.
+        EncodedHeadCase{"EncodedRanges",
+                        [](const test::Request& request) {
+                            test::Route route =
+                                test::partial_reply(test::asked_range(request, kEncodedSize), 5,
+                                                    std::to_string(kEncodedSize));
+                            route.headers.add("Content-Encoding", "gzip");
+                            return route;
+                        }}),
+    [](const ::testing::TestParamInfo<EncodedHeadCase>& info) {
         return std::string(info.param.name);
     });
 

@@ -103,5 +103,45 @@ TEST(ContentFields, CopiesThatDisagreeGiveNoValueInAnyOrderOrCase) {
               (ContentRange{ByteSpan{5, 9}, 10}));
 }
 
+// Only a real content coding marks a body as other bytes than the file's: labels that servers
+// send for "no coding" and tokens no client knows leave the bytes plain.
+TEST(ContentCoding, IsTheFieldOnlyWhenOneOfItsCodingsChangesTheBytes) {
+    struct Case {
+        std::vector<std::pair<std::string, std::string>> headers;
+        std::optional<std::string> coding;
+    };
+    const Case cases[] = {
+        {{}, std::nullopt},
+        {{{"Content-Encoding", ""}}, std::nullopt},
+        {{{"Content-Encoding", "identity"}}, std::nullopt},
+        {{{"Content-Encoding", "none"}}, std::nullopt},
+        {{{"Content-Encoding", "binary"}}, std::nullopt},
+        {{{"Content-Encoding", "NONE"}}, std::nullopt},
+        {{{"Content-Encoding", "utf-8"}}, std::nullopt},
+        {{{"Content-Encoding", "identity, none , Binary"}}, std::nullopt},
+        {{{"Content-Encoding", "gzip"}}, "gzip"},
+        {{{"Content-Encoding", "x-gzip"}}, "x-gzip"},
+        {{{"Content-Encoding", "deflate"}}, "deflate"},
+        {{{"Content-Encoding", "br"}}, "br"},
+        {{{"Content-Encoding", "compress"}}, "compress"},
+        {{{"Content-Encoding", "x-compress"}}, "x-compress"},
+        {{{"Content-Encoding", "zstd"}}, "zstd"},
+        {{{"content-encoding", "GZip"}}, "GZip"},
+        {{{"Content-Encoding", "gzip, identity"}}, "gzip, identity"},
+        {{{"Content-Encoding", " identity,\tBR "}}, " identity,\tBR "},
+        {{{"Content-Encoding", ",,deflate,"}}, ",,deflate,"},
+        // A list sent as two fields is one list.
+        {{{"Content-Encoding", "none"}, {"Content-Encoding", "gzip"}}, "gzip, none"},
+        {{{"Content-Encoding", "none"}, {"Content-Encoding", "binary"}}, std::nullopt},
+        // A coding is a whole token.
+        {{{"Content-Encoding", "gzipped"}}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const ResponseHead head = head_with(c.headers);
+        EXPECT_EQ(content_coding(head), c.coding)
+            << (c.headers.empty() ? std::string("(none)") : c.headers.front().second);
+    }
+}
+
 }  // namespace
 }  // namespace quorin::net

@@ -48,6 +48,9 @@ struct Faults {
     std::optional<std::string> announced_length;
     std::optional<std::string> head_announced_length;
     bool chunked = false;  // frame the body of a GET as chunks, without a length
+    // Answer a range with a 206 of at most this many of its first bytes, its Content-Range and
+    // Content-Length naming just those: a valid short span, after which the client asks again.
+    std::optional<std::uint64_t> span_bytes;
     std::optional<std::uint64_t> stall_after;  // send N body bytes, then hold the connection open
     std::optional<std::uint64_t>
         reset_after;  // send N body bytes, let the client take them, then reset (RST)

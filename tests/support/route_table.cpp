@@ -68,6 +68,9 @@ void apply_ranges(const Route& route, const Request& request, ResponsePlan& plan
         range->first = std::min(range->first + 1, size - 1);
         range->last = std::max(range->last, range->first);
     }
+    if (const auto span = plan.faults.span_bytes;
+        span && *span > 0 && range->last - range->first >= *span)
+        range->last = range->first + *span - 1;
     plan.status = 206;
     plan.reason = reason_for(206, "");
     plan.headers.add("Content-Range", "bytes " + std::to_string(range->first) + "-" +

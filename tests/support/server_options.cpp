@@ -69,7 +69,8 @@ bool parse_text_fault(std::string_view kind, std::string_view value, const std::
 // "/path=kind:N[,kind:N]..." with the kinds reset, stall, close (body bytes), throttle (bytes per
 // second), times (how many requests get the faults), fail (the first N requests get 503),
 // trickle (the head: a line every N ms, never ending), length and headlength (the Content-Length
-// announced, any digits), chunked (1: GET bodies in chunks), change (after N requests the file is
+// announced, any digits), chunked (1: GET bodies in chunks), spans (a range answered with at most
+// N of its bytes, a valid short 206), change (after N requests the file is
 // another version), resize (that version's size), validators (strong, weak or none) and
 // ignoreifrange (1: ranges answered whatever If-Range says).
 bool parse_fault(const std::string& text, ServerOptions& options) {
@@ -108,6 +109,8 @@ bool parse_fault(const std::string& text, ServerOptions& options) {
             faults.trickle_head_ms = *value;
         else if (kind == "chunked")
             faults.chunked = *value != 0;
+        else if (kind == "spans")
+            faults.span_bytes = *value;
         else if (kind == "change")
             options.changes[path].after = static_cast<int>(*value);
         else if (kind == "resize")

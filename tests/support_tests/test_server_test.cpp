@@ -102,6 +102,17 @@ TEST(TestServer, ScriptedRangeMisbehaviour) {
     EXPECT_EQ(wrong_start.status, 206);
     EXPECT_EQ(wrong_start.headers.get("Content-Range"), "bytes 51-99/100");
     EXPECT_EQ(wrong_start.body, pattern_bytes(1, 51, 49));
+
+    Route spans = Route::generated(100);
+    spans.faults.span_bytes = 30;
+    server.route("/spans", spans);
+    auto short_span = raw_exchange(server.port(), get("/spans", "Range: bytes=50-\r\n"));
+    EXPECT_EQ(short_span.status, 206);
+    EXPECT_EQ(short_span.headers.get("Content-Range"), "bytes 50-79/100");
+    EXPECT_EQ(short_span.headers.get("Content-Length"), "30");
+    EXPECT_EQ(short_span.body, pattern_bytes(1, 50, 30));
+    auto last_span = raw_exchange(server.port(), get("/spans", "Range: bytes=80-\r\n"));
+    EXPECT_EQ(last_span.headers.get("Content-Range"), "bytes 80-99/100");
 }
 
 TEST(TestServer, HeadAnswersAsScripted) {
@@ -334,6 +345,9 @@ TEST(ServerOptions, ReadEveryFaultKindFromTheCommandLine) {
     EXPECT_EQ(lying->faults.head_announced_length, "10");
     EXPECT_TRUE(lying->faults.chunked);
     EXPECT_EQ(lying->faults.trickle_head_ms, 2000u);
+    auto spans = routes_for("/f=spans:64000");
+    ASSERT_TRUE(spans);
+    EXPECT_EQ(spans->faults.span_bytes, 64000u);
     auto changing = routes_for("/f=change:2,resize:2K,validators:weak,ignoreifrange:1");
     ASSERT_TRUE(changing && changing->change);
     EXPECT_EQ(changing->change->after, 2);
