@@ -83,3 +83,27 @@ build_fuzzers() {
     fi
     cmake --build "$FUZZ_BUILD_DIR" --target fuzzers
 }
+
+# start_own_display: an Xvfb of the calling script's own as DISPLAY, stopped and waited for when
+# that script exits (xvfb-run only signals its Xvfb as it leaves, and the Xvfb was still closing
+# when the suite had ended, so the runner had to stop it). Xvfb resets whenever its last client
+# leaves, which happens between the programs of one run, and a program that connects during the
+# reset "cannot open the display": -noreset. (Four clients coming and going at once: 34 of 600
+# could not open the display with resets, none without.) -displayfd writes the display's number
+# once it takes clients.
+start_own_display() {
+    OWN_DISPLAY_NUMBER=$(mktemp)
+    Xvfb -displayfd 3 -screen 0 1600x900x24 -noreset -nolisten tcp 3>"$OWN_DISPLAY_NUMBER" 2>/dev/null &
+    OWN_DISPLAY_PID=$!
+    trap stop_own_display EXIT
+    until [ -s "$OWN_DISPLAY_NUMBER" ]; do
+        kill -0 "$OWN_DISPLAY_PID" 2>/dev/null || { echo "Xvfb did not start"; exit 1; }
+        sleep 0.1
+    done
+    export DISPLAY=":$(cat "$OWN_DISPLAY_NUMBER")"
+}
+stop_own_display() {
+    kill "$OWN_DISPLAY_PID" 2>/dev/null || true
+    wait "$OWN_DISPLAY_PID" 2>/dev/null || true  # its status is not the script's
+    rm -f "$OWN_DISPLAY_NUMBER"
+}

@@ -19,24 +19,7 @@ export QUORIN_E2E_BINARY="$dir/quorin"
 # The instrumented program is slower: each file gets twice the time of the optimised run.
 export QUORIN_E2E_FILE_MINUTES=${QUORIN_E2E_FILE_MINUTES:-10}
 
-# The display is this suite's own, stopped and waited for before the suite ends: xvfb-run only
-# signals its Xvfb as it leaves, and the Xvfb was still closing when the suite had ended. As in
-# 50-e2e, -noreset: programs come and go, and one that connects during a reset cannot open the
-# display. -displayfd writes the display's number once it takes clients.
-display_number=$(mktemp)
-Xvfb -displayfd 3 -screen 0 1600x900x24 -noreset -nolisten tcp 3>"$display_number" 2>/dev/null &
-xvfb=$!
-stop_display() {
-    kill "$xvfb" 2>/dev/null || true
-    wait "$xvfb" 2>/dev/null || true  # its status is not the suite's
-    rm -f "$display_number"
-}
-trap stop_display EXIT
-until [ -s "$display_number" ]; do
-    kill -0 "$xvfb" 2>/dev/null || { echo "Xvfb did not start"; exit 1; }
-    sleep 0.1
-done
-export DISPLAY=":$(cat "$display_number")"
+start_own_display
 # As in 50-e2e: the runner ends once every file has had its time.
 dbus-run-session -- bash "$ROOT/scripts/run-test-files.sh" 1 $((QUORIN_E2E_FILE_MINUTES + 1)) \
     tests/bridge.test.js tests/bridge_answers.test.js

@@ -10,13 +10,9 @@ cd "$ROOT/tests/e2e"
 # One test file at a time: each starts the program, and CI may have only two cores. A file stops
 # itself after QUORIN_E2E_FILE_MINUTES (5) with the output of the programs it still has; the
 # runner's limit, a minute later, is for a file that cannot.
-# Xvfb resets whenever its last client leaves, which happens between the programs of one run,
-# and a program that connects during the reset "cannot open the display": -noreset. (Four
-# clients coming and going at once: 34 of 600 could not open the display with resets, none
-# without.)
 file_minutes=${QUORIN_E2E_FILE_MINUTES:-5}
 shopt -s globstar nullglob
 test_files=(tests/**/*.test.js)
 [ ${#test_files[@]} -gt 0 ] || { echo "no end-to-end test file (tests/e2e/tests/**/*.test.js) to run"; exit 1; }
-exec dbus-run-session -- xvfb-run -a -s "-screen 0 1600x900x24 -noreset" \
-    bash "$ROOT/scripts/run-test-files.sh" 1 $((file_minutes + 1)) "${test_files[@]}"
+start_own_display
+dbus-run-session -- bash "$ROOT/scripts/run-test-files.sh" 1 $((file_minutes + 1)) "${test_files[@]}"
