@@ -53,6 +53,10 @@ struct Faults {
         reset_after;  // send N body bytes, let the client take them, then reset (RST)
     std::optional<std::uint64_t> close_after;  // send N body bytes, then close it cleanly (FIN)
     std::uint64_t bytes_per_second = 0;        // throttle the body on this connection; 0: no limit
+    // Every GET is answered with a 206 of at most this many bytes from where it asks (from byte
+    // 0 when it asks no range), with its exact Content-Range: a server that sends less of a
+    // range than was asked, as it may.
+    std::optional<std::uint64_t> longest_span;
     // How many requests to this route get the faults above (the first ones); 0: every request.
     int faulty_requests = 0;
 };

@@ -42,6 +42,8 @@ void apply_ranges(const Route& route, const Request& request, ResponsePlan& plan
     const std::uint64_t size = route.body.size();
     if (route.ranges != Ranges::Unsupported) plan.headers.add("Accept-Ranges", "bytes");
     auto header = request.headers.get("Range");
+    const auto& longest_span = plan.faults.longest_span;
+    if (!header && longest_span && request.method == "GET") header = "bytes=0-";
     if (!header || route.ranges == Ranges::Unsupported || route.ranges == Ranges::AnswerFull)
         return;
     // If-Range: the range only while the validator names the route's file (its ETag or its
@@ -67,6 +69,9 @@ void apply_ranges(const Route& route, const Request& request, ResponsePlan& plan
     if (route.ranges == Ranges::WrongStart && size > 0) {
         range->first = std::min(range->first + 1, size - 1);
         range->last = std::max(range->last, range->first);
+    }
+    if (longest_span && *longest_span > 0) {
+        range->last = std::min(range->last, range->first + *longest_span - 1);
     }
     plan.status = 206;
     plan.reason = reason_for(206, "");
