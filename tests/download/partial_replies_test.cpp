@@ -284,6 +284,18 @@ INSTANTIATE_TEST_SUITE_P(
                   "",
                   {"", ""},
                   "已下载的数据是服务器编码后的内容，无法续传，从头开始下载"},
+        ReplyCase{"AnEncodedFirstReplyClosedShortOfItsLengthStartsOver",
+                  whole_file(),
+                  {[](const Request&) {
+                       Route route = Route::filled(150'000, 'z');
+                       route.headers.add("Content-Encoding", "br");
+                       route.faults.close_after = 60'000;
+                       return route;
+                   },
+                   test::always(whole_file())},
+                  DownloadStatus::Completed,
+                  "",
+                  {"", ""}},
         ReplyCase{"AnEarlierRunsEncodedBytesStartOver",
                   announced_with_etag(),
                   {test::always(announced_with_etag())},
