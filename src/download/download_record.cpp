@@ -101,7 +101,7 @@ Result<void> write_whole(int fd, const std::string& text) {
 }  // namespace
 
 DownloadRecord record_of(const std::string& url, std::uint64_t total_size, const ReplyHead& head) {
-    return DownloadRecord{url, total_size, head.etag, head.last_modified};
+    return DownloadRecord{url, total_size, head.etag, head.last_modified, head.content_encoding};
 }
 
 std::string record_path(const std::string& file_path) {
@@ -125,8 +125,10 @@ std::optional<DownloadRecord> read_record_of(const std::string& file_path,
     auto total = number_member<std::uint64_t>(json, "total_size");
     auto described = identity_member(json);
     if (!url || !total || !described || !same_file_as_left(*described, file)) return std::nullopt;
+    // A record written before the engine kept the coding describes the file's own bytes.
     return DownloadRecord{*url, *total, text_member(json, "etag"),
-                          text_member(json, "last_modified")};
+                          text_member(json, "last_modified"),
+                          text_member(json, "content_encoding")};
 }
 
 Result<void> write_record(const std::string& file_path, const FileIdentity& file,
@@ -152,6 +154,7 @@ Result<void> write_record(const std::string& file_path, const FileIdentity& file
                            {"file", std::move(described)}};
     if (record.etag) json["etag"] = *record.etag;
     if (record.last_modified) json["last_modified"] = *record.last_modified;
+    if (record.content_encoding) json["content_encoding"] = *record.content_encoding;
     const std::string text = json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 
     const std::string final_path = record_path(file_path);

@@ -26,11 +26,15 @@ struct DownloadRecord {
     std::uint64_t total_size = 0;  // 0: the server announced none
     std::optional<std::string> etag{};
     std::optional<std::string> last_modified{};
+    // The Content-Encoding of the bytes on disk (gzip, br, ...); none: the file's own bytes. An
+    // encoding's bytes are no prefix of the file, so no range continues them.
+    std::optional<std::string> content_encoding{};
 
     bool operator==(const DownloadRecord&) const = default;
 };
 
-// The record of a download of `url` whose file, as far as the server tells, is `head`'s.
+// The record of a download of `url` whose file, as far as the server tells, is `head`'s, and
+// whose bytes are those of `head`'s body.
 DownloadRecord record_of(const std::string& url, std::uint64_t total_size, const ReplyHead& head);
 
 // ".{name}.quorin-download" beside `file_path`.

@@ -46,14 +46,6 @@ seconds get_retry_wait(TransportFailure kind) {
 
 bool refused_for_good(int status) { return status == 401 || status == 403 || status == 404; }
 
-// The error text of a success reply that does not continue the file at `offset`.
-std::string mismatch_text(const ReplyHead& head, std::uint64_t offset) {
-    std::string text = "服务器返回的数据与续传位置 " + std::to_string(offset) +
-                       " 不符: " + net::status_text(head.status);
-    if (head.content_range) text += " (Content-Range: " + *head.content_range + ")";
-    return text;
-}
-
 // What the size probe learnt: the announced size (0 for none) and the head of the successful
 // HEAD reply, with the file's validators.
 struct Probe {
@@ -118,13 +110,18 @@ Result<ResumePoint> resume_point(WorkerRun& run, const Probe& probe, const Downl
     const bool recorded = record && record->url == run.record.url;
     // Its record names the version an earlier run left; a file this process wrote and left
     // without one (a completed download) is of the version the task still knows.
-    DownloadRecord version = recorded ? *record
-                                      : DownloadRecord{run.record.url, handed.total_size,
-                                                       handed.etag, handed.last_modified};
+    DownloadRecord version = recorded
+                                 ? *record
+                                 : DownloadRecord{run.record.url, handed.total_size, handed.etag,
+                                                  handed.last_modified, handed.content_encoding};
     ResumePoint point{true, **length, **length, std::move(version), mine};
     const bool longer = probe.total > 0 && point.offset > probe.total;
     if (longer || file_changed(point.version, probe.total, probe.head)) {
-        point.offset = 0;  // ours, but not a part of the file the server has now
+        // Ours, but not a part of the file the server has now: nothing of it is known.
+        point.offset = 0;
+        point.version = DownloadRecord{.url = run.record.url};
+    } else if (point.version.content_encoding) {
+        point.offset = 0;  // no range of the file continues an encoding of it
     }
     return point;
 }
@@ -166,30 +163,28 @@ Result<RequestOutcome> request_body(WorkerRun& run, ResumePoint& resume) {
             continue;
         }
         const ReplyHead& head = sent.reply->head();
-        const ReplyFit fit = fit_reply(head, offset, resume.version);
-        switch (fit) {
-            case ReplyFit::Append:
-            case ReplyFit::StartOver: {
+        const ReplyVerdict verdict = judge_reply(head, offset, resume.version);
+        switch (verdict.kind) {
+            case ReplyVerdict::Kind::Take:
                 run.log("GET请求成功，状态码: " + net::status_text(head.status));
-                std::uint64_t start = fit == ReplyFit::Append ? offset : 0;
-                return RequestOutcome{AcceptedReply{std::move(sent.reply), start}};
-            }
-            case ReplyFit::AlreadyComplete:
+                return RequestOutcome{AcceptedReply{std::move(sent.reply), verdict.start}};
+            case ReplyVerdict::Kind::Whole:
                 return RequestOutcome{finish_already_complete(run, offset)};
-            case ReplyFit::OtherVersion:
-            case ReplyFit::NotItsBytes:
-                // The next request asks for the whole file at once; no attempt failed.
-                run.log(start_over_line(fit));
+            case ReplyVerdict::Kind::AskWholeFile:
+                // The next request asks for the whole file at once; no attempt failed. Of a
+                // file of another version nothing on disk tells anything any more.
+                run.log(verdict.text);
                 resume.offset = 0;
+                if (verdict.fit == ReplyFit::OtherVersion) {
+                    resume.version = DownloadRecord{.url = run.record.url};
+                }
                 continue;
-            case ReplyFit::Unsuccessful:
-                last_error = "服务器返回错误状态码: " + net::status_text(head.status);
+            case ReplyVerdict::Kind::Failed:
+                last_error = verdict.text;
                 run.log(last_error);
-                if (refused_for_good(head.status)) return fail("下载失败: " + last_error);
-                break;
-            case ReplyFit::Mismatch:
-                last_error = mismatch_text(head, offset);
-                run.log(last_error);
+                if (verdict.fit == ReplyFit::Unsuccessful && refused_for_good(head.status)) {
+                    return fail("下载失败: " + last_error);
+                }
                 break;
         }
         std::uint64_t before = attempts--;
@@ -252,6 +247,14 @@ Result<WorkerOutcome> run_worker(WorkerRun& run) {
     const bool probe_fits = continued || !file_changed(probed, 0, head);
     if (!probe_fits) run.record.total_size = 0;
     auto whole = whole_size(head, accepted.offset);
+    // The version on disk, continued or started over, still has the size an earlier reply of
+    // it gave when neither the probe nor this reply gives one (a refused HEAD, a body without
+    // length).
+    const bool of_the_version_on_disk =
+        resume->on_disk && (continued || !file_changed(resume->version, whole.value_or(0), head));
+    if (!whole && run.record.total_size == 0 && of_the_version_on_disk) {
+        run.record.total_size = resume->version.total_size;
+    }
     if (whole && run.record.total_size == 0) {
         run.log("从GET请求获取文件大小: " + std::to_string(*whole) + " bytes");
         run.record.total_size = *whole;
@@ -260,8 +263,7 @@ Result<WorkerOutcome> run_worker(WorkerRun& run) {
         // The reply describes the file it is sending; an older probe gives way to it.
         run.record.total_size = *whole;
     }
-    std::optional<std::uint64_t> expected_end = whole;
-    if (!expected_end && run.record.total_size > 0) expected_end = run.record.total_size;
+    const std::optional<std::uint64_t> expected_end = body_end(head, run.record.total_size);
 
     // A task removed meanwhile gets no file.
     if (auto gone = run.update([](DownloadTask&) {}).stopped) return *gone;

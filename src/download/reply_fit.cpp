@@ -1,6 +1,7 @@
 #include "download/reply_fit.hpp"
 
 #include "net/content_fields.hpp"
+#include "net/http_status.hpp"
 
 namespace quorin::download {
 
@@ -30,10 +31,11 @@ bool carries_its_span(const ReplyHead& head, const net::ByteSpan& span) {
 ReplyFit fit_reply(const ReplyHead& head, std::uint64_t offset, const DownloadRecord& version) {
     const std::optional<net::ContentRange> range = range_of(head);
     if (head.status == 416) {
-        bool whole = offset > 0 && range && !range->span && range->total == offset;
-        if (!whole) return ReplyFit::Unsuccessful;
-        return of_another_version(head, offset, version) ? ReplyFit::OtherVersion
-                                                         : ReplyFit::AlreadyComplete;
+        // Only "bytes */total" to a ranged request says anything of the file: another version's
+        // total or validators, or that the bytes on disk are already all of it.
+        if (offset == 0 || !range || range->span || !range->total) return ReplyFit::Unsuccessful;
+        if (of_another_version(head, range->total, version)) return ReplyFit::OtherVersion;
+        return *range->total == offset ? ReplyFit::AlreadyComplete : ReplyFit::Unsuccessful;
     }
     if (head.status < 200 || head.status > 299) return ReplyFit::Unsuccessful;
     const bool ranged = offset > 0;
@@ -51,7 +53,35 @@ ReplyFit fit_reply(const ReplyHead& head, std::uint64_t offset, const DownloadRe
     return head.status == 200 ? ReplyFit::StartOver : ReplyFit::Mismatch;
 }
 
+ReplyVerdict judge_reply(const ReplyHead& head, std::uint64_t offset,
+                         const DownloadRecord& version) {
+    using Kind = ReplyVerdict::Kind;
+    const ReplyFit fit = fit_reply(head, offset, version);
+    switch (fit) {
+        case ReplyFit::Append:
+            return {Kind::Take, fit, offset};
+        case ReplyFit::StartOver:
+            return {Kind::Take, fit, 0};
+        case ReplyFit::AlreadyComplete:
+            return {Kind::Whole, fit};
+        case ReplyFit::OtherVersion:
+            return {Kind::AskWholeFile, fit, 0, "服务器上的文件已改变，从头开始下载"};
+        case ReplyFit::NotItsBytes:
+            return {Kind::AskWholeFile, fit, 0,
+                    "服务器返回的不是所请求范围的原始数据，从头开始下载"};
+        case ReplyFit::Unsuccessful:
+            return {Kind::Failed, fit, 0, "服务器返回错误状态码: " + net::status_text(head.status)};
+        case ReplyFit::Mismatch:
+            break;
+    }
+    std::string text = "服务器返回的数据与续传位置 " + std::to_string(offset) +
+                       " 不符: " + net::status_text(head.status);
+    if (head.content_range) text += " (Content-Range: " + *head.content_range + ")";
+    return {Kind::Failed, fit, 0, std::move(text)};
+}
+
 std::optional<std::uint64_t> whole_size(const ReplyHead& head, std::uint64_t offset) {
+    if (head.content_encoding) return std::nullopt;
     if (head.status != 206) return head.content_length;
     // A server that answers a request for the whole file with a part of it says nothing
     // trustworthy of the whole.
@@ -60,9 +90,11 @@ std::optional<std::uint64_t> whole_size(const ReplyHead& head, std::uint64_t off
     return range ? range->total : std::nullopt;
 }
 
-std::string start_over_line(ReplyFit fit) {
-    return fit == ReplyFit::NotItsBytes ? "服务器返回的不是所请求范围的原始数据，从头开始下载"
-                                        : "服务器上的文件已改变，从头开始下载";
+std::optional<std::uint64_t> body_end(const ReplyHead& head, std::uint64_t known) {
+    // The size the server gave of the file is not the size of an encoding of it.
+    if (head.content_encoding) return head.content_length;
+    if (known > 0) return known;
+    return std::nullopt;
 }
 
 std::optional<std::uint64_t> span_end(const ReplyHead& head) {

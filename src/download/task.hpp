@@ -35,6 +35,9 @@ struct DownloadTask {
     // memory: the task's JSON form does not carry them.
     std::optional<std::string> etag;
     std::optional<std::string> last_modified;
+    // The Content-Encoding of the bytes at file_path, when they are an encoding of the file:
+    // such bytes are never continued by a range. Kept in memory like the validators.
+    std::optional<std::string> content_encoding;
 };
 
 // The message steering a running single-stream worker; acted on only by the task it names.

@@ -9,7 +9,6 @@
 #include "download/speed_meter.hpp"
 #include "download/task_events.hpp"
 #include "download/worker_run.hpp"
-#include "net/http_status.hpp"
 #include "util/installer_file.hpp"
 
 namespace quorin::download {
@@ -43,7 +42,8 @@ class Transfer {
   private:
     // Each answers the outcome when the transfer ends there, nothing to go on.
     Result<std::optional<WorkerOutcome>> on_read_error(const std::string& text);
-    Result<std::optional<WorkerOutcome>> reconnect();
+    // Asks for the rest of the file; `at_once` skips the wait before the first attempt.
+    Result<std::optional<WorkerOutcome>> reconnect(bool at_once);
     // Takes a piece the transport hands over, unless the transfer has ended: then it and every
     // later piece stay untaken.
     bool take(std::span<const char> piece);
@@ -54,15 +54,15 @@ class Transfer {
     // again in the same version; else what comes next is the first byte of a version not yet
     // known.
     Result<void> start_over(bool same_version);
-    // What a reply that continues the file tells of it: its whole size, and the validators the
-    // file had none of.
+    // What a reply that continues the file, or begins it anew, tells of it: its whole size,
+    // the validators the file had none of, and the coding of a file begun anew.
     void learn_from(const ReplyHead& head);
 
     WorkerRun& run_;
     TargetFile& file_;
     std::unique_ptr<HttpReply> reply_;
     std::uint64_t downloaded_;
-    std::optional<std::uint64_t> expected_end_;  // the whole file's size, when announced
+    std::optional<std::uint64_t> expected_end_;  // where the body must end, when announced
     std::optional<std::uint64_t> span_end_;      // where a partial reply's bytes end
     SpeedMeter meter_;
     // Where the transfer ended while it took a piece, nothing while it goes on.
@@ -84,6 +84,15 @@ Result<WorkerOutcome> Transfer::run() {
         if (read.status == ReadStatus::End) {
             auto short_of = short_of_the_file();
             if (!short_of) return finish_download(run_, downloaded_);
+            if (span_end_ && downloaded_ == *span_end_) {
+                // A server may send less of a range than was asked: a whole span is progress,
+                // and the rest is asked for at once, with no error counted.
+                run_.log(*short_of);
+                auto asked = reconnect(true);
+                if (!asked) return fail(asked.error());
+                if (*asked) return **asked;
+                continue;
+            }
             // A body that ends before the file does is a broken connection, not a file: the
             // worker reads on and then asks for the rest.
             read = {ReadStatus::Error, {TransportFailure::Other, std::move(*short_of)}};
@@ -160,7 +169,7 @@ Result<std::optional<WorkerOutcome>> Transfer::on_read_error(const std::string& 
         return std::optional<WorkerOutcome>{};
     }
     run_.log("尝试重新建立连接...");
-    return reconnect();
+    return reconnect(false);
 }
 
 Result<void> Transfer::start_over(bool same_version) {
@@ -178,10 +187,12 @@ void Transfer::learn_from(const ReplyHead& head) {
     span_end_ = span_end(head);
     DownloadRecord described = run_.file_record;
     if (auto whole = whole_size(head, downloaded_)) {
-        expected_end_ = whole;
         run_.record.total_size = *whole;
         described.total_size = *whole;
     }
+    expected_end_ = body_end(head, run_.record.total_size);
+    // Only a body that begins the file can be encoded: a range of it never is.
+    if (downloaded_ == 0) described.content_encoding = head.content_encoding;
     if (!described.etag) described.etag = head.etag;
     if (!described.last_modified) described.last_modified = head.last_modified;
     run_.describe_file(std::move(described));
@@ -189,11 +200,16 @@ void Transfer::learn_from(const ReplyHead& head) {
     if (downloaded_ == 0) (void)run_.write_file_record();
 }
 
-Result<std::optional<WorkerOutcome>> Transfer::reconnect() {
+Result<std::optional<WorkerOutcome>> Transfer::reconnect(bool at_once) {
     // The failed reply delivers nothing more; let its connection go before asking again.
     reply_.reset();
+    if (downloaded_ > 0 && run_.file_record.content_encoding) {
+        // No range of the file continues an encoding of it: the file starts over, of the same
+        // version as far as anything tells.
+        run_.log("已下载的数据是服务器编码后的内容，无法续传，从头开始下载");
+        if (auto cut = start_over(true); !cut) return fail(cut.error());
+    }
     std::uint32_t attempts = kReconnectAttempts;
-    bool at_once = false;  // the file was just begun anew: ask for it without waiting
     for (;;) {
         const auto wait = seconds(std::min(1u << (kReconnectAttempts - attempts), 30u));
         if (!std::exchange(at_once, false) && !run_.wait(wait, downloaded_))
@@ -212,35 +228,31 @@ Result<std::optional<WorkerOutcome>> Transfer::reconnect() {
             failure = sent.error.message;
         } else {
             const ReplyHead& head = sent.reply->head();
-            const ReplyFit fit = fit_reply(head, downloaded_, run_.file_record);
-            switch (fit) {
-                case ReplyFit::AlreadyComplete:
+            const ReplyVerdict verdict = judge_reply(head, downloaded_, run_.file_record);
+            switch (verdict.kind) {
+                case ReplyVerdict::Kind::Whole:
                     return std::optional{finish_already_complete(run_, downloaded_)};
-                case ReplyFit::OtherVersion:
-                case ReplyFit::NotItsBytes:
+                case ReplyVerdict::Kind::AskWholeFile:
                     // Its bytes would join two versions, or be no bytes of the file: the file
                     // starts over, from this server's whole file.
-                    run_.log(start_over_line(fit));
+                    run_.log(verdict.text);
                     if (auto cut = start_over(false); !cut) return fail(cut.error());
                     at_once = true;
                     continue;
-                case ReplyFit::StartOver:
-                    if (auto cut = start_over(same_version(run_.file_record, head)); !cut)
-                        return fail(cut.error());
-                    [[fallthrough]];
-                case ReplyFit::Append: {
+                case ReplyVerdict::Kind::Take: {
+                    const bool anew = verdict.start != downloaded_;
+                    if (anew) {
+                        if (auto cut = start_over(same_version(run_.file_record, head)); !cut)
+                            return fail(cut.error());
+                    }
                     run_.log("重新连接成功，继续下载");
                     learn_from(head);
                     reply_ = std::move(sent.reply);
                     consecutive_errors_ = 0;
                     return std::optional<WorkerOutcome>{};
                 }
-                case ReplyFit::Unsuccessful:
-                    failure = "服务器返回错误状态码: " + net::status_text(head.status);
-                    break;
-                case ReplyFit::Mismatch:
-                    failure = "服务器返回的数据与续传位置 " + std::to_string(downloaded_) +
-                              " 不符: " + net::status_text(head.status);
+                case ReplyVerdict::Kind::Failed:
+                    failure = verdict.text;
                     break;
             }
         }
@@ -262,8 +274,11 @@ WorkerOutcome finish_already_complete(WorkerRun& run, std::uint64_t length) {
 }
 
 WorkerOutcome finish_download(WorkerRun& run, std::uint64_t downloaded) {
-    // A body of no announced length is whole when it ends: its size is the file's.
-    if (run.record.total_size == 0) run.record.total_size = downloaded;
+    // A body of no announced length is whole when it ends: its size is the file's. So is an
+    // encoded body's, kept as sent, whatever size the server gave of the file.
+    if (run.record.total_size == 0 || run.file_record.content_encoding) {
+        run.record.total_size = downloaded;
+    }
     run.record.downloaded_size = downloaded;
     run.record.progress = 100.0;
     run.record.speed = speed_text(0);

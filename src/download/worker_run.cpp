@@ -28,6 +28,7 @@ std::optional<WorkerOutcome> WorkerRun::publish(StatusEvent event) {
         task.speed = record.speed;
         task.etag = record.etag;
         task.last_modified = record.last_modified;
+        task.content_encoding = record.content_encoding;
         task.status = next_status(task.status, event);
     });
     if (updated.stopped) return updated.stopped;
@@ -117,6 +118,7 @@ void WorkerRun::describe_file(DownloadRecord described) {
     file_record = std::move(described);
     record.etag = file_record.etag;
     record.last_modified = file_record.last_modified;
+    record.content_encoding = file_record.content_encoding;
 }
 
 double WorkerRun::progress_of(std::uint64_t downloaded) const {

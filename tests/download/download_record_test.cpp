@@ -88,5 +88,22 @@ TEST_F(DownloadRecords, ARecordVouchesOnlyForItsOwnFile) {
     }
 }
 
+// The coding of the bytes on disk is kept; a record written before the engine kept it
+// describes the file's own bytes.
+TEST_F(DownloadRecords, ARecordKeepsTheCodingOfTheBytesOnDisk) {
+    const fs::path file = downloads_ / "f.bin";
+    write_file(file, std::string(1000, 'z'));
+    const DownloadRecord encoded{"http://h/f.bin", 5000, "\"v1\"", std::nullopt, "gzip"};
+    ASSERT_TRUE(record_beside(file.string(), encoded).ok());
+    EXPECT_EQ(read_record(file.string()), encoded);
+
+    nlohmann::json older = stored(file);
+    older.erase("content_encoding");
+    store(file, older);
+    auto plain = encoded;
+    plain.content_encoding.reset();
+    EXPECT_EQ(read_record(file.string()), plain);
+}
+
 }  // namespace
 }  // namespace quorin::download::testing

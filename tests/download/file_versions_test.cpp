@@ -108,6 +108,11 @@ INSTANTIATE_TEST_SUITE_P(
                     {.after = 0, .ignores_if_range = true},
                     [](Route& r) { r.head = test::Head::MethodNotAllowed; },
                     true},
+        // The range asked lies past the end of a smaller second version: its 416 names it.
+        VersionCase{"AnEarlierRunsFileAnswered416ByASmallerVersionBehindARefusedHead",
+                    {.after = 0, .size = 30'000, .ignores_if_range = true},
+                    [](Route& r) { r.head = test::Head::MethodNotAllowed; },
+                    true},
         VersionCase{"ACompletedTaskStartedAgainAfterALargerVersionWasPublished",
                     {.after = 2, .size = 150'000},
                     {},

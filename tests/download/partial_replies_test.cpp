@@ -1,11 +1,16 @@
 // Only a whole file's size ends a download, and only the file's own bytes are written: against
 // a loopback server whose answers say less than the whole file (a span of unknown total, a body
-// without length after a start over), carry something else than the span they name (an
-// encoding, another length), or come from mirrors that date one version differently.
+// without length after a start over, a shorter span than was asked), carry something else than
+// the span they name (an encoding, another length), begin the file with an encoding of it, or
+// come from mirrors that date one version differently.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <functional>
 #include <ostream>
+#include <thread>
 
 #include "download/commands.hpp"
 #include "download/registry_access.hpp"
@@ -67,6 +72,22 @@ Route announced_with_etag() {
     return route;
 }
 
+// A first reply in gzip that nobody asked for: `size` bytes, in chunks, of no known length.
+Route gzip_in_chunks(std::uint64_t size, std::optional<std::uint64_t> cut = std::nullopt) {
+    Route route = Route::filled(size, 'z');
+    route.headers.add("Content-Encoding", "gzip");
+    route.length = test::Length::Chunked;
+    if (cut) route.faults.close_after = *cut;
+    return route;
+}
+
+// What an earlier run of the program left at the target path: the file's first `bytes`, and
+// the engine's record of its size and ETag "one", the bytes in `coding` when one is named.
+struct EarlierRun {
+    std::uint64_t bytes = 0;
+    const char* coding = nullptr;
+};
+
 // One file on two mirrors: the same strong ETag, each with a date of its own.
 Route mirror(const char* date) {
     Route route = whole_file();
@@ -84,6 +105,9 @@ struct ReplyCase {
     // The Range of each GET ("" for none); not looked at when empty.
     std::vector<std::string> ranges{};
     const char* logged = nullptr;  // a line the worker logs on the way
+    std::optional<EarlierRun> earlier{};
+    // What the completed file holds when it is not the server's file: an encoding kept as sent.
+    std::string kept_as_sent{};
 };
 
 void PrintTo(const ReplyCase& c, std::ostream* out) { *out << c.name; }
@@ -93,6 +117,16 @@ class PartialReplies : public ServedEngineTest, public ::testing::WithParamInter
 TEST_P(PartialReplies, CompletedOnlyWithTheWholeFile) {
     const ReplyCase& c = GetParam();
     server_->route("/f", test::answers_in_turn(c.head, c.gets));
+    if (c.earlier) {
+        const auto path = downloads_ / "file.bin";
+        // Encoded bytes are no part of the file's own.
+        write_file(path, c.earlier->coding ? std::string(c.earlier->bytes, 'z')
+                                           : test::pattern_bytes(kSeed, 0, c.earlier->bytes));
+        std::optional<std::string> coding;
+        if (c.earlier->coding) coding = c.earlier->coding;
+        ASSERT_TRUE(
+            record_beside(path, {server_->url("/f"), kSize, "\"one\"", std::nullopt, coding}).ok());
+    }
     auto id = create_download_task(host(), server_->url("/f"), std::string("file.bin"),
                                    downloads_.string());
     ASSERT_TRUE(id.ok());
@@ -100,7 +134,10 @@ TEST_P(PartialReplies, CompletedOnlyWithTheWholeFile) {
 
     EXPECT_EQ(task.status, c.status) << fmt_download_status(task.status);
     const std::string kept = read_file(task.file_path);
-    if (c.status == DownloadStatus::Completed) {
+    if (c.status == DownloadStatus::Completed && !c.kept_as_sent.empty()) {
+        EXPECT_TRUE(kept == c.kept_as_sent) << kept.size() << " bytes";
+        EXPECT_EQ(task.downloaded_size, c.kept_as_sent.size());
+    } else if (c.status == DownloadStatus::Completed) {
         EXPECT_EQ(test::sha256_hex(kept), test::pattern_sha256(kSeed, kSize));
         EXPECT_EQ(task.total_size, kSize);
         EXPECT_EQ(task.downloaded_size, kSize);
@@ -137,7 +174,27 @@ ReplyCase refused(const char* name, test::Body body,
 }
 
 const char* const kSpanRefused =
-    "下载失败: 网络连接中断，重连失败: 服务器返回的数据与续传位置 100000 不符: 206 Partial Content";
+    "下载失败: 网络连接中断，重连失败: 服务器返回的数据与续传位置 100000 不符: 206 Partial Content "
+    "(Content-Range: bytes 0-99999/*)";
+
+// A start over in a new run whose server refuses or empties the HEAD and sends the whole file
+// of the version on disk without a length, closing early: the record's size still holds.
+ReplyCase started_over_in_a_new_run(const char* name, Route head) {
+    return {name,
+            std::move(head),
+            {test::always(streamed_without_length(150'000)), test::always(announced_with_etag())},
+            DownloadStatus::Completed,
+            "",
+            {kHalfOn, "bytes=150000-"},
+            nullptr,
+            EarlierRun{kHalf}};
+}
+
+Route head_without_length() {
+    Route route = announced_with_etag();
+    route.head = test::Head::WithoutLength;
+    return route;
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PartialReplies,
@@ -149,16 +206,14 @@ INSTANTIATE_TEST_SUITE_P(
                   DownloadStatus::Failed,
                   kSpanRefused,
                   {},
-                  "下载块时出错 (连续第1次，总第1次): 服务器只发送了文件的一部分: 已收到 100000 "
-                  "字节，应为 200000 字节"},
+                  "服务器只发送了文件的一部分: 已收到 100000 字节，应为 200000 字节"},
         ReplyCase{"AnUnknownTotalAfterARefusedHead",
                   head_refused(),
                   {test::always(first_half_of_unknown_total())},
                   DownloadStatus::Failed,
                   kSpanRefused,
                   {},
-                  "下载块时出错 (连续第1次，总第1次): 服务器只发送了文件的一部分: 已收到 100000 "
-                  "字节，文件大小未知"},
+                  "服务器只发送了文件的一部分: 已收到 100000 字节，文件大小未知"},
         ReplyCase{"AnUnknownTotalThenTheRestFromAnHonestServer",
                   whole_file(),
                   {test::always(first_half_of_unknown_total()), test::always(whole_file())},
@@ -227,6 +282,49 @@ INSTANTIATE_TEST_SUITE_P(
                       return route;
                   }},
                   DownloadStatus::Completed},
+        // An encoding that begins the file is whole where its own framing ends it, and never
+        // continued by a range.
+        ReplyCase{"AnEncodedFirstReplyEndedByItsLastChunkIsWholeAsSent",
+                  whole_file(),
+                  {test::always(gzip_in_chunks(50'000)), test::always(whole_file())},
+                  DownloadStatus::Completed,
+                  "",
+                  {""},
+                  nullptr,
+                  std::nullopt,
+                  std::string(50'000, 'z')},
+        ReplyCase{"AnEncodedFirstReplyCutShortStartsOver",
+                  whole_file(),
+                  {test::always(gzip_in_chunks(150'000, 60'000)), test::always(whole_file())},
+                  DownloadStatus::Completed,
+                  "",
+                  {"", ""},
+                  "已下载的数据是服务器编码后的内容，无法续传，从头开始下载"},
+        ReplyCase{"AnEncodedFirstReplyClosedShortOfItsLengthStartsOver",
+                  whole_file(),
+                  {[](const Request&) {
+                       Route route = Route::filled(150'000, 'z');
+                       route.headers.add("Content-Encoding", "br");
+                       route.faults.close_after = 60'000;
+                       return route;
+                   },
+                   test::always(whole_file())},
+                  DownloadStatus::Completed,
+                  "",
+                  {"", ""}},
+        ReplyCase{"AnEarlierRunsEncodedBytesStartOver",
+                  announced_with_etag(),
+                  {test::always(announced_with_etag())},
+                  DownloadStatus::Completed,
+                  "",
+                  {""},
+                  nullptr,
+                  EarlierRun{kHalf, "gzip"}},
+        // The size an earlier run recorded holds through a start over that nothing else sizes.
+        started_over_in_a_new_run("AStartOverInANewRunBehindAHeadOf405", head_refused()),
+        started_over_in_a_new_run("AStartOverInANewRunBehindAHeadOf403", Route::status_only(403)),
+        started_over_in_a_new_run("AStartOverInANewRunBehindAHeadWithoutLength",
+                                  head_without_length()),
         // A strong ETag names the version whatever the date of the mirror that answers.
         ReplyCase{"MirrorsWithOneStrongETagAndDatesOfTheirOwn",
                   mirror("Mon, 01 Jan 2024 00:00:00 GMT"),
@@ -236,6 +334,102 @@ INSTANTIATE_TEST_SUITE_P(
                   "",
                   {"", kHalfOn}}),
     [](const ::testing::TestParamInfo<ReplyCase>& info) { return std::string(info.param.name); });
+
+// A server may answer a range with less of it than was asked: each whole span is progress, and
+// the rest is asked for at once, without a wait and without counting an error.
+TEST_F(PartialReplies, ShortSpansOfTheFileAreAskedOnAtOnce) {
+    constexpr std::uint64_t kLarge = 1'000'000;
+    constexpr std::uint64_t kSpan = 64'000;
+    Route route = Route::generated(kLarge, kSeed);
+    route.faults.span_bytes = kSpan;
+    server_->route("/f", route);
+    auto id = create_download_task(host(), server_->url("/f"), std::string("file.bin"),
+                                   downloads_.string());
+    ASSERT_TRUE(id.ok());
+    const DownloadTask task = run(*id);
+
+    EXPECT_EQ(task.status, DownloadStatus::Completed) << last_error_line();
+    EXPECT_EQ(test::sha256_hex(read_file(task.file_path)), test::pattern_sha256(kSeed, kLarge));
+    EXPECT_EQ(task.total_size, kLarge);
+    EXPECT_EQ(gets("/f").size(), (kLarge + kSpan - 1) / kSpan);
+    EXPECT_TRUE(clock_->completed_sleeps().empty()) << clock_->completed_sleeps().size();
+    for (const auto& line : log_texts()) EXPECT_FALSE(line.starts_with("下载块时出错")) << line;
+}
+
+// Waits until `done` holds: a guard against a hung test, not a timing measure.
+void wait_until(const std::function<bool()>& done) {
+    for (int i = 0; i < 3000 && !done(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+// The length of the file at `path`, 0 when there is none.
+std::uint64_t length_of(const std::string& path) {
+    std::error_code error;
+    const std::uint64_t length = std::filesystem::file_size(path, error);
+    return error ? 0 : length;
+}
+
+// The file was begun anew after a server ignored a range, with the same version: the record
+// says so at once, with the size that reply gave, so that a kill now loses nothing of it.
+TEST_F(PartialReplies, AStartOverOfTheSameVersionIsRecordedAtOnce) {
+    // The first reply gives no size and breaks at 50,000 bytes; the second, the whole file
+    // with its length, stalls after 30,000.
+    Route broken = streamed_without_length();
+    broken.faults.reset_after = 50'000;
+    Route sized_at_last = announced_with_etag();
+    sized_at_last.ranges = test::Ranges::Unsupported;
+    sized_at_last.faults.stall_after = 30'000;
+    server_->route("/f", test::answers_in_turn(
+                             head_refused(), {test::always(broken), test::always(sized_at_last)}));
+    auto id = create_download_task(host(), server_->url("/f"), std::string("file.bin"),
+                                   downloads_.string());
+    ASSERT_TRUE(id.ok());
+    const std::string path = find_task(tasks(), *id)->file_path;
+    ASSERT_TRUE(start_download(host(), *id).ok());
+    wait_until([&] { return gets("/f").size() == 2 && length_of(path) == 30'000; });
+    const std::optional<DownloadRecord> record = read_record(path);
+    ASSERT_TRUE(pause_download(host(), *id).ok());
+    services_->transfers.wait_idle();
+
+    ASSERT_EQ(gets("/f").size(), 2u);
+    EXPECT_EQ(gets("/f")[1].headers.get("Range"), "bytes=50000-");
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->total_size, kSize);
+    EXPECT_EQ(record->etag, "\"one\"");
+}
+
+// An encoding's bytes are never continued by a range: not after a pause, and not after a kill,
+// whose next run finds their coding in the record.
+TEST_F(PartialReplies, AnEncodedFileIsNeverContinuedByARange) {
+    Route slow = gzip_in_chunks(150'000);
+    slow.faults.bytes_per_second = 128 * 1024;
+    server_->route("/f", test::answers_in_turn(announced_with_etag(),
+                                               {test::always(slow), test::always(whole_file())}));
+    auto id = create_download_task(host(), server_->url("/f"), std::string("file.bin"),
+                                   downloads_.string());
+    ASSERT_TRUE(id.ok());
+    const std::string path = find_task(tasks(), *id)->file_path;
+    ASSERT_TRUE(start_download(host(), *id).ok());
+    wait_until([&] { return length_of(path) > 0; });
+    const std::optional<DownloadRecord> left_by_a_kill = read_record(path);
+    ASSERT_TRUE(pause_download(host(), *id).ok());
+    services_->transfers.wait_idle();
+    const std::optional<DownloadRecord> left_by_the_pause = read_record(path);
+    ASSERT_GT(length_of(path), 0u);
+    ASSERT_LT(length_of(path), 150'000u);
+
+    ASSERT_TRUE(resume_download(host(), *id).ok());
+    services_->transfers.wait_idle();
+    const DownloadTask task = *find_task(tasks(), *id);
+    EXPECT_EQ(task.status, DownloadStatus::Completed) << last_error_line();
+    EXPECT_EQ(test::sha256_hex(read_file(path)), test::pattern_sha256(kSeed, kSize));
+    ASSERT_EQ(gets("/f").size(), 2u);
+    EXPECT_FALSE(gets("/f")[1].headers.has("Range"));
+    ASSERT_TRUE(left_by_a_kill && left_by_the_pause);
+    EXPECT_EQ(left_by_a_kill->content_encoding, "gzip");
+    EXPECT_EQ(left_by_the_pause->content_encoding, "gzip");
+}
 
 }  // namespace
 }  // namespace quorin::download::testing

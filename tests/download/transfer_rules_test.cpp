@@ -82,6 +82,11 @@ TEST(ReplyFit, OnlyAReplyThatContinuesTheFileIsAppended) {
         {206, "bytes 0-9/10", 0, ReplyFit::Append, tagged, "\"b\""},  // nothing on disk yet
         {416, "bytes */100", 100, ReplyFit::OtherVersion, tagged, "\"b\""},
         {416, "bytes */100", 100, ReplyFit::OtherVersion, sized},
+        // A 416 names another version by a total that is not this version's, or its ETag.
+        {416, "bytes */150", 100, ReplyFit::OtherVersion, sized},
+        {416, "bytes */150", 100, ReplyFit::OtherVersion, tagged, "\"b\""},
+        {416, "bytes */150", 100, ReplyFit::Unsuccessful, tagged, "\"a\""},
+        {416, "bytes */200", 100, ReplyFit::Unsuccessful, sized},
         // Bytes that are not the span's own: an encoding of them, or a body of another length.
         {206, "bytes 100-199/200", 100, ReplyFit::Append, {}, {}, 100},
         {206, "bytes 100-199/200", 100, ReplyFit::NotItsBytes, {}, {}, 99},

@@ -48,14 +48,15 @@ struct Faults {
     std::optional<std::string> announced_length;
     std::optional<std::string> head_announced_length;
     bool chunked = false;  // frame the body of a GET as chunks, without a length
-    // Answer a range with a 206 of at most this many of its first bytes, its Content-Range and
-    // Content-Length naming just those: a valid short span, after which the client asks again.
-    std::optional<std::uint64_t> span_bytes;
     std::optional<std::uint64_t> stall_after;  // send N body bytes, then hold the connection open
     std::optional<std::uint64_t>
         reset_after;  // send N body bytes, let the client take them, then reset (RST)
     std::optional<std::uint64_t> close_after;  // send N body bytes, then close it cleanly (FIN)
     std::uint64_t bytes_per_second = 0;        // throttle the body on this connection; 0: no limit
+    // Every GET is answered with a 206 of at most this many bytes from where it asks (from byte
+    // 0 when it asks no range), with its exact Content-Range: a server that sends less of a
+    // range than was asked, as it may; its Content-Length names just those bytes.
+    std::optional<std::uint64_t> span_bytes;
     // How many requests to this route get the faults above (the first ones); 0: every request.
     int faulty_requests = 0;
 };

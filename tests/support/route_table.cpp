@@ -42,6 +42,8 @@ void apply_ranges(const Route& route, const Request& request, ResponsePlan& plan
     const std::uint64_t size = route.body.size();
     if (route.ranges != Ranges::Unsupported) plan.headers.add("Accept-Ranges", "bytes");
     auto header = request.headers.get("Range");
+    const auto& span_bytes = plan.faults.span_bytes;
+    if (!header && span_bytes && request.method == "GET") header = "bytes=0-";
     if (!header || route.ranges == Ranges::Unsupported || route.ranges == Ranges::AnswerFull)
         return;
     // If-Range: the range only while the validator names the route's file (its ETag or its
@@ -68,9 +70,9 @@ void apply_ranges(const Route& route, const Request& request, ResponsePlan& plan
         range->first = std::min(range->first + 1, size - 1);
         range->last = std::max(range->last, range->first);
     }
-    if (const auto span = plan.faults.span_bytes;
-        span && *span > 0 && range->last - range->first >= *span)
-        range->last = range->first + *span - 1;
+    if (span_bytes && *span_bytes > 0) {
+        range->last = std::min(range->last, range->first + *span_bytes - 1);
+    }
     plan.status = 206;
     plan.reason = reason_for(206, "");
     plan.headers.add("Content-Range", "bytes " + std::to_string(range->first) + "-" +

@@ -69,10 +69,10 @@ bool parse_text_fault(std::string_view kind, std::string_view value, const std::
 // "/path=kind:N[,kind:N]..." with the kinds reset, stall, close (body bytes), throttle (bytes per
 // second), times (how many requests get the faults), fail (the first N requests get 503),
 // trickle (the head: a line every N ms, never ending), length and headlength (the Content-Length
-// announced, any digits), chunked (1: GET bodies in chunks), spans (a range answered with at most
-// N of its bytes, a valid short 206), change (after N requests the file is
-// another version), resize (that version's size), validators (strong, weak or none) and
-// ignoreifrange (1: ranges answered whatever If-Range says).
+// announced, any digits), chunked (1: GET bodies in chunks), spans (every GET answered with a 206
+// of at most N bytes from where it asks, from 0 when it asks none: valid short spans), change
+// (after N requests the file is another version), resize (that version's size), validators (strong,
+// weak or none) and ignoreifrange (1: ranges answered whatever If-Range says).
 bool parse_fault(const std::string& text, ServerOptions& options) {
     auto equals = text.find('=');
     if (equals == std::string::npos || text.empty() || text[0] != '/') return false;
