@@ -9,6 +9,8 @@
 #include "commands/data_address.hpp"
 #include "commands/picture_format.hpp"
 #include "commands/svg_picture.hpp"
+#include "shell/assets/picture_store.hpp"
+#include "support/test_server.hpp"
 
 namespace quorin::commands {
 namespace {
@@ -200,6 +202,65 @@ TEST(DataAddress, DecodedAsABrowserReadsIt) {
         SCOPED_TRACE(c.address);
         EXPECT_EQ(data_address_bytes(c.address), c.bytes);
     }
+}
+
+// The whole way: fetched from the loopback server, checked, kept, and served from our origin.
+TEST(VetPicture, KeepsWhatPassesUnderOurOriginAndRefusesTheRest) {
+    test::TestServer server;
+    server.route("/icon.png", test::Route::text(png(64, 64), "text/plain"));
+    server.route("/huge.png", test::Route::text(png(23000, 23000), "image/png"));
+    server.route("/big.png", test::Route::filled(kPictureByteLimit + 1, '\x89'));
+    server.route("/missing.png", test::Route::status_only(404));
+
+    Result<std::string> kept = vet_picture(server.url("/icon.png"));
+    ASSERT_TRUE(kept) << kept.error();
+    const std::string prefix = "app://localhost/pictures/";
+    ASSERT_TRUE(kept->starts_with(prefix)) << *kept;
+    auto served = shell::picture_store().serve(kept->substr(std::string("app://localhost").size()));
+    ASSERT_TRUE(served);
+    EXPECT_EQ(served->mime_type, "image/png");  // by its bytes, whatever the server said
+    EXPECT_EQ(std::string(served->body.begin(), served->body.end()), png(64, 64));
+
+    // Asked again, it is found without another request.
+    EXPECT_EQ(vet_picture(server.url("/icon.png")).value(), *kept);
+    EXPECT_EQ(server.log().all().size(), 1u);
+
+    const struct {
+        std::string address;
+        std::string error;
+    } refusals[] = {
+        {server.url("/huge.png"), "图片不可用: too large to decode: 23000x23000"},
+        {server.url("/big.png"),
+         "读取响应失败: response body larger than 8 MiB for url (" + server.url("/big.png") + ")"},
+        {server.url("/missing.png"), "HTTP错误: 404 Not Found"},
+        {"file:///etc/hostname", "请求失败: builder error for url (file:///etc/hostname)"},
+        {"data:image/svg+xml,<svg", "图片不可用: SVG cannot be drawn: "},
+    };
+    for (const auto& refusal : refusals) {
+        SCOPED_TRACE(refusal.address);
+        Result<std::string> result = vet_picture(refusal.address);
+        ASSERT_FALSE(result);
+        EXPECT_TRUE(result.error().starts_with(refusal.error)) << result.error();
+    }
+    EXPECT_FALSE(shell::picture_store().serve("/pictures/" + std::string(64, '0')));
+}
+
+TEST(PictureStore, ThePictureServedLeastLatelyGoesFirstPastTheBound) {
+    shell::PictureStore store(10);
+    const std::string a = store.keep("a", "image/png", "aaaa");
+    const std::string b = store.keep("b", "image/png", "bbbb");
+    const auto path = [](const std::string& address) {
+        return address.substr(std::string("app://localhost").size());
+    };
+    ASSERT_TRUE(store.serve(path(a)));  // a is now the later one
+    store.keep("c", "image/png", "cccc");
+    EXPECT_TRUE(store.serve(path(a)));
+    EXPECT_FALSE(store.serve(path(b)));
+    EXPECT_EQ(store.address_of("b"), std::nullopt);
+    EXPECT_EQ(store.address_of("a"), a);
+    // A picture larger than the whole store is never kept.
+    EXPECT_FALSE(store.serve(path(store.keep("d", "image/png", std::string(11, 'd')))));
+    EXPECT_TRUE(store.serve(path(a)));
 }
 
 }  // namespace

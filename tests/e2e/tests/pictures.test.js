@@ -82,7 +82,7 @@ const DETAIL_PICTURES = `
   const icon = detail?.querySelector('[data-testid="detail-icon"]');
   if (!icon || !icon.complete || icon.naturalWidth === 0) return null;
   const shot = detail.querySelector('[data-testid="screenshot-frame"] img');
-  if (shot && !(shot.complete && shot.naturalWidth > 0)) return null;
+  if (arguments[0] ? !(shot?.complete && shot.naturalWidth > 0) : shot) return null;
   return { icon: icon.getAttribute('src'), shot: shot && { src: shot.getAttribute('src'), width: shot.naturalWidth } };`;
 // Answers once two frames are drawn: a picture is decoded when a frame paints it.
 const DRAWN = 'const done = arguments[0]; requestAnimationFrame(() => requestAnimationFrame(() => done(true)));';
@@ -119,7 +119,8 @@ const CASES = [
       app('png-http', '位图网络', { icon: '{{origin}}/icons/icon.png', screenshot: '{{origin}}/shots/big.png' }),
     ],
     files: { 'icons/small.svg': smallSvg, 'icons/icon.png': plainPng(64), 'shots/big.png': noisePng(600) },
-    images: { 矢量网络: 64, 矢量内嵌: 64, 位图内嵌: 64, 位图网络: 64 },
+    // The width decoded: a raster's own; an SVG is drawn by the core at 512 px a side.
+    images: { 矢量网络: 512, 矢量内嵌: 512, 位图内嵌: 64, 位图网络: 64 },
     page: { name: '位图网络', icon: OWN_PICTURE, shotWidth: 600 },
   },
 ];
@@ -138,7 +139,7 @@ describe('catalogue pictures through the core', () => {
         let detail;
         if (c.page) {
           await withLimit(program.driver.executeScript(OPEN_PAGE, c.page.name), ANSWER_LIMIT_MS, 'the click');
-          detail = await pollAnswering(program, DETAIL_PICTURES, 'the app page');
+          detail = await pollAnswering(program, DETAIL_PICTURES, 'the app page', Boolean(c.page.shotWidth));
           await withLimit(program.driver.executeAsyncScript(DRAWN), ANSWER_LIMIT_MS, 'two frames of the app page');
           await withLimit(program.driver.executeScript(BACK), ANSWER_LIMIT_MS, 'the back button');
           await pollAnswering(program, CARD_SHOWN, 'the list again', c.page.name);

@@ -239,8 +239,8 @@ describe('drawing', () => {
 
   it('an icon that fails to load gives way to the first letter', async () => {
     draw([{ ...app, name: '像素画板', icon: 'http://127.0.0.1:9/missing.png' }]);
-    const img = await waitFor(() => document.querySelector('img')!);
-    act(() => void fireEvent.error(img));
+    await waitFor(() => expect(document.querySelector('img')).not.toBeNull());
+    act(() => void fireEvent.error(document.querySelector('img')!));
     expect(document.querySelector('img')).toBeNull();
     expect(document.querySelector('.icon-letter')!.textContent).toBe('像');
   });
