@@ -1,12 +1,14 @@
 // A catalogue picture's bytes come from anywhere: telling its format and reading its header's
 // size must never crash or read past the bytes, whatever they hold, and a size is only ever
-// read for a raster. A data address decodes to no more bytes than it holds.
+// read for a raster. A data address decodes to no more bytes than it holds, and every data
+// address found inside an SVG is one.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
 #include "commands/data_address.hpp"
 #include "commands/picture_format.hpp"
+#include "commands/svg_embedded_pictures.hpp"
 #include "fuzz_checks.hpp"
 
 namespace {
@@ -31,6 +33,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (const auto decoded = quorin::commands::data_address_bytes(bytes)) {
         require(decoded->size() <= size);
+    }
+    if (const auto addresses = quorin::commands::embedded_data_addresses(bytes)) {
+        for (const std::string& address : *addresses) {
+            require(quorin::commands::is_data_address(address));
+        }
     }
     return 0;
 }

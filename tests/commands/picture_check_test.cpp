@@ -1,5 +1,6 @@
 #include "commands/picture_check.hpp"
 
+#include <gdk-pixbuf/gdk-pixbuf.h>  // a whole PNG for an SVG to hold
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -63,6 +64,37 @@ std::string nested_use(int fan, int depth) {
         svg += "</g>";
     }
     return svg + "</defs><use xlink:href=\"#l" + std::to_string(depth) + "\"/></svg>";
+}
+
+std::string base64(const std::string& bytes) {
+    gchar* text = g_base64_encode(reinterpret_cast<const guchar*>(bytes.data()), bytes.size());
+    std::string result(text);
+    g_free(text);
+    return result;
+}
+std::string base64_address(const std::string& bytes) {
+    return "data:image/png;base64," + base64(bytes);
+}
+// A whole PNG of 64 x 64 px, which librsvg decodes.
+const std::string png64 = [] {
+    gchar* text = nullptr;
+    gsize length = 0;
+    GdkPixbuf* pixbuf = gdk_pixbuf_new(GDK_COLORSPACE_RGB, TRUE, 8, 64, 64);
+    gdk_pixbuf_fill(pixbuf, 0x0066ccff);
+    gdk_pixbuf_save_to_buffer(pixbuf, &text, &length, "png", nullptr, nullptr);
+    g_object_unref(pixbuf);
+    std::string bytes(text, length);
+    g_free(text);
+    return bytes;
+}();
+// An SVG of one image element for each address.
+std::string svg_holding(std::initializer_list<std::string> hrefs) {
+    std::string svg =
+        R"(<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink">)";
+    for (const std::string& href : hrefs) {
+        svg += R"(<image width="64" height="64" xlink:href=")" + href + R"("/>)";
+    }
+    return svg + "</svg>";
 }
 
 struct FormatCase {
@@ -158,6 +190,25 @@ TEST(CheckPicture, PassesWhatTheWebViewDecodesSmallAndDrawsEverySvg) {
          PictureSize{512, 512}},
         {"nested use elements, fan 10, depth 6", nested_use(10, 6), nullptr, std::nullopt},
         {"a document that is no SVG", "<svg", nullptr, std::nullopt},
+        {"an SVG holding a small PNG", svg_holding({base64_address(png64)}), "image/png",
+         PictureSize{512, 512}},
+        {"an SVG holding a huge PNG", svg_holding({base64_address(png(23000, 23000))}), nullptr,
+         std::nullopt},
+        {"an SVG holding a huge PNG behind character references",
+         svg_holding({"&#100;ata:image/png;base64," + base64(png(23000, 23000))}), nullptr,
+         std::nullopt},
+        {"an SVG holding a huge PNG in a style's url()",
+         R"(<svg xmlns="http://www.w3.org/2000/svg"><rect style="fill:url(DATA:image/png;base64,)" +
+             base64(png(23000, 23000)) + R"x()"/></svg>)x",
+         nullptr, std::nullopt},
+        {"an SVG holding pictures too large together",
+         svg_holding({base64_address(png(4096, 4096)), base64_address(png(1, 1))}), nullptr,
+         std::nullopt},
+        {"an SVG holding an SVG", svg_holding({"data:image/svg+xml,%3Csvg/%3E"}), nullptr,
+         std::nullopt},
+        {"an SVG that declares an entity",
+         R"(<!DOCTYPE svg [<!ENTITY d "data:">]><svg xmlns="http://www.w3.org/2000/svg"/>)",
+         nullptr, std::nullopt},
     };
     for (const CheckCase& c : cases) {
         SCOPED_TRACE(c.what);
