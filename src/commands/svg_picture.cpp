@@ -4,6 +4,7 @@
 #include <librsvg/rsvg.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <future>
 #include <memory>
@@ -11,6 +12,7 @@
 #include <thread>
 
 #include "util/guarded.hpp"
+#include "util/thread_starter.hpp"
 
 namespace quorin::commands {
 
@@ -91,15 +93,23 @@ std::mutex& drawing_turn() {
 }  // namespace
 
 Result<std::string> draw_svg_as_png(std::string svg, std::chrono::milliseconds time_limit) {
-    auto outcome = std::make_shared<std::promise<Result<std::string>>>();
-    std::future<Result<std::string>> drawn = outcome->get_future();
-    std::thread([svg = std::move(svg), outcome] {
+    struct Drawing {
+        std::promise<Result<std::string>> outcome;
+        std::atomic<bool> abandoned{false};
+    };
+    auto shared = std::make_shared<Drawing>();
+    std::future<Result<std::string>> drawn = shared->outcome.get_future();
+    Result<std::thread> drawing = util::system_threads()->start([svg = std::move(svg), shared] {
         std::lock_guard turn(drawing_turn());
         Result<std::string> result = fail("图片不可用: SVG cannot be drawn");
-        util::run_guarded("SVG drawing", [&] { result = draw(svg); });
-        outcome->set_value(std::move(result));
-    }).detach();
+        // A caller that stopped waiting while earlier drawings ran takes nothing from the turn.
+        if (!shared->abandoned) util::run_guarded("SVG drawing", [&] { result = draw(svg); });
+        shared->outcome.set_value(std::move(result));
+    });
+    if (!drawing) return fail("图片不可用: SVG cannot be drawn: " + drawing.error());
+    drawing->detach();
     if (drawn.wait_for(time_limit) != std::future_status::ready) {
+        shared->abandoned = true;
         return fail("图片不可用: SVG took longer than " + std::to_string(time_limit.count()) +
                     " ms to draw");
     }

@@ -18,7 +18,7 @@ inline constexpr std::chrono::milliseconds kSvgDrawTimeLimit{5'000};
 
 // The PNG's bytes. One drawing runs at a time: a drawing that passes the time limit fails its
 // caller but runs on to its end (librsvg cannot be stopped), and holds the next ones back
-// instead of adding to the load.
+// instead of adding to the load; one whose caller gave up before its turn came is not drawn.
 Result<std::string> draw_svg_as_png(std::string svg,
                                     std::chrono::milliseconds time_limit = kSvgDrawTimeLimit);
 
