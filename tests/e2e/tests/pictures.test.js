@@ -136,10 +136,9 @@ describe('catalogue pictures through the core', () => {
         await pollAnswering(program, CARD_SHOWN, 'the cards', c.apps[0].name);
         // The way there and back first, the pictures checked after: a window that stops while
         // a picture decodes shows it here.
-        let detail;
         if (c.page) {
           await withLimit(program.driver.executeScript(OPEN_PAGE, c.page.name), ANSWER_LIMIT_MS, 'the click');
-          detail = await pollAnswering(program, DETAIL_PICTURES, 'the app page', Boolean(c.page.shotWidth));
+          const detail = await pollAnswering(program, DETAIL_PICTURES, 'the app page', Boolean(c.page.shotWidth));
           await withLimit(program.driver.executeAsyncScript(DRAWN), ANSWER_LIMIT_MS, 'two frames of the app page');
           await withLimit(program.driver.executeScript(BACK), ANSWER_LIMIT_MS, 'the back button');
           await pollAnswering(program, CARD_SHOWN, 'the list again', c.page.name);
