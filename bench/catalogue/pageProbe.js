@@ -47,6 +47,7 @@
     invoke(cmd, args) {
       if (cmd === 'get_download_progress') return Promise.resolve(task(args.taskId));
       if (cmd === 'get_download_tasks') return Promise.resolve([]);
+      if (cmd === 'vet_picture') return Promise.resolve(args.url); // no core here: shown as given
       if (cmd !== 'fetch_remote_json') return Promise.resolve(null);
       const address = args.url;
       if (!(address in probe.answers)) return Promise.reject('请求失败: unknown address');

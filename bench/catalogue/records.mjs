@@ -12,9 +12,10 @@
 import { spawn } from 'node:child_process';
 import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { join } from 'node:path';
+import { dirname, join } from 'node:path';
 import { createInterface } from 'node:readline';
 
+import { dataAddress, hugeOneBitPng, nestedUseSvg } from '../../tests/e2e/support/pictures.js';
 import { Program, buildDir } from '../../tests/e2e/support/program.js';
 
 const runs = Number(process.argv[2] ?? 1);
@@ -26,8 +27,9 @@ const words = (length) => 'a plain sentence of an ordinary app description, '.re
 // `count` platforms of one build each.
 const platforms = (count) => Object.fromEntries(Array.from({ length: count }, (_, p) => [`p${p}`, { b0: { url: 'http://a/' } }]));
 
-// Each case: the catalogue, and the name of the app whose page is opened (the heavy one, or,
-// where the catalogue is many ordinary apps, the last).
+// Each case: the catalogue, the name of the app whose page is opened (the heavy one, or, where
+// the catalogue is many ordinary apps, the last), and any other files the server serves beside
+// it (a `{{origin}}` in the catalogue becomes the server's address).
 const CASES = {
   'two ordinary apps, for comparison': () => ({
     apps: [app('plain', { name: '普通应用' }), app('other', { name: '另一个应用' })],
@@ -56,6 +58,24 @@ const CASES = {
   'one app with 1,000 platforms and builds (500 platforms of one build)': () => ({
     apps: [app('builds', { name: '边界平台', downloads: platforms(500) }), app('light', { name: '普通应用' })],
     open: '边界平台',
+  }),
+  // Pictures that decode huge or multiply, on the first card and on the page opened.
+  'picture: an SVG of nested use elements (fan 10, depth 5) as a data address': () => ({
+    apps: [app('svg', { name: '嵌套图标', icon: dataAddress('image/svg+xml', nestedUseSvg(10, 5)) }), app('light', { name: '普通应用' })],
+    open: '嵌套图标',
+  }),
+  'picture: an SVG of nested use elements (fan 10, depth 6) as a data address': () => ({
+    apps: [app('svg', { name: '嵌套图标', icon: dataAddress('image/svg+xml', nestedUseSvg(10, 6)) }), app('light', { name: '普通应用' })],
+    open: '嵌套图标',
+  }),
+  'picture: an SVG of nested use elements (fan 10, depth 6) over http': () => ({
+    apps: [app('svg', { name: '嵌套图标', icon: '{{origin}}/icons/nested.svg' }), app('light', { name: '普通应用' })],
+    open: '嵌套图标',
+    files: { 'icons/nested.svg': nestedUseSvg(10, 6) },
+  }),
+  'picture: a one-bit PNG of 23000 px a side as a data address': () => ({
+    apps: [app('png', { name: '巨幅图标', icon: dataAddress('image/png', hugeOneBitPng(23000)) }), app('light', { name: '普通应用' })],
+    open: '巨幅图标',
   }),
 };
 
@@ -139,11 +159,15 @@ async function openPage(program, name) {
 }
 
 async function measure(name, make) {
-  const { apps, open } = make();
+  const { apps, open, files = {} } = make();
   const root = mkdtempSync(join(tmpdir(), 'quorin-records-'));
   mkdirSync(join(root, 'store'));
   const text = JSON.stringify(apps);
   writeFileSync(join(root, 'store', 'app.json'), text);
+  for (const [path, bytes] of Object.entries(files)) {
+    mkdirSync(dirname(join(root, path)), { recursive: true });
+    writeFileSync(join(root, path), bytes);
+  }
   const { server, origin } = await startServer(root);
   const program = await Program.launch({ updateServer: origin });
   let peak = 0;

@@ -119,6 +119,13 @@ Result<std::string> fetch_remote_json(const std::string& url) { return fetch_rem
 
 Result<std::string> fetch_remote_json(const std::string& url,
                                       const CatalogueFetchOptions& options) {
+    Result<FetchedBody> fetched = fetch_remote_body(url, options);
+    if (!fetched) return fail(fetched.error());
+    return util::decode_text(fetched->bytes, util::encoding_of_content_type(fetched->content_type));
+}
+
+Result<FetchedBody> fetch_remote_body(const std::string& url,
+                                      const CatalogueFetchOptions& options) {
     net::TransferWatch watch;
     watch.clock = options.clock.get();
     watch.deadline = options.clock->now() + options.time_limit;
@@ -158,7 +165,7 @@ Result<std::string> fetch_remote_json(const std::string& url,
         }
         if (visit.status < 200 || visit.status > 299)
             return fail("HTTP错误: " + net::status_text(visit.status));
-        return util::decode_text(visit.body, util::encoding_of_content_type(visit.content_type));
+        return FetchedBody{std::move(visit.body), std::move(visit.content_type)};
     }
 }
 

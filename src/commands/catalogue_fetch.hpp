@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "util/clock.hpp"
@@ -28,6 +29,15 @@ struct CatalogueFetchOptions {
     std::shared_ptr<util::Clock> clock = util::steady_clock();
     std::uint64_t body_limit = kCatalogueBodyLimit;
 };
+
+// A 2xx response's body as it came, with the type its server gave it.
+struct FetchedBody {
+    std::string bytes;
+    std::optional<std::string> content_type;
+};
+
+// Runs the whole fetch on the calling thread: the body undecoded, for a caller that reads bytes.
+Result<FetchedBody> fetch_remote_body(const std::string& url, const CatalogueFetchOptions& options);
 
 // Runs the whole fetch on the calling thread.
 Result<std::string> fetch_remote_json(const std::string& url);

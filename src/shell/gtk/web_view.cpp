@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "shell/assets/asset_server.hpp"
+#include "shell/assets/picture_store.hpp"
 #include "shell/bridge/page_call.hpp"
 #include "shell/bridge/page_reply.hpp"
 #include "shell/gtk/context_menu.hpp"
@@ -36,7 +37,12 @@ void answer_embedded(WebKitURISchemeRequest* request, const AssetProvider& asset
     if (parsed) g_uri_unref(parsed);
 
     std::optional<ServedAsset> served;
-    if (our_host) served = serve_asset(assets, path);
+    // A catalogue picture's path never falls back to the page, as other paths do.
+    if (our_host && path.starts_with(kPicturePathPrefix)) {
+        served = picture_store().serve(path);
+    } else if (our_host) {
+        served = serve_asset(assets, path);
+    }
     if (!served) {
         finish_not_found(request);
         return;

@@ -37,9 +37,14 @@ describe('the catalogue from the sample server', () => {
       return shown.length > 0 && shown;
     }, { what: 'the catalogue cards' });
     assert.deepEqual(names, catalogue.map((app) => app.name));
-    const icons = await script(`return [...document.querySelectorAll('[data-testid="app-card"]')].slice(0, 2)
-      .map((card) => card.querySelector('img')?.getAttribute('src'))`);
-    assert.deepEqual(icons, [`${sample.origin}/icons/pixel-paint.svg`, `${sample.origin}/icons/vector-draw.svg`]);
+    // The sample's SVG icons, checked and drawn by the core, come from the program's own origin.
+    const icons = await waitFor(async () => {
+      const shown = await script(`return [...document.querySelectorAll('[data-testid="app-card"]')].slice(0, 2)
+        .map((card) => card.querySelector('img')?.getAttribute('src'))`);
+      return shown.every(Boolean) && shown;
+    }, { what: 'the first two icons' });
+    for (const icon of icons) assert.match(icon, /^app:\/\/localhost\/pictures\/[0-9a-f]{64}$/);
+    assert.notEqual(icons[0], icons[1]);
   });
 
   it('narrows the list as the user types, and a category filters it', async () => {

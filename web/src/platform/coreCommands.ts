@@ -54,6 +54,14 @@ export function fetchRemoteJson(url: string): Promise<string> {
   return invoke<string>('fetch_remote_json', { url });
 }
 
+/**
+ * The address under the page's own origin that serves the picture at `url` (http, https or data)
+ * once the core has checked it; rejects when the picture may not be shown.
+ */
+export function vetPicture(url: string): Promise<string> {
+  return invoke<string>('vet_picture', { url });
+}
+
 /** A new task (not started), or a copy when a task already holds the URL; the id. */
 export function createDownloadTask(
   url: string,

@@ -11,7 +11,9 @@ export const OS_FACTS = {
 
 // A stand-in for the core's bridge, placed before the page's scripts. It answers only the calls
 // a test told it about and records every other call, which the test then fails on. An answer
-// {"__reject": text} rejects with the text, as the core does; a test may change the answers
+// {"__reject": text} rejects with the text, as the core does; {"__echo": key} answers the call's
+// argument of that key (a checked picture is shown from the address it was asked for, as no
+// core stands behind the page here); a test may change the answers
 // while the page runs through window.__bridgeAnswers.
 export function bridgeDoubleScript(answers = {}, os = OS_FACTS) {
   return `(() => {
@@ -33,6 +35,7 @@ export function bridgeDoubleScript(answers = {}, os = OS_FACTS) {
         }
         const answer = answers[cmd];
         if (answer && typeof answer === 'object' && '__reject' in answer) return Promise.reject(answer.__reject);
+        if (answer && typeof answer === 'object' && '__echo' in answer) return Promise.resolve(args[answer.__echo]);
         return Promise.resolve(answer);
       },
       registerCallback(fn) {

@@ -40,7 +40,8 @@ export async function launchBrowser() {
  * kind) and, optionally, a browser language. Requests to anything but the loopback server are
  * refused, so nothing leaves the machine. Console errors are collected in `page.consoleErrors`,
  * warnings in `page.consoleWarnings`.
- * The page loads its catalogue as it starts: an empty one, unless `answers` names another.
+ * The page loads its catalogue as it starts: an empty one, unless `answers` names another; every
+ * picture passes the core's check unchanged, unless `answers` says otherwise.
  */
 export async function openPage(context, { baseUrl, answers = {}, os, languages, before } = {}) {
   const page = await context.newPage();
@@ -62,7 +63,7 @@ export async function openPage(context, { baseUrl, answers = {}, os, languages, 
       Object.defineProperty(navigator, 'language', { get: () => list[0] });
     }, languages);
   }
-  await page.addInitScript(bridgeDoubleScript({ fetch_remote_json: '[]', ...answers }, os));
+  await page.addInitScript(bridgeDoubleScript({ fetch_remote_json: '[]', vet_picture: { __echo: 'url' }, ...answers }, os));
   if (before) await before(page);
   return page;
 }

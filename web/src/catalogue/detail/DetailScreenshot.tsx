@@ -1,14 +1,18 @@
 import { useState } from 'react';
 import { imageSource } from '../display/safeAddresses';
+import { useCheckedPicture } from '../icons/checkedPictures';
 import { ScreenshotFrame } from './AppDetailPage.styles';
 
-/** The screenshot in its frame; one that does not load is hidden and the frame stays. */
+/**
+ * The screenshot in its frame, once the core has checked it; one that fails the check or does
+ * not load is hidden and the frame stays.
+ */
 export function DetailScreenshot({ address, name, theme }: { address: string; name: string; theme: string }) {
-  const source = imageSource(address);
+  const picture = useCheckedPicture(imageSource(address));
   const [failed, setFailed] = useState(false);
   return (
     <ScreenshotFrame $theme={theme} data-testid="screenshot-frame">
-      {source !== undefined && !failed && <img src={source} alt={name} onError={() => setFailed(true)} />}
+      {picture.state === 'ready' && !failed && <img src={picture.source} alt={name} onError={() => setFailed(true)} />}
     </ScreenshotFrame>
   );
 }

@@ -1,7 +1,10 @@
-// Tells whether an image address loads, off screen and without keeping anything. A source of a
+// Tells whether an image address loads, off screen and without keeping anything. A catalogue's
+// address is checked by the core first, and only the picture it passed is loaded. A source of a
 // thousand apps starts a thousand checks at once, so the loads are capped: a few run at a time
 // and the rest wait their turn in order; a load that neither finishes nor fails within the time
 // limit counts as failed and is stopped.
+
+import { checkedPicture } from './checkedPictures';
 
 export const IMAGE_CHECK_TIME_LIMIT_MS = 8000;
 export const IMAGE_CHECK_CONCURRENCY = 6;
@@ -65,5 +68,10 @@ export function createImageChecker({
   };
 }
 
+const loadsChecked = createImageChecker();
+
 /** The page's one checker: its cap holds across every check under way. */
-export const checkImage = createImageChecker();
+export const checkImage: ImageCheck = (url) => {
+  if (typeof url !== 'string' || url.trim() === '') return Promise.resolve(false);
+  return checkedPicture(url.trim()).then((source) => (source === undefined ? false : loadsChecked(source)));
+};

@@ -1,8 +1,9 @@
-import { fireEvent, render, screen } from '@testing-library/react';
+import { act, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import i18next from 'i18next';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import '../../../i18n/translator';
 import type { AppDetailPageProps, AppDownloadState, CatalogApp } from '../../../shared/appContracts';
+import { installFakeBridge, type FakeBridge } from '../../../platform/__tests__/fakeBridge';
 import AppDetailPage from '../AppDetailPage';
 
 const LINUX = 'Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/605.1.15 (KHTML, like Gecko) Version/17.0 Safari/605.1.15';
@@ -27,7 +28,18 @@ function page(app: CatalogApp, agent = LINUX) {
   return { ...view, redraw: () => view.rerender(<AppDetailPage {...props} />) };
 }
 
+// The core passes every picture but those of a "refused" address, and serves it from its origin.
+const checked = (url: string) => `app://localhost/pictures/${encodeURIComponent(url)}`;
+
+let bridge: FakeBridge;
+
 beforeEach(async () => {
+  bridge = installFakeBridge({
+    vet_picture: ({ url }) => {
+      if (String(url).includes('refused')) throw '图片不可用: too large to decode: 23000x23000';
+      return checked(String(url));
+    },
+  });
   states = {};
   await i18next.changeLanguage('zh-CN');
 });
@@ -70,9 +82,23 @@ describe('what the page shows', () => {
     expect(screen.getByText(/版本 2\.1\.0/)).toBeTruthy();
   });
 
-  it('replaces an icon that fails by the letter tile, once', () => {
+  it('shows the icon the core checked', async () => {
+    page({ ...base, icon: 'http://127.0.0.1:9/icon.png' });
+    expect(screen.queryByTestId('detail-icon')).toBeNull(); // the empty box while it is checked
+    const icon = await screen.findByTestId('detail-icon');
+    expect(icon.getAttribute('src')).toBe(checked('http://127.0.0.1:9/icon.png'));
+  });
+
+  it('shows the letter tile for an icon the core refuses', async () => {
+    page({ ...base, icon: 'http://127.0.0.1:9/refused.png' });
+    const icon = await screen.findByTestId('detail-icon');
+    expect(decodeURIComponent(icon.getAttribute('src')!)).toContain('>像</text>');
+  });
+
+  it('replaces an icon that fails by the letter tile, once', async () => {
     page({ ...base, icon: 'http://127.0.0.1:9/missing.png' });
     const icon = () => screen.getByTestId('detail-icon') as HTMLImageElement;
+    await waitFor(() => expect(icon().getAttribute('src')).toBe(checked('http://127.0.0.1:9/missing.png')));
     fireEvent.error(icon());
     const tile = icon().getAttribute('src')!;
     expect(tile.startsWith('data:image/svg+xml')).toBe(true);
@@ -90,9 +116,19 @@ describe('what the page shows', () => {
     expect(screen.getByTestId('detail-icon').getAttribute('src')).toMatch(/^data:image\/svg\+xml/);
   });
 
-  it('hides a screenshot that fails and keeps its heading', () => {
+  it('hides a screenshot that fails and keeps its heading', async () => {
     page({ ...base, screenshot: 'http://127.0.0.1:9/broken.png' });
-    fireEvent.error(screen.getByTestId('screenshot-frame').querySelector('img')!);
+    const frame = screen.getByTestId('screenshot-frame');
+    await waitFor(() => expect(frame.querySelector('img')?.getAttribute('src')).toBe(checked('http://127.0.0.1:9/broken.png')));
+    fireEvent.error(frame.querySelector('img')!);
+    expect(screen.getByTestId('screenshot-frame').querySelector('img')).toBeNull();
+    expect(screen.getByText('应用截图')).toBeTruthy();
+  });
+
+  it('shows no screenshot the core refuses, and keeps its heading', async () => {
+    page({ ...base, screenshot: 'http://127.0.0.1:9/refused-shot.png' });
+    await waitFor(() => expect(bridge.calls).toContainEqual({ cmd: 'vet_picture', args: { url: 'http://127.0.0.1:9/refused-shot.png' } }));
+    await act(async () => {});
     expect(screen.getByTestId('screenshot-frame').querySelector('img')).toBeNull();
     expect(screen.getByText('应用截图')).toBeTruthy();
   });

@@ -1,8 +1,9 @@
-import { act, fireEvent, render, screen } from '@testing-library/react';
+import { act, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import '../../../i18n/translator';
 import i18next from 'i18next';
 import type { AppDownloads, AppDownloadState, CatalogApp, DownloadController } from '../../../shared/appContracts';
+import { installFakeBridge } from '../../../platform/__tests__/fakeBridge';
 import { CatalogView } from '../CatalogView';
 
 function makeController(): DownloadController {
@@ -22,7 +23,16 @@ function makeController(): DownloadController {
 let controller: DownloadController;
 let onSelect: ReturnType<typeof vi.fn>;
 
+// The core passes every picture but those of a "refused" address, and serves it from its origin.
+const checked = (url: string) => `app://localhost/pictures/${encodeURIComponent(url)}`;
+
 beforeEach(async () => {
+  installFakeBridge({
+    vet_picture: ({ url }) => {
+      if (String(url).includes('refused')) throw '图片不可用: too large to decode: 23000x23000';
+      return checked(String(url));
+    },
+  });
   controller = makeController();
   onSelect = vi.fn();
   await i18next.changeLanguage('zh-CN');
@@ -197,7 +207,7 @@ describe('drawing', () => {
     expect(document.querySelectorAll('.app-list-developer')[2].textContent).toBe('暂无描述');
   });
 
-  it('renders hostile catalogue text as text, and only safe colours and pictures', () => {
+  it('renders hostile catalogue text as text, and only safe colours and pictures', async () => {
     const errors = vi.spyOn(console, 'error').mockImplementation(() => {});
     const hostile: CatalogApp[] = [
       { id: 'x', name: '<img src=x onerror="window.hacked=1">', iconBgColor: 'red;background:url(http://127.0.0.1/x)', icon: 'javascript:alert(1)' },
@@ -209,14 +219,27 @@ describe('drawing', () => {
     expect(first.querySelectorAll('img')).toHaveLength(0);
     expect(first.querySelector<HTMLElement>('[data-testid="icon-tile"]')!.style.backgroundColor).toBe('rgb(232, 232, 237)');
     expect(first.querySelector('.icon-letter')!.textContent).toBe('<');
-    expect(second.querySelector('img')!.getAttribute('src')).toBe('data:image/png;base64,AAAA');
+    await waitFor(() => expect(second.querySelector('img')?.getAttribute('src')).toBe(checked('data:image/png;base64,AAAA')));
     expect(second.querySelector<HTMLElement>('[data-testid="icon-tile"]')!.style.backgroundColor).toBe('rgb(253, 226, 228)');
     // Two apps with one id share a state but never an element key.
     expect(errors).not.toHaveBeenCalled();
   });
 
-  it('an icon that fails to load gives way to the first letter', () => {
+  it('shows the bare tile while the core checks an icon, and the letter for one it refuses', async () => {
+    draw([
+      { ...app, id: 'a', name: '像素画板', icon: 'http://127.0.0.1:9/refused.png' },
+      { ...app, id: 'b', name: '矢量绘图', icon: 'http://127.0.0.1:9/fine.png' },
+    ]);
+    const [refused, fine] = screen.getAllByTestId('icon-tile');
+    expect(refused.childElementCount).toBe(0);
+    await waitFor(() => expect(refused.querySelector('.icon-letter')?.textContent).toBe('像'));
+    expect(refused.querySelector('img')).toBeNull();
+    await waitFor(() => expect(fine.querySelector('img')?.getAttribute('src')).toBe(checked('http://127.0.0.1:9/fine.png')));
+  });
+
+  it('an icon that fails to load gives way to the first letter', async () => {
     draw([{ ...app, name: '像素画板', icon: 'http://127.0.0.1:9/missing.png' }]);
+    await waitFor(() => expect(document.querySelector('img')).not.toBeNull());
     act(() => void fireEvent.error(document.querySelector('img')!));
     expect(document.querySelector('img')).toBeNull();
     expect(document.querySelector('.icon-letter')!.textContent).toBe('像');

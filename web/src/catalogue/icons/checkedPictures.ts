@@ -1,0 +1,83 @@
+// Every catalogue picture goes to the core before the web view decodes it: the view decodes
+// whatever it is given with no limit, and a picture of a few kilobytes can decode into gigabytes
+// or multiply its own parts until the window stops. The core answers with an address of our own
+// origin that serves the checked picture, or rejects; a rejection counts as a picture that failed
+// to load. Answers are kept per address, so a thousand cards showing one of the resolver's
+// pictures ask once, and a card drawn again shows its picture at once. A few checks run at a
+// time and the rest wait their turn in order, so the first cards are checked first.
+import { useEffect, useState } from 'react';
+import { vetPicture } from '../../platform/coreCommands';
+
+export const PICTURE_CHECK_CONCURRENCY = 6;
+// Addresses whose answer is kept; past it the oldest go, and are asked again when shown again.
+const KEPT_ANSWERS = 10_000;
+
+const pending = new Map<string, Promise<string | undefined>>();
+const settled = new Map<string, string | undefined>();
+const waiting: (() => void)[] = [];
+let running = 0;
+
+function startWaiting() {
+  while (running < PICTURE_CHECK_CONCURRENCY && waiting.length > 0) {
+    running += 1;
+    waiting.shift()!();
+  }
+}
+
+function keep(address: string, source: string | undefined) {
+  pending.delete(address);
+  settled.set(address, source);
+  if (settled.size > KEPT_ANSWERS) settled.delete(settled.keys().next().value!);
+}
+
+/** The checked picture's address for a catalogue picture's address; undefined when it failed. */
+export function checkedPicture(address: string): Promise<string | undefined> {
+  if (settled.has(address)) return Promise.resolve(settled.get(address));
+  const known = pending.get(address);
+  if (known) return known;
+  const answer = new Promise<string | undefined>((resolve) => {
+    waiting.push(() => {
+      vetPicture(address)
+        .then(
+          (source) => (typeof source === 'string' ? source : undefined),
+          () => undefined,
+        )
+        .then((source) => {
+          running -= 1;
+          keep(address, source);
+          resolve(source);
+          startWaiting();
+        });
+    });
+  });
+  pending.set(address, answer);
+  startWaiting();
+  return answer;
+}
+
+export type PictureState =
+  | { state: 'none' }
+  | { state: 'checking' }
+  | { state: 'failed' }
+  | { state: 'ready'; source: string };
+
+const answerState = (source: string | undefined): PictureState =>
+  source === undefined ? { state: 'failed' } : { state: 'ready', source };
+
+/** Where the picture at `address` stands: no address, being checked, failed, or ready to show. */
+export function useCheckedPicture(address: string | undefined): PictureState {
+  const [answered, setAnswered] = useState<{ address: string; state: PictureState }>();
+  useEffect(() => {
+    if (address === undefined || settled.has(address)) return;
+    let live = true;
+    void checkedPicture(address).then((source) => {
+      if (live) setAnswered({ address, state: answerState(source) });
+    });
+    return () => {
+      live = false;
+    };
+  }, [address]);
+  if (address === undefined) return { state: 'none' };
+  if (answered && answered.address === address) return answered.state;
+  return settled.has(address) ? answerState(settled.get(address)) : { state: 'checking' };
+}
