@@ -57,6 +57,22 @@ const CASES = {
     apps: [app('builds', { name: '边界平台', downloads: platforms(500) }), app('light', { name: '普通应用' })],
     open: '边界平台',
   }),
+  // Texts within the bounds that are slow to lay out: 64,000 letters of Latin and Hebrew in turn,
+  // and one letter under 59,999 combining accents; each on 1 and on 30 apps.
+  ...Object.fromEntries(
+    [
+      ['letters of two directions in turn', 'a\u05d0'.repeat(32_000)],
+      ['one letter under 59,999 accents', `a${'\u0301'.repeat(59_999)}`],
+    ].flatMap(([what, description]) =>
+      [1, 30].map((count) => [
+        `${count} app${count > 1 ? 's' : ''} with a description of ${what}`,
+        () => ({
+          apps: Array.from({ length: count }, (_, i) => app(`t${i}`, { name: `难排应用 ${i}`, description })),
+          open: `难排应用 ${count - 1}`,
+        }),
+      ]),
+    ),
+  ),
 };
 
 async function startServer(root) {
