@@ -95,7 +95,7 @@ describe('a text of many direction runs is laid out in bounded blocks', () => {
   it('ends a block after a line break, else after a blank, where the text has one', () => {
     const line = `${'a\u05d0 '.repeat(300)}\n`;
     const blocks = splitAtDirectionRuns(line.repeat(4));
-    expect(blocks.every((block) => block.endsWith('\n') || block === blocks.at(-1))).toBe(true);
+    expect(blocks.every((block) => block.endsWith('\n') || block === blocks[blocks.length - 1])).toBe(true);
     const spaced = splitAtDirectionRuns(`a${ALEF} `.repeat(2000));
     expect(spaced.slice(0, -1).every((block) => block.endsWith(' '))).toBe(true);
   });
