@@ -21,18 +21,21 @@ const hebrewAndEnglish = (length) => {
   return text.trimEnd();
 };
 
-// Each case: its apps, the app whose page is opened, and the texts it must show as given (the
-// heavy texts are shortened by design and are only required to keep the window answering).
+// Each case: its apps, the app whose page is opened and the description that page shows, and
+// whether every card shows its texts as given.
+const MIXED = 'a\u05d0'.repeat(32_000);
 const CASES = [
   {
     what: 'a description of 64,000 letters of Latin and Hebrew in turn',
-    apps: [app('mixed', '双向文字', 'a\u05d0'.repeat(32_000)), app('plain', '普通应用', '一个普通的应用。')],
+    apps: [app('mixed', '双向文字', MIXED), app('plain', '普通应用', '一个普通的应用。')],
     open: '双向文字',
+    onPage: MIXED,
   },
   {
     what: 'a description of one letter under 59,999 combining accents',
     apps: [app('accents', '重叠音标', `a${'\u0301'.repeat(59_999)}`), app('plain', '普通应用', '一个普通的应用。')],
     open: '重叠音标',
+    onPage: `a${'\u0301'.repeat(30)}`,
   },
   {
     what: 'names with accents and a long description of Hebrew and English words',
@@ -42,6 +45,7 @@ const CASES = [
       app('words', 'Hebrew and English', hebrewAndEnglish(5000)),
     ],
     open: 'Hebrew and English',
+    onPage: hebrewAndEnglish(5000),
     asGiven: true,
   },
 ];
@@ -88,10 +92,11 @@ async function answerUntil(program, step, source, done, limitMs = 30_000) {
 const CARDS = `return [...document.querySelectorAll('[data-testid="app-card"]')].map((card) => ({
   name: card.querySelector('.app-name').textContent, description: card.querySelector('.app-description').textContent }))`;
 const PAGE = `const detail = document.querySelector('[data-testid="app-detail"]');
-  return detail && { name: detail.querySelector('h2').textContent, description: detail.querySelector('p').textContent }`;
+  const description = detail?.querySelector('p');
+  return detail && { name: detail.querySelector('h2').textContent, description: description.textContent, read: description.innerText }`;
 
 describe('catalogue texts slow to lay out', () => {
-  for (const { what, apps, open, asGiven } of CASES) {
+  for (const { what, apps, open, onPage, asGiven } of CASES) {
     it(`keeps the window answering with ${what}`, async () => {
       const served = await serveCatalogue(apps);
       const program = await Program.launch({ updateServer: served.origin });
@@ -111,12 +116,12 @@ describe('catalogue texts slow to lay out', () => {
         );
         const page = await answerUntil(program, "while the app's page opens", PAGE, (shown) => shown?.name === open);
         await answer(program, "once the app's page is drawn", 'return 1');
+        // Laid out in blocks or not, the page's text reads as the catalogue's.
+        assert.ok(page.description === onPage && page.read === onPage, `the page shows ${JSON.stringify(page).slice(0, 200)}`);
         if (asGiven) {
           // A card draws the first 300 characters of a longer description.
           const onCard = (text) => (text.length > 300 ? `${text.slice(0, 300)}…` : text);
           assert.deepEqual(cards, apps.map(({ name, description }) => ({ name, description: onCard(description) })));
-          const given = apps.find((item) => item.name === open);
-          assert.deepEqual(page, { name: given.name, description: given.description });
         }
         await answer(program, 'on the way back', "[...document.querySelectorAll('button')].find((b) => b.textContent === '返回列表').click()");
         await answerUntil(program, 'back in the list', CARDS, (shown) => shown.length === apps.length);
