@@ -38,6 +38,13 @@ const CASES = [
     onPage: `a${'\u0301'.repeat(30)}`,
   },
   {
+    what: 'a name of 64,000 letters of Latin and Hebrew in turn',
+    apps: [app('named', MIXED, '名字很长的应用。'), app('plain', '普通应用', '一个普通的应用。')],
+    // A name is cut to 128 characters.
+    open: `${MIXED.slice(0, 128)}...`,
+    onPage: '名字很长的应用。',
+  },
+  {
     what: 'names with accents and a long description of Hebrew and English words',
     apps: [
       app('cafe', 'Café Crème', 'Cafe\u0301 Cre\u0300me, decomposed'),
@@ -120,7 +127,7 @@ describe('catalogue texts slow to lay out', () => {
         assert.ok(page.description === onPage && page.read === onPage, `the page shows ${JSON.stringify(page).slice(0, 200)}`);
         if (asGiven) {
           // A card draws the first 300 characters of a longer description.
-          const onCard = (text) => (text.length > 300 ? `${text.slice(0, 300)}…` : text);
+          const onCard = (text) => (text.length > 300 ? `${text.slice(0, 300)}...` : text);
           assert.deepEqual(cards, apps.map(({ name, description }) => ({ name, description: onCard(description) })));
         }
         await answer(program, 'on the way back', "[...document.querySelectorAll('button')].find((b) => b.textContent === '返回列表').click()");

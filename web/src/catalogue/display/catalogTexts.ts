@@ -1,5 +1,6 @@
 // How the views write a catalogue's values. Only the number 0 is free; any other price is shown
 // as the catalogue wrote it, after the view's currency sign.
+import { shortenText } from './shortenText';
 
 const LIST_DESCRIPTION_LENGTH = 12;
 /**
@@ -7,7 +8,6 @@ const LIST_DESCRIPTION_LENGTH = 12;
  * The card lays out only what it draws, and the app's page the whole text.
  */
 export const CARD_DESCRIPTION_LENGTH = 300;
-const COMBINING_MARK = /\p{M}/u;
 
 /** The grid's and list's price: nothing for 0 (or no usable price), else "￥" and the price. */
 export function gridPriceText(price: unknown): string {
@@ -27,21 +27,7 @@ export function cutDescription(text: string | undefined): string {
   return text.length > LIST_DESCRIPTION_LENGTH ? `${text.slice(0, LIST_DESCRIPTION_LENGTH)}...` : text;
 }
 
-/** Where a text may be cut at or before `length`: never inside a character or before its marks. */
-function cutPoint(text: string, length: number): number {
-  let at = length;
-  const isLowSurrogate = (unit: number) => unit >= 0xdc00 && unit <= 0xdfff;
-  for (;;) {
-    if (at > 0 && isLowSurrogate(text.charCodeAt(at))) at -= 1;
-    const next = text.codePointAt(at);
-    if (at === 0 || next === undefined || !COMBINING_MARK.test(String.fromCodePoint(next))) return at;
-    at -= 1;
-  }
-}
-
-/** The card's description: the text up to what a card can show, and "…" when there is more. */
+/** The card's description: what a card can show of it, and "..." when there is more, as in the list. */
 export function cardDescription(text: string | undefined): string {
-  if (!text) return '';
-  if (text.length <= CARD_DESCRIPTION_LENGTH) return text;
-  return `${text.slice(0, cutPoint(text, CARD_DESCRIPTION_LENGTH))}…`;
+  return text ? shortenText(text, CARD_DESCRIPTION_LENGTH) : '';
 }

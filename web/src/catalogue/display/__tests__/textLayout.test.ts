@@ -1,8 +1,9 @@
-// Catalogue texts as the views draw them: runs of combining marks cut to 30, a card's description
-// cut to what a card shows, a text of many direction runs laid out in bounded blocks, and every
-// ordinary text (accents precomposed or not, words of two directions) exactly as given.
+// Catalogue texts as the views draw them: runs of combining marks cut to 30, names and other
+// one-line texts and a card's description cut to what their place shows, a text of many
+// direction runs laid out in bounded blocks, and every ordinary text (accents precomposed or
+// not, words of two directions) exactly as given.
 import { describe, expect, it } from 'vitest';
-import { normalizeCatalog } from '../../loader/normalizeCatalog';
+import { MAX_LINE_TEXT_LENGTH, normalizeCatalog } from '../../loader/normalizeCatalog';
 import { CARD_DESCRIPTION_LENGTH, cardDescription } from '../catalogTexts';
 import { MAX_DIRECTION_RUNS_PER_BLOCK, MAX_DIRECTION_RUNS_PER_WORD, splitAtDirectionRuns } from '../directionRuns';
 
@@ -41,8 +42,11 @@ describe('ordinary texts are shown as given', () => {
     ['lines of Hebrew and English words', `${hebrewAndEnglish(3000)}\n`.repeat(20)],
     ['64,000 letters of Hebrew and English words', hebrewAndEnglish(64_000)],
   ])('%s', (_, text) => {
-    const app = loaded({ name: text, description: text, developer: text });
-    expect([app.name, app.description, app.developer]).toEqual([text, text, text]);
+    const app = loaded({ description: text });
+    expect(app.description).toBe(text);
+    if (text.length <= MAX_LINE_TEXT_LENGTH) {
+      expect(loaded({ name: text, developer: text, version: text })).toMatchObject({ name: text, developer: text, version: text });
+    }
     // In blocks only after a line break, where no line changes, or in a paragraph of more than a
     // thousand direction runs, whose one line then ends early.
     const blocks = splitAtDirectionRuns(text);
@@ -66,13 +70,23 @@ describe('runs of combining marks are cut to the 30 the Stream-Safe Text Format 
   });
 });
 
+describe('a name, developer or version is cut to a line or two', () => {
+  it.each([
+    ['of the most a line text may have', 'n'.repeat(MAX_LINE_TEXT_LENGTH), 'n'.repeat(MAX_LINE_TEXT_LENGTH)],
+    ['letters of two directions in turn', 'a\u05d0'.repeat(32_000), `${'a\u05d0'.repeat(MAX_LINE_TEXT_LENGTH / 2)}...`],
+    ['accents at the cut', `${'n'.repeat(MAX_LINE_TEXT_LENGTH - 1)}e${marks(3)}`, `${'n'.repeat(MAX_LINE_TEXT_LENGTH - 1)}...`],
+  ])('%s', (_, text, shown) => {
+    expect(loaded({ name: text, developer: text, version: text })).toMatchObject({ name: shown, developer: shown, version: shown });
+  });
+});
+
 describe("a card's description", () => {
   const long = 'x'.repeat(CARD_DESCRIPTION_LENGTH + 1);
   it.each([
     ['of the length a card shows', long.slice(1), long.slice(1)],
-    ['one letter longer', long, `${long.slice(0, CARD_DESCRIPTION_LENGTH)}…`],
-    ['with a letter outside the basic plane at the cut', `${long.slice(2)}😀😀`, `${long.slice(2)}…`],
-    ['with accents at the cut', `${long.slice(2)}e${marks(3)}x`, `${long.slice(2)}…`],
+    ['one letter longer', long, `${long.slice(0, CARD_DESCRIPTION_LENGTH)}...`],
+    ['with a letter outside the basic plane at the cut', `${long.slice(2)}😀😀`, `${long.slice(2)}...`],
+    ['with accents at the cut', `${long.slice(2)}e${marks(3)}x`, `${long.slice(2)}...`],
     ['absent', undefined, ''],
   ])('%s', (_, text, shown) => expect(cardDescription(text)).toBe(shown));
 });
