@@ -58,11 +58,14 @@ const CASES = {
     open: '边界平台',
   }),
   // Texts within the bounds that are slow to lay out: 64,000 letters of Latin and Hebrew in turn,
-  // and one letter under 59,999 combining accents; each on 1 and on 30 apps.
+  // one letter under 59,999 combining accents, 21,000 words of a Latin and a Hebrew letter; and,
+  // for comparison, 64,000 characters of Hebrew and English words. Each on 1 and on 30 apps.
   ...Object.fromEntries(
     [
       ['letters of two directions in turn', 'a\u05d0'.repeat(32_000)],
       ['one letter under 59,999 accents', `a${'\u0301'.repeat(59_999)}`],
+      ['words of a letter of each direction', 'a\u05d0 '.repeat(21_000)],
+      ['Hebrew and English words', 'hello שלום world עולם app תוכנה '.repeat(2000)],
     ].flatMap(([what, description]) =>
       [1, 30].map((count) => [
         `${count} app${count > 1 ? 's' : ''} with a description of ${what}`,

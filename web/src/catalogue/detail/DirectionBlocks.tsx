@@ -1,10 +1,12 @@
+import { memo } from 'react';
 import { splitAtDirectionRuns } from '../display/directionRuns';
 
 /**
  * A text as it is, laid out in blocks of a bounded number of direction runs each when it has
- * many, so that the web view lays it out quickly; read or copied, the text is the same.
+ * many, so that the web view lays it out quickly; read or copied, the text is the same. The page
+ * is drawn again with every download poll, and the text's blocks stay as they were.
  */
-export function DirectionBlocks({ text }: { text: string }) {
+export const DirectionBlocks = memo(function DirectionBlocks({ text }: { text: string }) {
   const blocks = splitAtDirectionRuns(text);
   if (blocks.length === 1) return <>{text}</>;
   return (
@@ -17,4 +19,4 @@ export function DirectionBlocks({ text }: { text: string }) {
       ))}
     </>
   );
-}
+});

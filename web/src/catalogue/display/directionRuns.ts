@@ -2,13 +2,14 @@
 // out quickly. WebKitGTK's line layout takes a time that grows with the lines of a paragraph
 // times its runs of one direction, and much faster still inside one word that must be broken
 // across lines: 4,000 letters of Latin and Hebrew in turn take 10 s in a card's width, the same
-// letters in one direction 40 ms; 64,000 in turn never end, and 32,000 words of one Latin and
-// one Hebrew letter each take 9 s on the app's page. Each block is a paragraph of its own, so the
-// cost is bounded by the runs of one block. A text of words of one direction, or of up to a
-// thousand runs between its line breaks, is one block and shows as it always did.
+// letters in one direction 40 ms, and 64,000 in turn never end; 21,000 words of one Latin and
+// one Hebrew letter each (64,000 characters) take 1.4 s on the app's page. Each block is a
+// paragraph of its own, so the cost is bounded by the runs of one block. A text of words of one
+// direction, or of up to 16,384 runs between its line breaks (64,000 characters of Hebrew and
+// English words in turn hold some 12,000), is one block and shows as it always did.
 
 /** The most direction runs one block holds; it ends at a line break or blank where there is one. */
-export const MAX_DIRECTION_RUNS_PER_BLOCK = 1024;
+export const MAX_DIRECTION_RUNS_PER_BLOCK = 16_384;
 /** The most direction runs of one word in one block: a word that has more is cut into blocks. */
 export const MAX_DIRECTION_RUNS_PER_WORD = 64;
 

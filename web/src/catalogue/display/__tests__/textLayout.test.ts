@@ -39,7 +39,7 @@ describe('ordinary texts are shown as given', () => {
     ['a mark every ten letters', `${'abcdefghi' + ACUTE}`.repeat(6000)],
     ['Chinese', '像素画板：一个简单的像素画工具。'],
     ['Hebrew and English words', hebrewAndEnglish(5000)],
-    ['lines of Hebrew and English words', `${hebrewAndEnglish(3000)}\n`.repeat(20)],
+    ['lines of Hebrew and English words', `${hebrewAndEnglish(20_000)}\n`.repeat(3)],
     ['64,000 letters of Hebrew and English words', hebrewAndEnglish(64_000)],
   ])('%s', (_, text) => {
     const app = loaded({ description: text });
@@ -47,13 +47,10 @@ describe('ordinary texts are shown as given', () => {
     if (text.length <= MAX_LINE_TEXT_LENGTH) {
       expect(loaded({ name: text, developer: text, version: text })).toMatchObject({ name: text, developer: text, version: text });
     }
-    // In blocks only after a line break, where no line changes, or in a paragraph of more than a
-    // thousand direction runs, whose one line then ends early.
+    // In blocks only after a line break, where no line changes.
     const blocks = splitAtDirectionRuns(text);
     expect(blocks.join('')).toBe(text);
-    for (const block of blocks.slice(0, -1)) {
-      expect(block.endsWith('\n') || runsOf(block) === MAX_DIRECTION_RUNS_PER_BLOCK).toBe(true);
-    }
+    for (const block of blocks.slice(0, -1)) expect(block.endsWith('\n')).toBe(true);
     if (text.length <= CARD_DESCRIPTION_LENGTH) expect(cardDescription(text)).toBe(text);
   });
 });
@@ -107,10 +104,10 @@ describe('a text of many direction runs is laid out in bounded blocks', () => {
   });
 
   it('ends a block after a line break, else after a blank, where the text has one', () => {
-    const line = `${'a\u05d0 '.repeat(300)}\n`;
+    const line = `${'a\u05d0 '.repeat(MAX_DIRECTION_RUNS_PER_BLOCK / 4)}\n`;
     const blocks = splitAtDirectionRuns(line.repeat(4));
     expect(blocks.every((block) => block.endsWith('\n') || block === blocks[blocks.length - 1])).toBe(true);
-    const spaced = splitAtDirectionRuns(`a${ALEF} `.repeat(2000));
+    const spaced = splitAtDirectionRuns(`a${ALEF} `.repeat(MAX_DIRECTION_RUNS_PER_BLOCK));
     expect(spaced.slice(0, -1).every((block) => block.endsWith(' '))).toBe(true);
   });
 });
