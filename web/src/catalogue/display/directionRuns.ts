@@ -47,7 +47,9 @@ export function splitAtDirectionRuns(text: string): string[] {
   let lineEndRuns = 0;
   let blankEnd = -1;
   let blankEndRuns = 0;
+  // A run goes on across blanks; a word's runs start again at each word.
   let last: Direction | null = null;
+  let wordLast: Direction | null = null;
   let at = 0;
   const endBlock = (end: number, runsBefore: number) => {
     blocks.push(text.slice(blockStart, end));
@@ -60,23 +62,27 @@ export function splitAtDirectionRuns(text: string): string[] {
     const next = at + character.length;
     if (BLANK.test(character)) {
       wordRuns = 0;
-      last = null;
+      wordLast = null;
       if (character === '\n') [lineEnd, lineEndRuns] = [next, blockRuns];
       else [blankEnd, blankEndRuns] = [next, blockRuns];
     } else {
       const direction = directionOf(character);
-      if (direction !== null && (direction !== last || direction === 'control')) {
-        if (wordRuns === MAX_DIRECTION_RUNS_PER_WORD) {
+      if (direction !== null) {
+        const newRun = direction === 'control' || direction !== last;
+        const newWordRun = direction === 'control' || direction !== wordLast;
+        // Inside a word a new word run is a new run too, so the cut leaves a block that starts it.
+        if (newWordRun && wordRuns === MAX_DIRECTION_RUNS_PER_WORD) {
           endBlock(at, blockRuns);
           wordRuns = 0;
-        } else if (blockRuns === MAX_DIRECTION_RUNS_PER_BLOCK) {
+        } else if (newRun && blockRuns === MAX_DIRECTION_RUNS_PER_BLOCK) {
           if (lineEnd > blockStart) endBlock(lineEnd, lineEndRuns);
           else if (blankEnd > blockStart) endBlock(blankEnd, blankEndRuns);
           else endBlock(at, blockRuns);
         }
-        blockRuns += 1;
-        wordRuns += 1;
+        if (newRun) blockRuns += 1;
+        if (newWordRun) wordRuns += 1;
         last = direction;
+        wordLast = direction;
       }
     }
     at = next;

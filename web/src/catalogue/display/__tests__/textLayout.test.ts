@@ -41,6 +41,7 @@ describe('ordinary texts are shown as given', () => {
     ['Hebrew and English words', hebrewAndEnglish(5000)],
     ['lines of Hebrew and English words', `${hebrewAndEnglish(20_000)}\n`.repeat(3)],
     ['64,000 letters of Hebrew and English words', hebrewAndEnglish(64_000)],
+    ['English words of one letter', 'a '.repeat(32_000)],
   ])('%s', (_, text) => {
     const app = loaded({ description: text });
     expect(app.description).toBe(text);
