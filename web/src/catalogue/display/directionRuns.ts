@@ -5,11 +5,12 @@
 // letters in one direction 40 ms, and 64,000 in turn never end; 21,000 words of one Latin and
 // one Hebrew letter each (64,000 characters) take 1.4 s on the app's page. Each block is a
 // paragraph of its own, so the cost is bounded by the runs of one block. A text of words of one
-// direction, or of up to 16,384 runs between its line breaks (64,000 characters of Hebrew and
-// English words in turn hold some 12,000), is one block and shows as it always did.
+// direction, or of up to 4,096 runs between its line breaks (some 20,000 characters of Hebrew
+// and English words in turn), is one block and shows as it always did; past that a line ends
+// early where a block ends.
 
 /** The most direction runs one block holds; it ends at a line break or blank where there is one. */
-export const MAX_DIRECTION_RUNS_PER_BLOCK = 16_384;
+export const MAX_DIRECTION_RUNS_PER_BLOCK = 4096;
 /** The most direction runs of one word in one block: a word that has more is cut into blocks. */
 export const MAX_DIRECTION_RUNS_PER_WORD = 64;
 

@@ -40,7 +40,7 @@ describe('ordinary texts are shown as given', () => {
     ['Chinese', '像素画板：一个简单的像素画工具。'],
     ['Hebrew and English words', hebrewAndEnglish(5000)],
     ['lines of Hebrew and English words', `${hebrewAndEnglish(20_000)}\n`.repeat(3)],
-    ['64,000 letters of Hebrew and English words', hebrewAndEnglish(64_000)],
+    ['20,000 letters of Hebrew and English words', hebrewAndEnglish(20_000)],
     ['English words of one letter', 'a '.repeat(32_000)],
   ])('%s', (_, text) => {
     const app = loaded({ description: text });
@@ -93,6 +93,7 @@ describe('a text of many direction runs is laid out in bounded blocks', () => {
   it.each([
     ['letters of two directions in turn', 'a\u05d0'.repeat(32_000)],
     ['words of one letter of each direction', `a${ALEF} `.repeat(21_000)],
+    ['64,000 letters of Hebrew and English words', hebrewAndEnglish(64_000)],
     ['a long mixed word among ordinary words', `${hebrewAndEnglish(500)} ${'ab\u05d0\u05d1'.repeat(5000)} ${hebrewAndEnglish(500)}`],
   ])('%s', (_, text) => {
     const blocks = splitAtDirectionRuns(text);
