@@ -77,6 +77,25 @@ const CASES = {
     apps: [app('png', { name: '巨幅图标', icon: dataAddress('image/png', hugeOneBitPng(23000)) }), app('light', { name: '普通应用' })],
     open: '巨幅图标',
   }),
+  // Texts within the bounds that are slow to lay out: 64,000 letters of Latin and Hebrew in turn,
+  // one letter under 59,999 combining accents, 21,000 words of a Latin and a Hebrew letter; and,
+  // for comparison, 64,000 characters of Hebrew and English words. Each on 1 and on 30 apps.
+  ...Object.fromEntries(
+    [
+      ['letters of two directions in turn', 'a\u05d0'.repeat(32_000)],
+      ['one letter under 59,999 accents', `a${'\u0301'.repeat(59_999)}`],
+      ['words of a letter of each direction', 'a\u05d0 '.repeat(21_000)],
+      ['Hebrew and English words', 'hello שלום world עולם app תוכנה '.repeat(2000)],
+    ].flatMap(([what, description]) =>
+      [1, 30].map((count) => [
+        `${count} app${count > 1 ? 's' : ''} with a description of ${what}`,
+        () => ({
+          apps: Array.from({ length: count }, (_, i) => app(`t${i}`, { name: `难排应用 ${i}`, description })),
+          open: `难排应用 ${count - 1}`,
+        }),
+      ]),
+    ),
+  ),
 };
 
 async function startServer(root) {

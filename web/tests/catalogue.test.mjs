@@ -371,10 +371,14 @@ describe('records past the bounds of a record', () => {
         page.consoleWarnings.some((text) => text.startsWith('忽略了 默认软件源 中 3 个超出记录上限的应用记录')),
         JSON.stringify(page.consoleWarnings),
       );
-      assert.equal(await card(page, '文字在上限').locator('.app-description').evaluate((el) => el.textContent.length), TEXT);
+      // A card shows what fits it of the description (the app's page shows it whole).
+      assert.equal(await card(page, '文字在上限').locator('.app-description').textContent(), `${'x'.repeat(300)}...`);
       const shownIcon = card(page, '图片在上限').locator('img');
       assert.equal(await shownIcon.evaluate((img) => img.getAttribute('src').length), PICTURE);
       await page.waitForFunction((img) => img.complete && img.naturalWidth > 0, await shownIcon.elementHandle());
+      await card(page, '文字在上限').locator('.app-name').click();
+      assert.equal(await page.getByTestId('app-detail').locator('p').first().evaluate((el) => el.textContent.length), TEXT);
+      await page.getByRole('button', { name: '返回列表' }).click();
 
       await card(page, '版本在上限').locator('.app-name').click();
       await page.getByTestId('app-detail').waitFor();

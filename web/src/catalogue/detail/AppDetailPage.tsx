@@ -26,6 +26,7 @@ import { appKey } from '../../shared/appContracts';
 import { categoryBackground, getCategoryLabel } from './categoryBadge';
 import { DetailIcon } from './DetailIcon';
 import { DetailScreenshot } from './DetailScreenshot';
+import { DirectionBlocks } from './DirectionBlocks';
 
 function BackArrow() {
   return (
@@ -73,7 +74,9 @@ export function AppDetailPage({ app, theme, onBack, ...controller }: AppDetailPa
         </DetailHeader>
         <DetailBody>
           <SectionHeading $theme={theme}>应用介绍</SectionHeading>
-          <DetailDescription $theme={theme}>{app.description || '暂无介绍'}</DetailDescription>
+          <DetailDescription $theme={theme}>
+            <DirectionBlocks text={app.description || '暂无介绍'} />
+          </DetailDescription>
           {typeof app.screenshot === 'string' && app.screenshot !== '' ? (
             <ScreenshotBlock>
               <SectionHeading $theme={theme}>应用截图</SectionHeading>

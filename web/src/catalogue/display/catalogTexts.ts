@@ -1,7 +1,13 @@
 // How the views write a catalogue's values. Only the number 0 is free; any other price is shown
 // as the catalogue wrote it, after the view's currency sign.
+import { shortenText } from './shortenText';
 
 const LIST_DESCRIPTION_LENGTH = 12;
+/**
+ * Room for the lines a card shows, and more: some 40 letters make a line of the narrowest card.
+ * The card lays out only what it draws, and the app's page the whole text.
+ */
+export const CARD_DESCRIPTION_LENGTH = 300;
 
 /** The grid's and list's price: nothing for 0 (or no usable price), else "￥" and the price. */
 export function gridPriceText(price: unknown): string {
@@ -19,4 +25,9 @@ export function detailPriceText(price: unknown): string {
 export function cutDescription(text: string | undefined): string {
   if (!text) return '';
   return text.length > LIST_DESCRIPTION_LENGTH ? `${text.slice(0, LIST_DESCRIPTION_LENGTH)}...` : text;
+}
+
+/** The card's description: what a card can show of it, and "..." when there is more, as in the list. */
+export function cardDescription(text: string | undefined): string {
+  return text ? shortenText(text, CARD_DESCRIPTION_LENGTH) : '';
 }

@@ -1,11 +1,13 @@
 // A catalogue as the views may rely on it. Catalogues come from servers and files the user
 // picked, so each element is checked on its own: elements that are not objects, and records past
-// the bounds of recordBounds.ts, are dropped, the texts the views render are made text,
-// addresses and pictures of the wrong type are left out, and the record keeps every other key as
-// it came. `id` and `price` are never changed: only the number 0 is free, and the number 1 and
-// the text "1" stay what they are.
+// the bounds of recordBounds.ts, are dropped, the texts the views render are made text (with runs
+// of combining marks cut, combiningMarks.ts, and the one-line texts shortened), addresses and
+// pictures of the wrong type are left out, and the record keeps every other key as it came. `id` and `price` are never changed: only
+// the number 0 is free, and the number 1 and the text "1" stay what they are.
 import type { CatalogApp, CatalogSourceTag, DownloadVariant, DownloadVariants } from '../../shared/appContracts';
 import { isHttpAddress } from '../../shared/webAddress';
+import { shortenText } from '../display/shortenText';
+import { cutCombiningMarkRuns } from './combiningMarks';
 import { isObject, type JsonObject } from './jsonObject';
 import { isPastRecordBounds } from './recordBounds';
 
@@ -17,6 +19,15 @@ function asText(value: unknown): string | undefined {
 }
 
 const TEXT_FIELDS = ['description', 'developer', 'version', 'category', 'filename'] as const;
+/** The texts the views draw as they are, which a long run of combining marks makes slow to draw. */
+const DRAWN_TEXT_FIELDS = ['name', 'description', 'developer', 'version'] as const;
+/**
+ * The most UTF-16 units of a name, developer or version, texts of a line or two wherever they
+ * are shown (cards, rows, the app's page, the download manager, notifications). A longer one of
+ * many direction changes would hold the window as long as such a description does.
+ */
+export const MAX_LINE_TEXT_LENGTH = 128;
+const LINE_TEXT_FIELDS = ['name', 'developer', 'version'] as const;
 const STRING_FIELDS = ['icon', 'iconBgColor', 'screenshot', 'directDownloadPath'] as const;
 const ADDRESS_FIELDS = ['downloadUrl', 'originalDownloadUrl'] as const;
 
@@ -62,6 +73,14 @@ export function toCatalogApp(value: JsonObject, source: CatalogSourceTag): Catal
   }
   // A version of the number 0 means none, as an empty text does.
   if (value.version === 0) delete app.version;
+  for (const key of DRAWN_TEXT_FIELDS) {
+    const text = app[key];
+    if (typeof text === 'string') app[key] = cutCombiningMarkRuns(text);
+  }
+  for (const key of LINE_TEXT_FIELDS) {
+    const text = app[key];
+    if (typeof text === 'string') app[key] = shortenText(text, MAX_LINE_TEXT_LENGTH);
+  }
   for (const key of STRING_FIELDS) {
     if (typeof value[key] !== 'string') delete app[key];
   }

@@ -1,5 +1,5 @@
 import { memo } from 'react';
-import { gridPriceText } from '../display/catalogTexts';
+import { cardDescription, gridPriceText } from '../display/catalogTexts';
 import type { AppItemProps } from './appItemProps';
 import { AppIconTile } from './AppIconTile';
 import { DownloadControl } from './DownloadControl';
@@ -21,7 +21,7 @@ export const AppCard = memo(function AppCard(props: AppItemProps) {
           <div className="app-developer">{app.developer || t('app.noDescription')}</div>
         </div>
       </div>
-      <p className="app-description">{app.description}</p>
+      <p className="app-description">{cardDescription(app.description)}</p>
       <div className="app-card-footer">
         <span className="price-tag" data-testid="price-tag">
           {gridPriceText(app.price)}

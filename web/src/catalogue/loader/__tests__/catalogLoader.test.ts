@@ -3,6 +3,7 @@ import { installFakeBridge, type FakeBridge } from '../../../platform/__tests__/
 import { nextTask } from '../../../shared/nextTask';
 import { loadAllApps, loadDefaultSource, MAX_APPS_PER_SOURCE } from '../catalogLoader';
 import { DEFAULT_SOURCE_URL } from '../defaultSource';
+import { MAX_LINE_TEXT_LENGTH } from '../normalizeCatalog';
 import { MAX_DOWNLOAD_ENTRIES, MAX_PICTURE_ADDRESS_LENGTH, MAX_TEXT_LENGTH } from '../recordBounds';
 
 // What the fake core answers per address: a body text, a rejection (an Error's message as the
@@ -225,12 +226,13 @@ describe('loadAllApps: records past the bounds of a record', () => {
     ),
   });
 
-  // The fields of a record of `size` (at its bound: kept; one more: dropped).
-  it.each<[string, (size: number) => object, number]>([
-    ['name', (size) => ({ name: x(size) }), MAX_TEXT_LENGTH],
+  // The fields of a record of `size` (at its bound: kept; one more: dropped), and the kept
+  // record's one-line texts as shortened.
+  it.each<[string, (size: number) => object, number, object?]>([
+    ['name', (size) => ({ name: x(size) }), MAX_TEXT_LENGTH, { name: `${x(MAX_LINE_TEXT_LENGTH)}...` }],
     ['description', (size) => ({ description: x(size) }), MAX_TEXT_LENGTH],
-    ['developer', (size) => ({ developer: x(size) }), MAX_TEXT_LENGTH],
-    ['version', (size) => ({ version: x(size) }), MAX_TEXT_LENGTH],
+    ['developer', (size) => ({ developer: x(size) }), MAX_TEXT_LENGTH, { developer: `${x(MAX_LINE_TEXT_LENGTH)}...` }],
+    ['version', (size) => ({ version: x(size) }), MAX_TEXT_LENGTH, { version: `${x(MAX_LINE_TEXT_LENGTH)}...` }],
     ['category', (size) => ({ category: x(size) }), MAX_TEXT_LENGTH],
     ['filename', (size) => ({ filename: x(size) }), MAX_TEXT_LENGTH],
     ['a text price', (size) => ({ price: x(size) }), MAX_TEXT_LENGTH],
@@ -249,7 +251,7 @@ describe('loadAllApps: records past the bounds of a record', () => {
     ['screenshot', (size) => ({ screenshot: picture(size) }), MAX_PICTURE_ADDRESS_LENGTH],
     ['platforms', (size) => platforms(size), MAX_DOWNLOAD_ENTRIES],
     ['platforms and builds', (size) => platforms(size - 500, 500), MAX_DOWNLOAD_ENTRIES],
-  ])('%s: a record at the bound is kept whole, one past it dropped and reported', async (_name, fields, bound) => {
+  ])('%s: a record at the bound is kept, one past it dropped and reported', async (_name, fields, bound, shortened = {}) => {
     storeSources({ name: 'user', url: A });
     const under = { id: 'under', name: 'Under', ...fields(bound) };
     const past = { id: 'past', name: 'Past', ...fields(bound + 1) };
@@ -257,7 +259,7 @@ describe('loadAllApps: records past the bounds of a record', () => {
     const apps = await loadAllApps();
     expect(apps).toHaveLength(2);
     const { source, ...kept } = apps[0];
-    expect(kept).toEqual(under);
+    expect(kept).toEqual({ ...under, ...shortened });
     expect(source?.name).toBe('默认软件源');
     expect(apps[1].name).toBe('Plain');
     for (const name of ['默认软件源', 'user']) {

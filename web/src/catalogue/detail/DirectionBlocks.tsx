@@ -1,0 +1,22 @@
+import { memo } from 'react';
+import { splitAtDirectionRuns } from '../display/directionRuns';
+
+/**
+ * A text as it is, laid out in blocks of a bounded number of direction runs each when it has
+ * many, so that the web view lays it out quickly; read or copied, the text is the same. The page
+ * is drawn again with every download poll, and the text's blocks stay as they were.
+ */
+export const DirectionBlocks = memo(function DirectionBlocks({ text }: { text: string }) {
+  const blocks = splitAtDirectionRuns(text);
+  if (blocks.length === 1) return <>{text}</>;
+  return (
+    <>
+      {blocks.map((block, index) => (
+        // The blocks change only with the text, so their place is their key.
+        <span key={index} className="direction-block">
+          {block}
+        </span>
+      ))}
+    </>
+  );
+});

@@ -1,0 +1,115 @@
+// Catalogue texts as the views draw them: runs of combining marks cut to 30, names and other
+// one-line texts and a card's description cut to what their place shows, a text of many
+// direction runs laid out in bounded blocks, and every ordinary text (accents precomposed or
+// not, words of two directions) exactly as given.
+import { describe, expect, it } from 'vitest';
+import { MAX_LINE_TEXT_LENGTH, normalizeCatalog } from '../../loader/normalizeCatalog';
+import { CARD_DESCRIPTION_LENGTH, cardDescription } from '../catalogTexts';
+import { MAX_DIRECTION_RUNS_PER_BLOCK, MAX_DIRECTION_RUNS_PER_WORD, splitAtDirectionRuns } from '../directionRuns';
+
+const SOURCE = { name: 'S', url: 'http://127.0.0.1/s.json' };
+const ACUTE = '\u0301';
+const ALEF = '\u05d0';
+const marks = (count: number, mark = ACUTE) => mark.repeat(count);
+const hebrewAndEnglish = (length: number) => {
+  const words = ['hello', 'שלום', 'world', 'עולם', 'app', 'תוכנה'];
+  let text = '';
+  for (let i = 0; text.length < length; i++) text += `${words[i % words.length]} `;
+  return text.trimEnd();
+};
+
+/** The app that a catalogue of one record with these texts gives. */
+function loaded(texts: Record<string, string>) {
+  const catalog = normalizeCatalog([{ id: 'a', price: 0, name: 'n', ...texts }], SOURCE);
+  expect(catalog?.apps).toHaveLength(1);
+  return catalog!.apps[0];
+}
+
+/** A direction run for the counts below: a stretch of letters of one direction. */
+const runsOf = (text: string) => text.match(/[a-z]+|[\u05d0-\u05ea]+/gu)?.length ?? 0;
+const longestWordRuns = (text: string) => Math.max(0, ...text.split(/\s/u).map(runsOf));
+
+describe('ordinary texts are shown as given', () => {
+  it.each([
+    ['a precomposed accent', 'Café Crème'],
+    ['decomposed accents', `Cafe${ACUTE} Cre\u0300me`],
+    ['Vietnamese, precomposed', 'Tiếng Việt'],
+    ['Vietnamese, decomposed', 'Tiếng Việt'.normalize('NFD')],
+    ['thirty marks on one letter', `a${marks(30)}`],
+    ['a mark every ten letters', `${'abcdefghi' + ACUTE}`.repeat(6000)],
+    ['Chinese', '像素画板：一个简单的像素画工具。'],
+    ['Hebrew and English words', hebrewAndEnglish(5000)],
+    ['lines of Hebrew and English words', `${hebrewAndEnglish(20_000)}\n`.repeat(3)],
+    ['20,000 letters of Hebrew and English words', hebrewAndEnglish(20_000)],
+    ['English words of one letter', 'a '.repeat(32_000)],
+  ])('%s', (_, text) => {
+    const app = loaded({ description: text });
+    expect(app.description).toBe(text);
+    if (text.length <= MAX_LINE_TEXT_LENGTH) {
+      expect(loaded({ name: text, developer: text, version: text })).toMatchObject({ name: text, developer: text, version: text });
+    }
+    // In blocks only after a line break, where no line changes.
+    const blocks = splitAtDirectionRuns(text);
+    expect(blocks.join('')).toBe(text);
+    for (const block of blocks.slice(0, -1)) expect(block.endsWith('\n')).toBe(true);
+    if (text.length <= CARD_DESCRIPTION_LENGTH) expect(cardDescription(text)).toBe(text);
+  });
+});
+
+describe('runs of combining marks are cut to the 30 the Stream-Safe Text Format allows', () => {
+  it.each([
+    ['one letter under 59,999 accents', `a${marks(59_999)}`, `a${marks(30)}`],
+    ['31 accents', `a${marks(31)}b`, `a${marks(30)}b`],
+    ['marks of every kind (Mn, Me, Mc) in one run', `a${marks(20)}${marks(20, '\u20dd')}${marks(20, '\u0903')}`, `a${marks(20)}${marks(10, '\u20dd')}`],
+    ['two long runs', `x${marks(40)} y${marks(40)}`, `x${marks(30)} y${marks(30)}`],
+  ])('%s', (_, text, cut) => {
+    const app = loaded({ name: text, description: text, developer: text, version: text });
+    expect([app.name, app.description, app.developer, app.version]).toEqual([cut, cut, cut, cut]);
+  });
+});
+
+describe('a name, developer or version is cut to a line or two', () => {
+  it.each([
+    ['of the most a line text may have', 'n'.repeat(MAX_LINE_TEXT_LENGTH), 'n'.repeat(MAX_LINE_TEXT_LENGTH)],
+    ['letters of two directions in turn', 'a\u05d0'.repeat(32_000), `${'a\u05d0'.repeat(MAX_LINE_TEXT_LENGTH / 2)}...`],
+    ['accents at the cut', `${'n'.repeat(MAX_LINE_TEXT_LENGTH - 1)}e${marks(3)}`, `${'n'.repeat(MAX_LINE_TEXT_LENGTH - 1)}...`],
+  ])('%s', (_, text, shown) => {
+    expect(loaded({ name: text, developer: text, version: text })).toMatchObject({ name: shown, developer: shown, version: shown });
+  });
+});
+
+describe("a card's description", () => {
+  const long = 'x'.repeat(CARD_DESCRIPTION_LENGTH + 1);
+  it.each([
+    ['of the length a card shows', long.slice(1), long.slice(1)],
+    ['one letter longer', long, `${long.slice(0, CARD_DESCRIPTION_LENGTH)}...`],
+    ['with a letter outside the basic plane at the cut', `${long.slice(2)}😀😀`, `${long.slice(2)}...`],
+    ['with accents at the cut', `${long.slice(2)}e${marks(3)}x`, `${long.slice(2)}...`],
+    ['absent', undefined, ''],
+  ])('%s', (_, text, shown) => expect(cardDescription(text)).toBe(shown));
+});
+
+describe('a text of many direction runs is laid out in bounded blocks', () => {
+  it.each([
+    ['letters of two directions in turn', 'a\u05d0'.repeat(32_000)],
+    ['words of one letter of each direction', `a${ALEF} `.repeat(21_000)],
+    ['64,000 letters of Hebrew and English words', hebrewAndEnglish(64_000)],
+    ['a long mixed word among ordinary words', `${hebrewAndEnglish(500)} ${'ab\u05d0\u05d1'.repeat(5000)} ${hebrewAndEnglish(500)}`],
+  ])('%s', (_, text) => {
+    const blocks = splitAtDirectionRuns(text);
+    expect(blocks.join('')).toBe(text);
+    expect(blocks.length).toBeGreaterThan(1);
+    for (const block of blocks) {
+      expect(runsOf(block)).toBeLessThanOrEqual(MAX_DIRECTION_RUNS_PER_BLOCK);
+      expect(longestWordRuns(block)).toBeLessThanOrEqual(MAX_DIRECTION_RUNS_PER_WORD);
+    }
+  });
+
+  it('ends a block after a line break, else after a blank, where the text has one', () => {
+    const line = `${'a\u05d0 '.repeat(MAX_DIRECTION_RUNS_PER_BLOCK / 4)}\n`;
+    const blocks = splitAtDirectionRuns(line.repeat(4));
+    expect(blocks.every((block) => block.endsWith('\n') || block === blocks[blocks.length - 1])).toBe(true);
+    const spaced = splitAtDirectionRuns(`a${ALEF} `.repeat(MAX_DIRECTION_RUNS_PER_BLOCK));
+    expect(spaced.slice(0, -1).every((block) => block.endsWith(' '))).toBe(true);
+  });
+});
