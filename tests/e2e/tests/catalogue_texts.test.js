@@ -45,6 +45,19 @@ const CASES = [
     onPage: '名字很长的应用。',
   },
   {
+    what: "a platform, an architecture, a build's file name and size and a system requirement of 64,000 letters of Latin and Hebrew in turn",
+    apps: [
+      {
+        ...app('builds', '双向平台', '平台名很长的应用。'),
+        downloads: { [MIXED]: { [MIXED.slice(1)]: { url: ADDRESS, filename: MIXED, size: MIXED } } },
+        systemRequirements: { [MIXED]: MIXED },
+      },
+      app('plain', '普通应用', '一个普通的应用。'),
+    ],
+    open: '双向平台',
+    onPage: '平台名很长的应用。',
+  },
+  {
     what: 'names with accents and a long description of Hebrew and English words',
     apps: [
       app('cafe', 'Café Crème', 'Cafe\u0301 Cre\u0300me, decomposed'),

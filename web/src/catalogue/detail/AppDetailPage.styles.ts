@@ -138,13 +138,6 @@ export const DetailDescription = styled.p<Themed>`
   white-space: pre-wrap;
   overflow-wrap: anywhere;
   color: ${({ $theme }) => pick($theme, '#bbb', '#333')};
-
-  /* A paragraph of its own, which bounds the work of laying out one; an inline block as wide as
-     the text, so that the text reads and copies as it is, without a line break between blocks. */
-  .direction-block {
-    display: inline-block;
-    width: 100%;
-  }
 `;
 
 export const ScreenshotBlock = styled.div`

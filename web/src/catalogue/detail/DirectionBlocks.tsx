@@ -1,5 +1,6 @@
 import { memo } from 'react';
 import { splitAtDirectionRuns } from '../display/directionRuns';
+import { DirectionBlock } from './DirectionBlocks.styles';
 
 /**
  * A text as it is, laid out in blocks of a bounded number of direction runs each when it has
@@ -13,9 +14,9 @@ export const DirectionBlocks = memo(function DirectionBlocks({ text }: { text: s
     <>
       {blocks.map((block, index) => (
         // The blocks change only with the text, so their place is their key.
-        <span key={index} className="direction-block">
+        <DirectionBlock key={index} className="direction-block">
           {block}
-        </span>
+        </DirectionBlock>
       ))}
     </>
   );

@@ -1,5 +1,7 @@
 // How the views write a catalogue's values. Only the number 0 is free; any other price is shown
 // as the catalogue wrote it, after the view's currency sign.
+import { cutCombiningMarkRuns } from '../loader/combiningMarks';
+import { MAX_LINE_TEXT_LENGTH } from '../loader/normalizeCatalog';
 import { shortenText } from './shortenText';
 
 const LIST_DESCRIPTION_LENGTH = 12;
@@ -30,4 +32,14 @@ export function cutDescription(text: string | undefined): string {
 /** The card's description: what a card can show of it, and "..." when there is more, as in the list. */
 export function cardDescription(text: string | undefined): string {
   return text ? shortenText(text, CARD_DESCRIPTION_LENGTH) : '';
+}
+
+/**
+ * A build's text shown on a line of the version selector (a platform or architecture the tables
+ * do not name, a file name, a size), cut as the loader cuts a name: the builds keep their texts
+ * whole, since their keys name the download, and one of many direction changes or marks would
+ * hold the window as such a name does.
+ */
+export function buildLineText(text: string): string {
+  return shortenText(cutCombiningMarkRuns(text), MAX_LINE_TEXT_LENGTH);
 }

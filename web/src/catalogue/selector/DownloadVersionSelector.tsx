@@ -1,5 +1,8 @@
 import { useState, type MouseEvent } from 'react';
 import type { AppDetailPageProps, AppDownloadState, CatalogApp, DownloadControlAction } from '../../shared/appContracts';
+import { DirectionBlocks } from '../detail/DirectionBlocks';
+import { buildLineText } from '../display/catalogTexts';
+import { cutCombiningMarkRuns } from '../loader/combiningMarks';
 import { PlatformIcon } from './PlatformIcon';
 import {
   ArchitectureTile,
@@ -144,8 +147,8 @@ function VersionPicker(props: DownloadVersionSelectorProps & { downloads: Record
                 <div className="tile-info">
                   {supported ? (
                     <>
-                      <span>{variant.size === undefined || variant.size === '' ? '未知大小' : String(variant.size)}</span>
-                      <span>{variant.filename || '未知文件名'}</span>
+                      <span>{variant.size === undefined || variant.size === '' ? '未知大小' : buildLineText(String(variant.size))}</span>
+                      <span>{variant.filename ? buildLineText(variant.filename) : '未知文件名'}</span>
                     </>
                   ) : (
                     <span className="tile-unsupported">暂不支持此架构</span>
@@ -160,11 +163,11 @@ function VersionPicker(props: DownloadVersionSelectorProps & { downloads: Record
         <DetailsPanel $theme={theme} data-testid="variant-details">
           <div>
             <span>文件名:</span>
-            <span>{selected.filename}</span>
+            <span>{selected.filename === undefined ? undefined : buildLineText(selected.filename)}</span>
           </div>
           <div>
             <span>文件大小:</span>
-            <span>{selected.size === undefined ? '' : String(selected.size)}</span>
+            <span>{selected.size === undefined ? '' : buildLineText(String(selected.size))}</span>
           </div>
           <div>
             <span>平台:</span>
@@ -177,7 +180,7 @@ function VersionPicker(props: DownloadVersionSelectorProps & { downloads: Record
       {requirement ? (
         <RequirementsNote $theme={theme}>
           <strong>系统要求:</strong>
-          {requirement}
+          <DirectionBlocks text={cutCombiningMarkRuns(requirement)} />
         </RequirementsNote>
       ) : null}
       {platform && !hasSupportedVariant(builds) && (

@@ -2,6 +2,7 @@
 // the selector hands to the download controller.
 import { appKey, type CatalogApp, type DownloadVariant, type VariantApp } from '../../shared/appContracts';
 import { isHttpAddress } from '../../shared/webAddress';
+import { buildLineText } from '../display/catalogTexts';
 
 const PLATFORM_LABELS: Record<string, string> = { windows: 'Windows', macos: 'macOS', linux: 'Linux' };
 
@@ -21,7 +22,7 @@ const ARCHITECTURE_LABELS: Record<string, string> = {
 };
 
 const own = (table: Record<string, string>, key: string) =>
-  Object.prototype.hasOwnProperty.call(table, key) ? table[key] : key;
+  Object.prototype.hasOwnProperty.call(table, key) ? table[key] : buildLineText(key);
 
 export const platformLabel = (key: string) => own(PLATFORM_LABELS, key);
 export const architectureLabel = (key: string) => own(ARCHITECTURE_LABELS, key);
