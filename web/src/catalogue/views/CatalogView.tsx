@@ -1,4 +1,4 @@
-import { useCallback, useLayoutEffect, useMemo, useRef } from 'react';
+import { memo, useCallback, useLayoutEffect, useMemo, useRef } from 'react';
 import { useTranslation } from 'react-i18next';
 import { appKey, type AppDownloads, type CatalogApp } from '../../shared/appContracts';
 import { AppCard } from './AppCard';
@@ -9,9 +9,9 @@ import { AppGrid, AppList } from './CatalogView.styles';
 
 interface CatalogViewProps {
   layout: 'grid' | 'list';
-  /** The apps of the category, in order. */
+  /** The whole catalogue, in order. */
   apps: CatalogApp[];
-  /** Those of them that the search shows (the same list without a search). */
+  /** Those of them that the category and the search show (the same list when they show all). */
   displayedApps: CatalogApp[];
   theme: string;
   openDropdownId: string | null;
@@ -33,12 +33,21 @@ function setHiddenFlags(container: HTMLElement | null, apps: CatalogApp[], shown
 
 /**
  * Every app at once, as cards or rows. Each card is given its own download and action state, so
- * a progress update of one download draws only that app's card again. A search hides the cards
- * it does not show instead of taking them down, so typing and clearing the box never builds the
- * whole list anew; it sets their `hidden` flags itself, before the browser paints, so no card is
- * drawn again for a search either.
+ * a progress update of one download draws only that app's card again. A category or a search
+ * hides the cards it does not show instead of taking them down, so neither builds the list anew;
+ * the view sets their `hidden` flags itself, before the browser paints, so no card is drawn again
+ * for them either, and the view itself is drawn again only when one of its props changes (not
+ * for every key typed into the search box).
  */
-export function CatalogView({ layout, apps, displayedApps, theme, openDropdownId, downloads, onSelect }: CatalogViewProps) {
+export const CatalogView = memo(function CatalogView({
+  layout,
+  apps,
+  displayedApps,
+  theme,
+  openDropdownId,
+  downloads,
+  onSelect,
+}: CatalogViewProps) {
   const { t } = useTranslation();
   const keys = useMemo(() => elementKeys(apps), [apps]);
   const shown = useMemo(() => (displayedApps === apps ? null : new Set(displayedApps)), [apps, displayedApps]);
@@ -81,4 +90,4 @@ export function CatalogView({ layout, apps, displayedApps, theme, openDropdownId
       )}
     </CatalogErrorBoundary>
   );
-}
+});

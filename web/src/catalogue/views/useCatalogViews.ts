@@ -24,9 +24,11 @@ type LoadKind = 'start-up' | 'reload';
 export function useCatalogViews(input: CatalogViewsInput): CatalogViews {
   const { currentCategory, setIsPageReady, setSelectedApp } = input;
   const allApps = useRef<CatalogApp[]>([]);
+  // The views draw the whole catalogue once per load and only hide what the category and the
+  // search leave out, so neither builds the cards anew.
+  const [drawnApps, setDrawnApps] = useState<CatalogApp[]>([]);
   // The apps of the current category (the base of the search) and those of them the search shows.
   const categoryApps = useRef<CatalogApp[]>([]);
-  const [shownCategoryApps, setShownCategoryApps] = useState<CatalogApp[]>([]);
   const [displayedApps, setDisplayedApps] = useState<CatalogApp[]>([]);
   const [isAppsLoaded, setIsAppsLoaded] = useState(false);
   const [isLoading, setIsLoading] = useState(false);
@@ -48,7 +50,6 @@ export function useCatalogViews(input: CatalogViewsInput): CatalogViews {
     (apps: CatalogApp[]) => {
       cancelSearch();
       categoryApps.current = apps;
-      setShownCategoryApps(apps);
       setDisplayedApps(apps);
     },
     [cancelSearch],
@@ -71,6 +72,7 @@ export function useCatalogViews(input: CatalogViewsInput): CatalogViews {
       loads.current.running -= 1;
       if (apps && id === loads.current.latest) {
         allApps.current = apps;
+        setDrawnApps(apps);
         if (kind === 'start-up') {
           console.info(`[App] 应用数据加载完成，共${apps.length}个应用`);
           showCategoryApps(apps);
@@ -141,7 +143,7 @@ export function useCatalogViews(input: CatalogViewsInput): CatalogViews {
   const render = (layout: 'grid' | 'list') =>
     createElement(CatalogView, {
       layout,
-      apps: shownCategoryApps,
+      apps: drawnApps,
       displayedApps,
       theme,
       openDropdownId,

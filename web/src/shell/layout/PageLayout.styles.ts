@@ -32,3 +32,20 @@ const fadeIn = keyframes`
 export const PageFade = styled.div`
   animation: ${fadeIn} 0.3s ease-in;
 `;
+
+/**
+ * The catalogue, kept drawn under its app pages and its own states: while covered it takes no
+ * room, shows nothing and takes no focus, but keeps its cards and their layout, so coming back
+ * costs no rebuild of thousands of cards. It fades in like a page when it is shown again.
+ */
+export const CatalogueFrame = styled.div`
+  &[data-covered] {
+    height: 0;
+    overflow: hidden;
+    visibility: hidden;
+  }
+
+  &:not([data-covered]) {
+    animation: ${fadeIn} 0.3s ease-in;
+  }
+`;
