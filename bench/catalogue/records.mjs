@@ -157,8 +157,9 @@ async function openPage(program, name) {
       (heading) => heading === name,
       LIMIT_MS,
     );
+    const headingMs = Date.now() - clicked;
     await nextFrames(program);
-    return { pageOpenMs: Date.now() - clicked, longestAnswerWhileOpeningMs: Math.max(clickAnswer, opened.longest) };
+    return { pageOpenMs: Date.now() - clicked, headingMs, longestAnswerWhileOpeningMs: Math.max(clickAnswer, opened.longest) };
   } catch (error) {
     return { pageOpenMs: `failed after ${Date.now() - clicked} ms: ${String(error).split('\n')[0]}` };
   }

@@ -71,7 +71,8 @@ describe('the sample catalogue', () => {
       assert.equal(await tile('截图丢失示例'), 'rgb(232, 232, 237)');
       assert.equal(await tile('像素画板'), 'rgb(253, 226, 228)');
       assert.equal(await card(page, '像素画板').locator('img').getAttribute('src'), `${origin}/icons/pixel-paint.svg`);
-      const columns = await page.getByTestId('app-grid').evaluate((el) => getComputedStyle(el).gridTemplateColumns.split(' ').length);
+      // The cards stand in chunks of one grid template each.
+      const columns = await page.locator('[data-testid="app-grid"] .catalog-chunk').first().evaluate((el) => getComputedStyle(el).gridTemplateColumns.split(' ').length);
       assert.ok(columns >= 3, `${columns} columns`);
 
       await page.evaluate(() => localStorage.setItem('viewMode', 'list'));

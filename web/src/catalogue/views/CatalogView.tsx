@@ -19,13 +19,18 @@ interface CatalogViewProps {
   onSelect: (app: CatalogApp) => void;
 }
 
-/** Hides the container's elements of the apps not in `shown` (none without a search). */
+// Cards are grouped in chunks whose layout and painting the engine skips while they are out of
+// sight. A chunk, not a card, is the unit: the engine checks every such element on each frame, so
+// fifteen thousand of them would cost more per frame than they save. 420 cards make whole rows
+// for any count of columns up to seven.
+const CHUNK = 420;
+
+/** Hides the cards of the apps not in `shown` (none when everything is shown). */
 function setHiddenFlags(container: HTMLElement | null, apps: CatalogApp[], shown: Set<CatalogApp> | null): void {
-  // The container holds exactly one element per app, in the apps' order.
-  const items = container?.children;
-  if (!items) return;
+  if (!container) return;
+  // The container holds one chunk per CHUNK apps, each one element per app, in the apps' order.
   apps.forEach((app, index) => {
-    const item = items[index] as HTMLElement | undefined;
+    const item = container.children[Math.floor(index / CHUNK)]?.children[index % CHUNK] as HTMLElement | undefined;
     const hidden = shown !== null && !shown.has(app);
     if (item && item.hidden !== hidden) item.hidden = hidden;
   });
@@ -77,15 +82,27 @@ export const CatalogView = memo(function CatalogView({
       />
     );
   });
+  // A filtered view is one grid (or column) of the cards it shows: the chunks give way to it.
+  const filtered = shown !== null || undefined;
+  const openIndex = openDropdownId === null ? -1 : apps.findIndex((app) => appKey(app) === openDropdownId);
+  const chunks = [];
+  for (let first = 0; first < items.length; first += CHUNK) {
+    const holdsDropdown = openIndex >= first && openIndex < first + CHUNK;
+    chunks.push(
+      <div key={first} className="catalog-chunk" data-dropdown-open={holdsDropdown || undefined}>
+        {items.slice(first, first + CHUNK)}
+      </div>,
+    );
+  }
   return (
     <CatalogErrorBoundary resetKey={apps}>
       {layout === 'grid' ? (
-        <AppGrid ref={attach} $theme={theme} data-testid="app-grid">
-          {items}
+        <AppGrid ref={attach} $theme={theme} data-testid="app-grid" data-filtered={filtered}>
+          {chunks}
         </AppGrid>
       ) : (
-        <AppList ref={attach} $theme={theme} data-testid="app-list">
-          {items}
+        <AppList ref={attach} $theme={theme} data-testid="app-list" data-filtered={filtered}>
+          {chunks}
         </AppList>
       )}
     </CatalogErrorBoundary>

@@ -35,14 +35,13 @@ export const PageFade = styled.div`
 
 /**
  * The catalogue, kept drawn under its app pages and its own states: while covered it takes no
- * room, shows nothing and takes no focus, but keeps its cards and their layout, so coming back
- * costs no rebuild of thousands of cards. It fades in like a page when it is shown again.
+ * room and shows, answers and focuses nothing (the engine skips it), but keeps its cards and
+ * their layout, so coming back costs no rebuild of thousands of cards. It fades in like a page
+ * when it is shown again.
  */
 export const CatalogueFrame = styled.div`
   &[data-covered] {
-    height: 0;
-    overflow: hidden;
-    visibility: hidden;
+    content-visibility: hidden;
   }
 
   &:not([data-covered]) {
