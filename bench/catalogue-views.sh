@@ -4,7 +4,10 @@
 # Goals: ≤ 150 ms, ≤ 50 ms, ≤ 50 ms beyond the debounce, one card.
 # Then catalogues no real source holds, as the default catalogue of the real program
 # (bench/catalogue/records.mjs): the window answers a script within 1 s at every moment while
-# one loads, and the page of its heaviest app shown opens within 2 s.
+# one loads, and the page of its heaviest app shown opens within 2 s; the merged catalogues (the
+# default one and user sources of 5,000 apps each, in both views) also open an app's page and go
+# back, and take six letters in the search box, each step answering within 1 s, the web process
+# under 1 GiB.
 #   bench/catalogue-views.sh [runs] [views|records] [case words...]
 set -euo pipefail
 source "$(dirname "$0")/../scripts/lib.sh"

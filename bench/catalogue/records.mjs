@@ -7,6 +7,10 @@
 //   - the time from a click on the heaviest app the catalogue shows until its page is drawn, and
 //     the longest answer meanwhile (goal ≤ 2,000 ms),
 //   - the web process's resident memory at its highest.
+// A case may also give user sources (served beside the default catalogue and stored as the
+// user's enabled sources before the page loads again), a view mode, and a search: those cases
+// open the page of the last app and go back, then type six letters into the search box, and give
+// the time and the longest answer of each step (the goal of every answer: ≤ 1,000 ms).
 //   dbus-run-session -- xvfb-run -a node bench/catalogue/records.mjs [runs] [case...]
 // (bench/catalogue-views.sh runs it so). QUORIN_E2E_BINARY names another program to measure.
 import { spawn } from 'node:child_process';
@@ -27,9 +31,22 @@ const words = (length) => 'a plain sentence of an ordinary app description, '.re
 // `count` platforms of one build each.
 const platforms = (count) => Object.fromEntries(Array.from({ length: count }, (_, p) => [`p${p}`, { b0: { url: 'http://a/' } }]));
 
+// `count` ordinary apps of one source, with ids and names of their own.
+const sourceApps = (label, count) =>
+  Array.from({ length: count }, (_, i) => app(`${label}-${i}`, { name: `应用 ${label}-${i}`, description: words(120) }));
+// The default catalogue of 5,000 apps and `count` user sources of 5,000, shown in both views.
+const merged = (count) => ({
+  apps: sourceApps('d', 5000),
+  sources: Array.from({ length: count }, (_, s) => sourceApps(`s${s + 1}`, 5000)),
+  open: count > 0 ? `应用 s${Math.min(count, 2)}-4999` : '应用 d-4999',
+  search: count > 0 ? 's1-499' : 'd-4999',
+  views: ['grid', 'list'],
+});
+
 // Each case: the catalogue, the name of the app whose page is opened (the heavy one, or, where
 // the catalogue is many ordinary apps, the last), and any other files the server serves beside
-// it (a `{{origin}}` in the catalogue becomes the server's address).
+// it (a `{{origin}}` in the catalogue becomes the server's address); for a merged catalogue, the
+// user sources stored before it loads, the text searched for and the views measured.
 const CASES = {
   'two ordinary apps, for comparison': () => ({
     apps: [app('plain', { name: '普通应用' }), app('other', { name: '另一个应用' })],
@@ -96,6 +113,11 @@ const CASES = {
       ]),
     ),
   ),
+  // Merged catalogues: the default one and user sources, each source within its bound.
+  'merged: one source of 5,000': () => merged(0),
+  'merged: default 5,000 apps + 2 user sources of 5,000': () => merged(2),
+  'merged: default 5,000 apps + 4 user sources of 5,000': () => merged(4),
+  'merged: default 5,000 apps + 20 user sources of 5,000': () => merged(20),
 };
 
 async function startServer(root) {
@@ -145,13 +167,16 @@ async function pollPage(program, script, done, limitMs, counts = () => true) {
 // Until the page has started, an answer waits for the web process and the document: the
 // program's start, not the catalogue's.
 const STARTED = "return document.readyState === 'complete' && document.getElementById('root')?.childElementCount > 0";
-// The catalogue is drawn once the grid (or the empty state) stands and no card has been added
-// for a second: the views add the cards of a large catalogue in slices.
+// The catalogue is drawn once the grid or the list (or the empty state) stands and no card has
+// been added for a second.
+const ITEMS = '[data-testid="app-card"], [data-testid="app-row"]';
 const CARDS = `
   if (document.body.textContent.includes('准备页面...')) return null;
-  if (!document.querySelector('[data-testid="app-grid"], [data-testid="empty-state"]')) return null;
-  return document.querySelectorAll('[data-testid="app-card"]').length;`;
-const NAMES = `return [...document.querySelectorAll('[data-testid="app-card"] .app-name')].map((name) => name.textContent)`;
+  if (!document.querySelector('[data-testid="app-grid"], [data-testid="app-list"], [data-testid="empty-state"]')) return null;
+  return document.querySelectorAll('${ITEMS}').length;`;
+const NAMES = `return [...document.querySelectorAll('${ITEMS}')].map((item) => item.querySelector('h3').textContent)`;
+// The cards a search leaves shown.
+const SHOWN = `return [...document.querySelectorAll('${ITEMS}')].filter((item) => !item.hidden).length`;
 const STILL_MS = 1000;
 const LIMIT_MS = 180_000;
 
@@ -159,26 +184,74 @@ const LIMIT_MS = 180_000;
 async function openPage(program, name) {
   const clicked = Date.now();
   try {
+    // The click's own answer waits for what the page does in the click.
     await program.driver.executeScript(
-      `[...document.querySelectorAll('[data-testid="app-card"]')].find((card) => card.querySelector('.app-name').textContent === arguments[0]).click();
+      `[...document.querySelectorAll('${ITEMS}')].find((item) => item.querySelector('h3').textContent === arguments[0]).click();
        return true;`,
       name,
     );
+    const clickAnswer = Date.now() - clicked;
     const opened = await pollPage(
       program,
       `return document.querySelector('[data-testid="app-detail"] h2')?.textContent ?? null`,
       (heading) => heading === name,
       LIMIT_MS,
     );
-    await program.driver.executeAsyncScript('const done = arguments[0]; requestAnimationFrame(() => requestAnimationFrame(() => done(true)));');
-    return { pageOpenMs: Date.now() - clicked, longestAnswerWhileOpeningMs: opened.longest };
+    const headingMs = Date.now() - clicked;
+    await nextFrames(program);
+    return { pageOpenMs: Date.now() - clicked, headingMs, longestAnswerWhileOpeningMs: Math.max(clickAnswer, opened.longest) };
   } catch (error) {
     return { pageOpenMs: `failed after ${Date.now() - clicked} ms: ${String(error).split('\n')[0]}` };
   }
 }
 
-async function measure(name, make) {
-  const { apps, open, files = {} } = make();
+const nextFrames = (program) =>
+  program.driver.executeAsyncScript('const done = arguments[0]; requestAnimationFrame(() => requestAnimationFrame(() => done(true)));');
+
+// The user's sources, stored before the page loads again: each an address on our server.
+async function storeSources(program, origin, count, viewMode) {
+  const sources = Array.from({ length: count }, (_, s) => ({
+    id: s + 1,
+    name: `用户源 ${s + 1}`,
+    url: `${origin}/store/source-${s + 1}.json`,
+    enabled: true,
+    isLocalBlob: false,
+    blobSourceId: null,
+  }));
+  await program.driver.executeScript(
+    "localStorage.setItem('appSources', arguments[0]); localStorage.setItem('viewMode', arguments[1]); return true",
+    JSON.stringify(sources),
+    viewMode,
+  );
+  await program.driver.navigate().refresh();
+}
+
+// Back from the app's page until the catalogue is drawn again.
+async function backToCatalogue(program) {
+  const pressed = Date.now();
+  await program.driver.executeScript(
+    "[...document.querySelectorAll('[data-testid=\"app-detail\"] button')].find((b) => b.textContent.includes('返回列表')).click(); return true",
+  );
+  const clickAnswer = Date.now() - pressed;
+  const back = await pollPage(program, `return document.querySelectorAll('${ITEMS}').length`, (count) => count > 0, LIMIT_MS);
+  await nextFrames(program);
+  return { backMs: Date.now() - pressed, longestAnswerWhileGoingBackMs: Math.max(clickAnswer, back.longest) };
+}
+
+// Six letters typed into the search box: the time until the keys are taken, then until the
+// cards of the result alone are shown.
+async function search(program, text) {
+  const box = await program.driver.findElement({ css: 'input[placeholder="搜索应用..."]' });
+  const typed = Date.now();
+  await box.sendKeys(text);
+  const keysTakenMs = Date.now() - typed;
+  const shown = await pollPage(program, SHOWN, (count) => count < 1000, LIMIT_MS);
+  await nextFrames(program);
+  return { keysTakenMs, searchShownMs: Date.now() - typed, longestAnswerWhileSearchingMs: shown.longest, found: shown.answer };
+}
+
+async function measure(name, make, viewMode) {
+  const { apps, open, files = {}, sources = [], search: searchText } = make();
   const root = mkdtempSync(join(tmpdir(), 'quorin-records-'));
   mkdirSync(join(root, 'store'));
   const text = JSON.stringify(apps);
@@ -187,13 +260,23 @@ async function measure(name, make) {
     mkdirSync(dirname(join(root, path)), { recursive: true });
     writeFileSync(join(root, path), bytes);
   }
+  let megabytes = text.length;
+  sources.forEach((source, s) => {
+    const sourceText = JSON.stringify(source);
+    writeFileSync(join(root, 'store', `source-${s + 1}.json`), sourceText);
+    megabytes += sourceText.length;
+  });
   const { server, origin } = await startServer(root);
   const program = await Program.launch({ updateServer: origin });
   let peak = 0;
   const sampler = setInterval(() => (peak = Math.max(peak, webProcessMiB(program))), 250);
   try {
     await program.driver.manage().setTimeouts({ script: LIMIT_MS });
-    const start = await pollPage(program, STARTED, (started) => started, LIMIT_MS, (started) => started);
+    let start = await pollPage(program, STARTED, (started) => started, LIMIT_MS, (started) => started);
+    if (sources.length > 0 || viewMode) {
+      await storeSources(program, origin, sources.length, viewMode ?? 'grid');
+      start = await pollPage(program, STARTED, (started) => started, LIMIT_MS, (started) => started);
+    }
     const started = Date.now();
     let last = { count: null, at: Date.now() };
     const loading = await pollPage(
@@ -210,8 +293,8 @@ async function measure(name, make) {
     const after = await pollPage(program, 'return 1', () => Date.now() > settle, LIMIT_MS);
     const shown = await program.driver.executeScript(NAMES);
     const result = {
-      name,
-      megabytes: Math.round(text.length / 1e5) / 10,
+      name: viewMode ? `${name} (${viewMode})` : name,
+      megabytes: Math.round(megabytes / 1e5) / 10,
       shown: shown.length,
       drawnMs,
       longestAnswerMs: Math.max(loading.longest, after.longest),
@@ -220,11 +303,16 @@ async function measure(name, make) {
     };
     if (shown.includes(open)) {
       Object.assign(result, await openPage(program, open));
+      if (searchText && typeof result.pageOpenMs === 'number') {
+        Object.assign(result, await backToCatalogue(program), await search(program, searchText));
+      }
     } else {
       result.pageOpenMs = `"${open}" is not shown`;
     }
     result.webProcessPeakMiB = Math.max(peak, webProcessMiB(program));
     return result;
+  } catch (error) {
+    return { name, failed: String(error).split('\n')[0], webProcessPeakMiB: peak };
   } finally {
     clearInterval(sampler);
     await program.quit();
@@ -236,8 +324,11 @@ async function measure(name, make) {
 console.log(`load average ${readFileSync('/proc/loadavg', 'utf8').split(' ').slice(0, 3).join(' ')}`);
 for (const [name, make] of Object.entries(CASES)) {
   if (only.length > 0 && !only.some((word) => name.includes(word))) continue;
-  for (let run = 0; run < runs; run++) console.log(JSON.stringify(await measure(name, make)));
+  const { views = [undefined] } = make();
+  for (const view of views) {
+    for (let run = 0; run < runs; run++) console.log(JSON.stringify(await measure(name, make, view)));
+  }
 }
 
 console.log(`load average ${readFileSync('/proc/loadavg', 'utf8').split(' ').slice(0, 3).join(' ')}`);
-console.log('goals: longest answer ≤ 1000 ms in every case; the page of the heaviest app shown open within 2000 ms');
+console.log('goals: longest answer ≤ 1000 ms in every case and step; the page of the heaviest app shown open within 2000 ms; the web process under 1 GiB');

@@ -71,7 +71,8 @@ describe('the sample catalogue', () => {
       assert.equal(await tile('截图丢失示例'), 'rgb(232, 232, 237)');
       assert.equal(await tile('像素画板'), 'rgb(253, 226, 228)');
       assert.equal(await card(page, '像素画板').locator('img').getAttribute('src'), `${origin}/icons/pixel-paint.svg`);
-      const columns = await page.getByTestId('app-grid').evaluate((el) => getComputedStyle(el).gridTemplateColumns.split(' ').length);
+      // The cards stand in chunks of one grid template each.
+      const columns = await page.locator('[data-testid="app-grid"] .catalog-chunk').first().evaluate((el) => getComputedStyle(el).gridTemplateColumns.split(' ').length);
       assert.ok(columns >= 3, `${columns} columns`);
 
       await page.evaluate(() => localStorage.setItem('viewMode', 'list'));
@@ -384,6 +385,69 @@ describe('records past the bounds of a record', () => {
       await page.getByTestId('app-detail').waitFor();
       assert.equal(await page.getByTestId('architecture-tile').count(), ENTRIES - 1);
       assert.deepEqual(pageErrors(page), []);
+    });
+  });
+});
+
+describe('a catalogue merged from many sources', () => {
+  const many = (label, count) =>
+    JSON.stringify(
+      Array.from({ length: count }, (_, i) => ({ id: `${label}-${i}`, name: `${label}-${i}`, description: '普通的介绍', price: 0, downloadUrl: 'http://127.0.0.1:9/a.exe' })),
+    );
+  const address = (label) => `http://127.0.0.1:9/${label}.json`;
+  const LABELS = ['s1', 's2', 's3'];
+  const appSources = JSON.stringify(
+    LABELS.map((label, index) => ({ id: index + 1, name: `源 ${label}`, url: address(label), enabled: true, isLocalBlob: false, blobSourceId: null })),
+  );
+
+  for (const [language, notice, sourceNotice] of [
+    ['zh-CN', '目录已满，未显示的应用: 5,000 (目录最多显示的应用: 15,000) 排在后面的软件源先被略去；停用或删除一些软件源，就能显示它们。', '此软件源未显示的应用: 5,000'],
+    [
+      'en-US',
+      'The catalogue is full; apps left out: 5,000 (Most apps the catalogue shows: 15,000) The sources further down are left out first; disable or delete some sources to show them.',
+      'Apps of this source left out: 5,000',
+    ],
+  ]) {
+    it(`fills its bound in the order of the sources and says in the source manager what it left out (${language})`, async () => {
+      const sources = Object.fromEntries(LABELS.map((label) => [address(label), many(label, 5000)]));
+      await withCatalogue({ catalogue: many('d', 5000), sources, stored: { appSources }, languages: [language] }, async (page) => {
+        await page.getByTestId('app-grid').waitFor();
+        const shown = await names(page);
+        assert.equal(shown.length, 15000);
+        assert.deepEqual([shown[0], shown[5000], shown[14999]], ['d-0', 's1-0', 's2-4999']);
+        await page.getByTestId('open-source-manager').click();
+        await page.getByTestId('source-manager').waitFor();
+        assert.equal(await page.getByTestId('apps-left-out').textContent(), notice);
+        const cards = page.getByTestId('source-card');
+        assert.deepEqual(
+          await cards.evaluateAll((all) => all.map((card) => card.querySelector('[data-testid="source-apps-left-out"]')?.textContent ?? null)),
+          [null, null, sourceNotice],
+        );
+      });
+    });
+  }
+
+  it('keeps its cards through a category, a search and an app page', async () => {
+    await withCatalogue({}, async (page, { catalogue }) => {
+      await page.getByTestId('app-grid').waitFor();
+      // Every card element of the first drawing carries a mark the page never sets.
+      const marked = () => page.locator('[data-testid="app-card"]').evaluateAll((cards) => cards.filter((card) => card.__drawnFirst).length);
+      await page.locator('[data-testid="app-card"]').evaluateAll((cards) => cards.forEach((card) => (card.__drawnFirst = true)));
+      await page.getByPlaceholder('搜索应用...').fill('PDF');
+      await page.waitForFunction(() => document.querySelectorAll('[data-testid="app-card"]:not([hidden])').length === 1);
+      await page.getByPlaceholder('搜索应用...').fill('');
+      const sidebar = page.locator('[data-sidebar] [data-selected]');
+      await sidebar.nth(1).click();
+      await page.locator('main h2', { hasText: '所有软件' }).waitFor();
+      await sidebar.nth(0).click();
+      await page.locator('main h2', { hasText: '所有应用' }).waitFor();
+      assert.equal((await names(page)).length, catalogue.length);
+      await card(page, '矢量绘图').locator('.app-name').click();
+      await page.getByTestId('app-detail').waitFor();
+      await page.getByText('返回列表').click();
+      await page.getByTestId('app-grid').waitFor();
+      assert.equal(await marked(), catalogue.length);
+      assert.equal((await names(page)).length, catalogue.length);
     });
   });
 });

@@ -1,9 +1,11 @@
 // Loads the catalogue: the default source first, then every enabled user source at once, each
-// tagged with its source, merged in the order of the stored source list, repeats removed. Every
-// request goes through the core's fetch_remote_json. Nothing here throws or stores anything.
+// tagged with its source, merged in the order of the stored source list, repeats removed, and
+// cut at the bound of the merged catalogue. Every request goes through the core's
+// fetch_remote_json. Nothing here throws or stores anything.
 import type { CatalogApp, CatalogSourceTag } from '../../shared/appContracts';
 import { appKey } from '../../shared/appContracts';
 import { readAppSources, readBlobSources, type AppSource, type BlobSource, type StoredRecords } from '../../shared/catalogSources';
+import { MAX_CATALOGUE_APPS, NOTHING_LEFT_OUT, reportLeftOut, startLoadReport, withinBound } from './catalogueBound';
 import { DEFAULT_SOURCE_NAME, DEFAULT_SOURCE_URL } from './defaultSource';
 import { fetchWithRetry } from './fetchWithRetry';
 import { normalizeCatalog, type NormalizedCatalog } from './normalizeCatalog';
@@ -124,10 +126,14 @@ function enabledSources(): AppSource[] {
 
 /** The whole catalogue: the default apps, then each enabled source's in the stored order. */
 export async function loadAllApps(): Promise<CatalogApp[]> {
+  const load = startLoadReport();
   const defaultApps = await loadDefaultSource();
   try {
     const sources = enabledSources();
-    if (sources.length === 0) return defaultApps;
+    if (sources.length === 0) {
+      reportLeftOut(load, NOTHING_LEFT_OUT);
+      return defaultApps;
+    }
     console.info('正在加载启用的软件源:', sources.map((source) => source.name));
     const blobSources = blobSourceReader();
     const loaded = await Promise.all(sources.map((source) => loadSource(source, blobSources)));
@@ -135,9 +141,16 @@ export async function loadAllApps(): Promise<CatalogApp[]> {
     console.info('合并后的应用总数:', merged.length);
     const unique = withoutRepeats(merged);
     console.info('去重后的应用总数:', unique.length);
-    return unique;
+    const { apps, leftOut } = withinBound(unique, [
+      { apps: defaultApps },
+      ...sources.map((source, index) => ({ sourceId: source.id, apps: loaded[index] })),
+    ]);
+    if (leftOut.total > 0) console.warn(`目录最多 ${MAX_CATALOGUE_APPS} 个应用，忽略了其后的 ${leftOut.total} 个应用`);
+    reportLeftOut(load, leftOut);
+    return apps;
   } catch (error) {
     console.error('获取应用列表失败:', error);
+    reportLeftOut(load, NOTHING_LEFT_OUT);
     return defaultApps;
   }
 }

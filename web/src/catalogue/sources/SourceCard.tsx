@@ -1,16 +1,27 @@
 import { useTranslation } from 'react-i18next';
 import type { AppSource } from '../../shared/catalogSources';
-import { AddressLine, ButtonRow, CardHeader, CardTitle, DangerButton, PlainButton, SourceCardBox } from './SourceManagerPage.styles';
+import {
+  AddressLine,
+  ButtonRow,
+  CardHeader,
+  CardTitle,
+  DangerButton,
+  PlainButton,
+  SourceCardBox,
+  SourceLeftOutLine,
+} from './SourceManagerPage.styles';
 
 interface SourceCardProps {
   theme: string;
   source: AppSource;
+  /** How many of its apps the last catalogue load left out past the catalogue's bound. */
+  leftOut: number;
   onToggle: (id: number) => void;
   onDelete: (id: number) => void;
 }
 
-export function SourceCard({ theme, source, onToggle, onDelete }: SourceCardProps) {
-  const { t } = useTranslation();
+export function SourceCard({ theme, source, leftOut, onToggle, onDelete }: SourceCardProps) {
+  const { t, i18n } = useTranslation();
   return (
     <SourceCardBox $theme={theme} data-testid="source-card" data-enabled={source.enabled}>
       <CardHeader>
@@ -26,6 +37,11 @@ export function SourceCard({ theme, source, onToggle, onDelete }: SourceCardProp
         </ButtonRow>
       </CardHeader>
       <AddressLine $theme={theme} data-testid="source-address-line">📄 {source.url}</AddressLine>
+      {leftOut > 0 && (
+        <SourceLeftOutLine data-testid="source-apps-left-out">
+          {`${t('sourceManager.sourceAppsLeftOut')}: ${leftOut.toLocaleString(i18n.language)}`}
+        </SourceLeftOutLine>
+      )}
     </SourceCardBox>
   );
 }

@@ -254,3 +254,16 @@ export const AddressLine = styled.div<Themed>`
   word-break: break-all;
   color: ${themed('#999', '#666')};
 `;
+
+/** What the last catalogue load left out past the catalogue's bound. */
+export const LeftOutLine = styled.div`
+  font-size: 14px;
+  margin: 8px 0 16px;
+  color: #ff9500;
+`;
+
+export const SourceLeftOutLine = styled.div`
+  font-size: 12px;
+  margin: -4px 0 12px;
+  color: #ff9500;
+`;

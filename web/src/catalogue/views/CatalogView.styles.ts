@@ -7,10 +7,7 @@ interface Themed {
   $theme: string;
 }
 
-// Every app is in the document at once; cards out of view skip style, layout and paint until
-// they scroll near (their last drawn size is kept, a typical one stands in before).
 const surface = ({ $theme }: Themed) => css`
-  content-visibility: auto;
   border-radius: 12px;
   overflow: hidden;
   cursor: pointer;
@@ -27,10 +24,39 @@ const surface = ({ $theme }: Themed) => css`
 
   /* The open dropdown shows in full over the neighbouring cards. */
   &[data-dropdown-open] {
-    content-visibility: visible;
     overflow: visible;
     position: relative;
     z-index: 2;
+  }
+`;
+
+// Every app is in the document at once; the chunks out of view skip layout and paint until they
+// scroll near (their last drawn size is kept; before, a typical one stands in). A filtered view
+// shows its cards as one grid or column: the chunks give way to their cards.
+const chunked = (columns: string, gap: number, typicalHeight: number) => css`
+  display: flex;
+  flex-direction: column;
+  gap: ${gap}px;
+  margin-top: 20px;
+
+  .catalog-chunk {
+    ${columns ? `display: grid; grid-template-columns: ${columns};` : 'display: flex; flex-direction: column;'}
+    gap: ${gap}px;
+    content-visibility: auto;
+    contain-intrinsic-size: auto 240px auto ${typicalHeight}px;
+  }
+
+  /* A chunk holding the open dropdown shows it in full, past the chunk's own box. */
+  .catalog-chunk[data-dropdown-open] {
+    content-visibility: visible;
+  }
+
+  &[data-filtered] {
+    ${columns ? `display: grid; grid-template-columns: ${columns};` : ''}
+  }
+
+  &[data-filtered] .catalog-chunk {
+    display: contents;
   }
 `;
 
@@ -202,14 +228,11 @@ const sharedParts = ({ $theme }: Themed) => css`
 `;
 
 export const AppGrid = styled.div<Themed>`
-  display: grid;
-  grid-template-columns: repeat(auto-fill, minmax(240px, 1fr));
-  gap: 20px;
-  margin-top: 20px;
+  /* 420 cards in rows of four, as a window shows them at its first size. */
+  ${chunked('repeat(auto-fill, minmax(240px, 1fr))', 20, 24000)}
 
   .app-card {
     ${surface}
-    contain-intrinsic-size: auto 240px auto 210px;
     /* Cards of a row share its height; the footers line up at the bottom. */
     display: flex;
     flex-direction: column;
@@ -265,14 +288,10 @@ export const AppGrid = styled.div<Themed>`
 `;
 
 export const AppList = styled.div<Themed>`
-  display: flex;
-  flex-direction: column;
-  gap: 12px;
-  margin-top: 20px;
+  ${chunked('', 12, 38000)}
 
   .app-list-item {
     ${surface}
-    contain-intrinsic-size: auto 800px auto 80px;
     display: flex;
     align-items: center;
     padding: 12px;

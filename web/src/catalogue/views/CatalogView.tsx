@@ -1,4 +1,4 @@
-import { useCallback, useLayoutEffect, useMemo, useRef } from 'react';
+import { memo, useCallback, useLayoutEffect, useMemo, useRef } from 'react';
 import { useTranslation } from 'react-i18next';
 import { appKey, type AppDownloads, type CatalogApp } from '../../shared/appContracts';
 import { AppCard } from './AppCard';
@@ -9,9 +9,9 @@ import { AppGrid, AppList } from './CatalogView.styles';
 
 interface CatalogViewProps {
   layout: 'grid' | 'list';
-  /** The apps of the category, in order. */
+  /** The whole catalogue, in order. */
   apps: CatalogApp[];
-  /** Those of them that the search shows (the same list without a search). */
+  /** Those of them that the category and the search show (the same list when they show all). */
   displayedApps: CatalogApp[];
   theme: string;
   openDropdownId: string | null;
@@ -19,13 +19,18 @@ interface CatalogViewProps {
   onSelect: (app: CatalogApp) => void;
 }
 
-/** Hides the container's elements of the apps not in `shown` (none without a search). */
+// Cards are grouped in chunks whose layout and painting the engine skips while they are out of
+// sight. A chunk, not a card, is the unit: the engine checks every such element on each frame, so
+// fifteen thousand of them would cost more per frame than they save. 420 cards make whole rows
+// for any count of columns up to seven.
+const CHUNK = 420;
+
+/** Hides the cards of the apps not in `shown` (none when everything is shown). */
 function setHiddenFlags(container: HTMLElement | null, apps: CatalogApp[], shown: Set<CatalogApp> | null): void {
-  // The container holds exactly one element per app, in the apps' order.
-  const items = container?.children;
-  if (!items) return;
+  if (!container) return;
+  // The container holds one chunk per CHUNK apps, each one element per app, in the apps' order.
   apps.forEach((app, index) => {
-    const item = items[index] as HTMLElement | undefined;
+    const item = container.children[Math.floor(index / CHUNK)]?.children[index % CHUNK] as HTMLElement | undefined;
     const hidden = shown !== null && !shown.has(app);
     if (item && item.hidden !== hidden) item.hidden = hidden;
   });
@@ -33,12 +38,21 @@ function setHiddenFlags(container: HTMLElement | null, apps: CatalogApp[], shown
 
 /**
  * Every app at once, as cards or rows. Each card is given its own download and action state, so
- * a progress update of one download draws only that app's card again. A search hides the cards
- * it does not show instead of taking them down, so typing and clearing the box never builds the
- * whole list anew; it sets their `hidden` flags itself, before the browser paints, so no card is
- * drawn again for a search either.
+ * a progress update of one download draws only that app's card again. A category or a search
+ * hides the cards it does not show instead of taking them down, so neither builds the list anew;
+ * the view sets their `hidden` flags itself, before the browser paints, so no card is drawn again
+ * for them either, and the view itself is drawn again only when one of its props changes (not
+ * for every key typed into the search box).
  */
-export function CatalogView({ layout, apps, displayedApps, theme, openDropdownId, downloads, onSelect }: CatalogViewProps) {
+export const CatalogView = memo(function CatalogView({
+  layout,
+  apps,
+  displayedApps,
+  theme,
+  openDropdownId,
+  downloads,
+  onSelect,
+}: CatalogViewProps) {
   const { t } = useTranslation();
   const keys = useMemo(() => elementKeys(apps), [apps]);
   const shown = useMemo(() => (displayedApps === apps ? null : new Set(displayedApps)), [apps, displayedApps]);
@@ -68,17 +82,29 @@ export function CatalogView({ layout, apps, displayedApps, theme, openDropdownId
       />
     );
   });
+  // A filtered view is one grid (or column) of the cards it shows: the chunks give way to it.
+  const filtered = shown !== null || undefined;
+  const openIndex = openDropdownId === null ? -1 : apps.findIndex((app) => appKey(app) === openDropdownId);
+  const chunks = [];
+  for (let first = 0; first < items.length; first += CHUNK) {
+    const holdsDropdown = openIndex >= first && openIndex < first + CHUNK;
+    chunks.push(
+      <div key={first} className="catalog-chunk" data-dropdown-open={holdsDropdown || undefined}>
+        {items.slice(first, first + CHUNK)}
+      </div>,
+    );
+  }
   return (
     <CatalogErrorBoundary resetKey={apps}>
       {layout === 'grid' ? (
-        <AppGrid ref={attach} $theme={theme} data-testid="app-grid">
-          {items}
+        <AppGrid ref={attach} $theme={theme} data-testid="app-grid" data-filtered={filtered}>
+          {chunks}
         </AppGrid>
       ) : (
-        <AppList ref={attach} $theme={theme} data-testid="app-list">
-          {items}
+        <AppList ref={attach} $theme={theme} data-testid="app-list" data-filtered={filtered}>
+          {chunks}
         </AppList>
       )}
     </CatalogErrorBoundary>
   );
-}
+});

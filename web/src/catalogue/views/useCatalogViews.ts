@@ -1,6 +1,6 @@
 // The catalogue part of App: loads the merged catalogue at start and whenever the sources
 // change, narrows it to the current category and the search text, and selects an app.
-import { useCallback, useEffect, useLayoutEffect, useRef, useState, createElement } from 'react';
+import { createElement, startTransition, useCallback, useEffect, useLayoutEffect, useRef, useState } from 'react';
 import { flushSync } from 'react-dom';
 import type { AppDownloads, CatalogApp, CatalogViews } from '../../shared/appContracts';
 import { APP_SOURCES_KEY, BLOB_SOURCES_KEY } from '../../shared/catalogSources';
@@ -24,9 +24,11 @@ type LoadKind = 'start-up' | 'reload';
 export function useCatalogViews(input: CatalogViewsInput): CatalogViews {
   const { currentCategory, setIsPageReady, setSelectedApp } = input;
   const allApps = useRef<CatalogApp[]>([]);
+  // The views draw the whole catalogue once per load and only hide what the category and the
+  // search leave out, so neither builds the cards anew.
+  const [drawnApps, setDrawnApps] = useState<CatalogApp[]>([]);
   // The apps of the current category (the base of the search) and those of them the search shows.
   const categoryApps = useRef<CatalogApp[]>([]);
-  const [shownCategoryApps, setShownCategoryApps] = useState<CatalogApp[]>([]);
   const [displayedApps, setDisplayedApps] = useState<CatalogApp[]>([]);
   const [isAppsLoaded, setIsAppsLoaded] = useState(false);
   const [isLoading, setIsLoading] = useState(false);
@@ -48,7 +50,6 @@ export function useCatalogViews(input: CatalogViewsInput): CatalogViews {
     (apps: CatalogApp[]) => {
       cancelSearch();
       categoryApps.current = apps;
-      setShownCategoryApps(apps);
       setDisplayedApps(apps);
     },
     [cancelSearch],
@@ -69,21 +70,27 @@ export function useCatalogViews(input: CatalogViewsInput): CatalogViews {
         console.error(kind === 'start-up' ? '[App] 加载应用数据失败:' : '重新加载应用失败:', error);
       }
       loads.current.running -= 1;
-      if (apps && id === loads.current.latest) {
-        allApps.current = apps;
-        if (kind === 'start-up') {
-          console.info(`[App] 应用数据加载完成，共${apps.length}个应用`);
-          showCategoryApps(apps);
-        } else {
-          const id = category.current;
-          showCategoryApps(CATALOGUE_CATEGORIES.has(id) ? appsOfCategory(apps, id) : []);
+      // Drawing thousands of cards is one long piece of work: as a transition it is done in short
+      // slices between which the window answers, and the load's results still show together,
+      // the loading text until then.
+      startTransition(() => {
+        if (apps && id === loads.current.latest) {
+          allApps.current = apps;
+          setDrawnApps(apps);
+          if (kind === 'start-up') {
+            console.info(`[App] 应用数据加载完成，共${apps.length}个应用`);
+            showCategoryApps(apps);
+          } else {
+            const id = category.current;
+            showCategoryApps(CATALOGUE_CATEGORIES.has(id) ? appsOfCategory(apps, id) : []);
+          }
         }
-      }
-      if (kind === 'start-up') {
-        setIsAppsLoaded(true);
-        setIsPageReady(true);
-      }
-      if (loads.current.running === 0) setIsLoading(false);
+        if (kind === 'start-up') {
+          setIsAppsLoaded(true);
+          setIsPageReady(true);
+        }
+        if (loads.current.running === 0) setIsLoading(false);
+      });
     },
     [setIsPageReady, showCategoryApps],
   );
@@ -141,7 +148,7 @@ export function useCatalogViews(input: CatalogViewsInput): CatalogViews {
   const render = (layout: 'grid' | 'list') =>
     createElement(CatalogView, {
       layout,
-      apps: shownCategoryApps,
+      apps: drawnApps,
       displayedApps,
       theme,
       openDropdownId,

@@ -102,6 +102,10 @@ export const enUS = {
     partialSuccess: 'Some sources were added',
     allFailed: 'No source could be added',
     fileTooLarge: 'Source file is too large; keep it under 10 MB',
+    appsLeftOut: 'The catalogue is full; apps left out',
+    catalogueLimit: 'Most apps the catalogue shows',
+    leftOutHint: 'The sources further down are left out first; disable or delete some sources to show them.',
+    sourceAppsLeftOut: 'Apps of this source left out',
   },
   downloadManager: {
     title: 'Download Manager',

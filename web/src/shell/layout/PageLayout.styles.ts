@@ -32,3 +32,19 @@ const fadeIn = keyframes`
 export const PageFade = styled.div`
   animation: ${fadeIn} 0.3s ease-in;
 `;
+
+/**
+ * The catalogue, kept drawn under its app pages and its own states: while covered it takes no
+ * room and shows, answers and focuses nothing (the engine skips it), but keeps its cards and
+ * their layout, so coming back costs no rebuild of thousands of cards. It fades in like a page
+ * when it is shown again.
+ */
+export const CatalogueFrame = styled.div`
+  &[data-covered] {
+    content-visibility: hidden;
+  }
+
+  &:not([data-covered]) {
+    animation: ${fadeIn} 0.3s ease-in;
+  }
+`;

@@ -2,7 +2,7 @@ import { Suspense, type ReactNode, type RefObject } from 'react';
 import { useTranslation } from 'react-i18next';
 import type { CatalogApp, CatalogViews, DownloadController } from '../../shared/appContracts';
 import { EmptyState } from '../layout/EmptyState';
-import { LoadingPlaceholder, PageFade } from '../layout/PageLayout.styles';
+import { CatalogueFrame, LoadingPlaceholder, PageFade } from '../layout/PageLayout.styles';
 import { MessageCenterPage } from '../../messages/MessageCenterPage';
 import type { Appearance } from './useAppearance';
 import type { Route } from './chooseRoute';
@@ -19,6 +19,9 @@ interface ContentRouterProps {
   downloads: DownloadController;
   downloadManagerRef: RefObject<unknown>;
 }
+
+// The routes under which the catalogue stays drawn: its own states and the pages of its apps.
+const CATALOGUE_ROUTES: ReadonlySet<Route> = new Set(['apps', 'detail', 'loading', 'noResults', 'empty']);
 
 function Waiting({ text, children }: { text: string; children: ReactNode }) {
   return <Suspense fallback={<LoadingPlaceholder>{text}</LoadingPlaceholder>}>{children}</Suspense>;
@@ -88,14 +91,24 @@ export function ContentRouter(props: ContentRouterProps) {
       case 'empty':
         return <EmptyState theme={theme} onAddSource={() => props.onCategoryChange('sources')} />;
       case 'apps':
-        return appearance.viewMode === 'grid' ? catalog.renderGridView() : catalog.renderListView();
+        return null;
     }
   };
 
   if (route === 'preparing') return <LoadingPlaceholder>准备页面...</LoadingPlaceholder>;
+  const covered = route !== 'apps';
   return (
-    <PageFade key={route} data-route={route}>
-      {content()}
-    </PageFade>
+    <>
+      {covered && (
+        <PageFade key={route} data-route={route}>
+          {content()}
+        </PageFade>
+      )}
+      {CATALOGUE_ROUTES.has(route) && (
+        <CatalogueFrame data-route={covered ? undefined : 'apps'} data-covered={covered || undefined} aria-hidden={covered || undefined}>
+          {appearance.viewMode === 'grid' ? catalog.renderGridView() : catalog.renderListView()}
+        </CatalogueFrame>
+      )}
+    </>
   );
 }

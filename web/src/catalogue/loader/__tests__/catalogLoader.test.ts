@@ -1,6 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { installFakeBridge, type FakeBridge } from '../../../platform/__tests__/fakeBridge';
 import { nextTask } from '../../../shared/nextTask';
+import { leftOutApps } from '../catalogueBound';
 import { loadAllApps, loadDefaultSource, MAX_APPS_PER_SOURCE } from '../catalogLoader';
 import { DEFAULT_SOURCE_URL } from '../defaultSource';
 import { MAX_LINE_TEXT_LENGTH } from '../normalizeCatalog';
@@ -211,6 +212,32 @@ describe('loadAllApps: what a catalogue may cost', () => {
     expect(console.warn).toHaveBeenCalledWith(`忽略了 默认软件源 中超出上限 ${MAX_APPS_PER_SOURCE} 个的 3 个应用记录`);
     expect(console.warn).toHaveBeenCalledWith(`忽略了 默认软件源 中 1 个不是对象的应用记录`);
     expect(console.warn).toHaveBeenCalledWith(`忽略了 local 中超出上限 ${MAX_APPS_PER_SOURCE} 个的 3 个应用记录`);
+  });
+});
+
+describe('loadAllApps: the bound of the merged catalogue', () => {
+  const C = 'http://127.0.0.1:9003/c.json';
+  const many = (label: string, count: number) => Array.from({ length: count }, (_, i) => ({ id: `${label}${i}`, name: `${label}${i}` }));
+  const full = MAX_APPS_PER_SOURCE;
+
+  it.each([
+    // the sources in their stored order ([stored id, address, apps]), then the length and the last id of the result
+    ['three full sources after the default: the last is left out', [[1, A, many('a', full)], [2, B, many('b', full)], [3, C, many('c', full)]], 15000, 'b4999', { 3: full }],
+    ['repeats take no room', [[1, A, many('d', full)], [2, B, many('b', full)], [3, C, many('c', full)]], 15000, 'c4999', {}],
+    ['the bound cuts into a source, in the stored order', [[7, C, many('c', 3000)], [5, A, many('a', full)], [6, B, many('b', full)]], 15000, 'b1999', { 6: 3000 }],
+    ['within the bound, nothing is left out', [[1, A, many('a', 10)]], full + 10, 'a9', {}],
+  ] as const)('%s', async (_name, sources, length, last, leftOut) => {
+    storeSources(...sources.map(([id, url]) => ({ id, name: `${id}`, url })));
+    serve({
+      [DEFAULT_SOURCE_URL]: catalogue(...many('d', full)),
+      ...Object.fromEntries(sources.map(([, url, apps]) => [url, catalogue(...apps)])),
+    });
+    const apps = await loadAllApps();
+    expect(apps).toHaveLength(length);
+    expect(apps[apps.length - 1].id).toBe(last);
+    const report = leftOutApps();
+    expect(Object.fromEntries(report.bySource)).toEqual(leftOut);
+    expect(report.total).toBe(Object.values(leftOut).reduce((sum: number, count) => sum + count, 0));
   });
 });
 
