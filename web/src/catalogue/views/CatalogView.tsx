@@ -20,9 +20,10 @@ interface CatalogViewProps {
 }
 
 // Cards are grouped in chunks whose layout and painting the engine skips while they are out of
-// sight. A chunk, not a card, is the unit: the engine checks every such element on each frame, so
-// fifteen thousand of them would cost more per frame than they save. 420 cards make whole rows
-// for any count of columns up to seven.
+// sight, and within a chunk in sight each card out of sight skips its own: the chunks spare the
+// engine checking fifteen thousand cards on each frame, the cards spare it laying out a whole
+// chunk for the few rows a window shows (and, in a search, every card it finds). 420 cards make
+// whole rows for any count of columns up to seven.
 const CHUNK = 420;
 
 /** Hides the cards of the apps not in `shown` (none when everything is shown). */
