@@ -56,7 +56,11 @@ export const CatalogView = memo(function CatalogView({
 }: CatalogViewProps) {
   const { t } = useTranslation();
   const keys = useMemo(() => elementKeys(apps), [apps]);
-  const shown = useMemo(() => (displayedApps === apps ? null : new Set(displayedApps)), [apps, displayedApps]);
+  // The shown apps are some of `apps`, in order: as many is all of them, which hides nothing.
+  const shown = useMemo(
+    () => (displayedApps.length === apps.length ? null : new Set(displayedApps)),
+    [apps, displayedApps],
+  );
   const latest = useRef({ apps, shown });
   latest.current = { apps, shown };
   const container = useRef<HTMLDivElement | null>(null);
@@ -67,34 +71,39 @@ export const CatalogView = memo(function CatalogView({
   }, []);
   useLayoutEffect(() => setHiddenFlags(container.current, apps, shown), [apps, shown]);
   const { controller, downloadStates, appActionStates } = downloads;
-  const Item = layout === 'grid' ? AppCard : AppListRow;
-  const items = apps.map((app, index) => {
-    const key = appKey(app);
-    return (
-      <Item
-        key={keys[index]}
-        app={app}
-        downloadState={downloadStates[key]}
-        actionState={appActionStates[key]}
-        isDropdownOpen={openDropdownId !== null && openDropdownId === key}
-        controller={controller}
-        onSelect={onSelect}
-        t={t}
-      />
-    );
-  });
+  // The cards do not depend on what a category or a search shows: those only set flags, so the
+  // view drawn again for them hands React the same chunks, and it walks none of the cards.
+  const chunks = useMemo(() => {
+    const Item = layout === 'grid' ? AppCard : AppListRow;
+    const items = apps.map((app, index) => {
+      const key = appKey(app);
+      return (
+        <Item
+          key={keys[index]}
+          app={app}
+          downloadState={downloadStates[key]}
+          actionState={appActionStates[key]}
+          isDropdownOpen={openDropdownId !== null && openDropdownId === key}
+          controller={controller}
+          onSelect={onSelect}
+          t={t}
+        />
+      );
+    });
+    const openIndex = openDropdownId === null ? -1 : apps.findIndex((app) => appKey(app) === openDropdownId);
+    const chunks = [];
+    for (let first = 0; first < items.length; first += CHUNK) {
+      const holdsDropdown = openIndex >= first && openIndex < first + CHUNK;
+      chunks.push(
+        <div key={first} className="catalog-chunk" data-dropdown-open={holdsDropdown || undefined}>
+          {items.slice(first, first + CHUNK)}
+        </div>,
+      );
+    }
+    return chunks;
+  }, [layout, apps, keys, downloadStates, appActionStates, openDropdownId, controller, onSelect, t]);
   // A filtered view is one grid (or column) of the cards it shows: the chunks give way to it.
   const filtered = shown !== null || undefined;
-  const openIndex = openDropdownId === null ? -1 : apps.findIndex((app) => appKey(app) === openDropdownId);
-  const chunks = [];
-  for (let first = 0; first < items.length; first += CHUNK) {
-    const holdsDropdown = openIndex >= first && openIndex < first + CHUNK;
-    chunks.push(
-      <div key={first} className="catalog-chunk" data-dropdown-open={holdsDropdown || undefined}>
-        {items.slice(first, first + CHUNK)}
-      </div>,
-    );
-  }
   return (
     <CatalogErrorBoundary resetKey={apps}>
       {layout === 'grid' ? (
