@@ -8,6 +8,7 @@ interface Themed {
 }
 
 const surface = ({ $theme }: Themed) => css`
+  content-visibility: auto;
   border-radius: 12px;
   overflow: hidden;
   cursor: pointer;
@@ -24,6 +25,7 @@ const surface = ({ $theme }: Themed) => css`
 
   /* The open dropdown shows in full over the neighbouring cards. */
   &[data-dropdown-open] {
+    content-visibility: visible;
     overflow: visible;
     position: relative;
     z-index: 2;
@@ -31,8 +33,9 @@ const surface = ({ $theme }: Themed) => css`
 `;
 
 // Every app is in the document at once; the chunks out of view skip layout and paint until they
-// scroll near (their last drawn size is kept; before, a typical one stands in). A filtered view
-// shows its cards as one grid or column: the chunks give way to their cards.
+// scroll near (their last drawn size is kept; before, a typical one stands in), and so do the
+// cards out of view in a chunk that is drawn. A filtered view shows its cards as one grid or
+// column: the chunks give way to their cards, which still skip what is out of view.
 const chunked = (columns: string, gap: number, typicalHeight: number) => css`
   display: flex;
   flex-direction: column;
@@ -233,6 +236,7 @@ export const AppGrid = styled.div<Themed>`
 
   .app-card {
     ${surface}
+    contain-intrinsic-size: auto 240px auto 210px;
     /* Cards of a row share its height; the footers line up at the bottom. */
     display: flex;
     flex-direction: column;
@@ -292,6 +296,7 @@ export const AppList = styled.div<Themed>`
 
   .app-list-item {
     ${surface}
+    contain-intrinsic-size: auto 800px auto 80px;
     display: flex;
     align-items: center;
     padding: 12px;

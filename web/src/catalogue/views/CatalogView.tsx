@@ -20,9 +20,10 @@ interface CatalogViewProps {
 }
 
 // Cards are grouped in chunks whose layout and painting the engine skips while they are out of
-// sight. A chunk, not a card, is the unit: the engine checks every such element on each frame, so
-// fifteen thousand of them would cost more per frame than they save. 420 cards make whole rows
-// for any count of columns up to seven.
+// sight, and within a chunk in sight each card out of sight skips its own: the chunks spare the
+// engine checking fifteen thousand cards on each frame, the cards spare it laying out a whole
+// chunk for the few rows a window shows (and, in a search, every card it finds). 420 cards make
+// whole rows for any count of columns up to seven.
 const CHUNK = 420;
 
 /** Hides the cards of the apps not in `shown` (none when everything is shown). */
@@ -55,7 +56,11 @@ export const CatalogView = memo(function CatalogView({
 }: CatalogViewProps) {
   const { t } = useTranslation();
   const keys = useMemo(() => elementKeys(apps), [apps]);
-  const shown = useMemo(() => (displayedApps === apps ? null : new Set(displayedApps)), [apps, displayedApps]);
+  // The shown apps are some of `apps`, in order: as many is all of them, which hides nothing.
+  const shown = useMemo(
+    () => (displayedApps.length === apps.length ? null : new Set(displayedApps)),
+    [apps, displayedApps],
+  );
   const latest = useRef({ apps, shown });
   latest.current = { apps, shown };
   const container = useRef<HTMLDivElement | null>(null);
@@ -66,34 +71,39 @@ export const CatalogView = memo(function CatalogView({
   }, []);
   useLayoutEffect(() => setHiddenFlags(container.current, apps, shown), [apps, shown]);
   const { controller, downloadStates, appActionStates } = downloads;
-  const Item = layout === 'grid' ? AppCard : AppListRow;
-  const items = apps.map((app, index) => {
-    const key = appKey(app);
-    return (
-      <Item
-        key={keys[index]}
-        app={app}
-        downloadState={downloadStates[key]}
-        actionState={appActionStates[key]}
-        isDropdownOpen={openDropdownId !== null && openDropdownId === key}
-        controller={controller}
-        onSelect={onSelect}
-        t={t}
-      />
-    );
-  });
+  // The cards do not depend on what a category or a search shows: those only set flags, so the
+  // view drawn again for them hands React the same chunks, and it walks none of the cards.
+  const chunks = useMemo(() => {
+    const Item = layout === 'grid' ? AppCard : AppListRow;
+    const items = apps.map((app, index) => {
+      const key = appKey(app);
+      return (
+        <Item
+          key={keys[index]}
+          app={app}
+          downloadState={downloadStates[key]}
+          actionState={appActionStates[key]}
+          isDropdownOpen={openDropdownId !== null && openDropdownId === key}
+          controller={controller}
+          onSelect={onSelect}
+          t={t}
+        />
+      );
+    });
+    const openIndex = openDropdownId === null ? -1 : apps.findIndex((app) => appKey(app) === openDropdownId);
+    const chunks = [];
+    for (let first = 0; first < items.length; first += CHUNK) {
+      const holdsDropdown = openIndex >= first && openIndex < first + CHUNK;
+      chunks.push(
+        <div key={first} className="catalog-chunk" data-dropdown-open={holdsDropdown || undefined}>
+          {items.slice(first, first + CHUNK)}
+        </div>,
+      );
+    }
+    return chunks;
+  }, [layout, apps, keys, downloadStates, appActionStates, openDropdownId, controller, onSelect, t]);
   // A filtered view is one grid (or column) of the cards it shows: the chunks give way to it.
   const filtered = shown !== null || undefined;
-  const openIndex = openDropdownId === null ? -1 : apps.findIndex((app) => appKey(app) === openDropdownId);
-  const chunks = [];
-  for (let first = 0; first < items.length; first += CHUNK) {
-    const holdsDropdown = openIndex >= first && openIndex < first + CHUNK;
-    chunks.push(
-      <div key={first} className="catalog-chunk" data-dropdown-open={holdsDropdown || undefined}>
-        {items.slice(first, first + CHUNK)}
-      </div>,
-    );
-  }
   return (
     <CatalogErrorBoundary resetKey={apps}>
       {layout === 'grid' ? (

@@ -1,4 +1,4 @@
-import { Suspense, type ReactNode, type RefObject } from 'react';
+import { Suspense, useEffect, type ReactNode, type RefObject } from 'react';
 import { useTranslation } from 'react-i18next';
 import type { CatalogApp, CatalogViews, DownloadController } from '../../shared/appContracts';
 import { EmptyState } from '../layout/EmptyState';
@@ -31,6 +31,10 @@ export function ContentRouter(props: ContentRouterProps) {
   const { t } = useTranslation();
   const { route, appearance, catalog } = props;
   const { theme } = appearance;
+  // An app's page is loaded while its catalogue is shown, so its first opening draws it at once.
+  useEffect(() => {
+    if (route === 'apps') AppDetailPage.preload();
+  }, [route]);
 
   const content = (): ReactNode => {
     switch (route) {

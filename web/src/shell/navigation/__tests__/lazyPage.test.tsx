@@ -29,4 +29,17 @@ describe('lazyPage', () => {
     visit();
     expect(screen.getByText('page')).toBeTruthy();
   });
+
+  it('draws a page loaded ahead at its first visit, without the waiting text', async () => {
+    const Lazy = lazyPage(() => Promise.resolve({ default: Page }));
+    Lazy.preload();
+    await act(async () => {});
+    render(
+      <Suspense fallback={<p>加载应用详情...</p>}>
+        <Lazy />
+      </Suspense>,
+    );
+    expect(screen.queryByText('加载应用详情...')).toBeNull();
+    expect(screen.getByText('page')).toBeTruthy();
+  });
 });
