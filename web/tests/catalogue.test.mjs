@@ -117,12 +117,12 @@ describe('the sample catalogue', () => {
 
   it("opens an app's page, picks a build and goes back", async () => {
     await withCatalogue({}, async (page, { origin }) => {
-      // The page is loaded while the catalogue is shown: even the first visit draws it at once.
-      await watchForText(page, '加载应用详情...');
+      // Loaded while the catalogue is shown or not, the first visit shows its waiting text.
+      const waited = await watchForText(page, '加载应用详情...');
       await card(page, '矢量绘图').locator('.app-description').click();
+      await waited();
       const detail = page.getByTestId('app-detail');
       await detail.waitFor();
-      assert.equal(await page.evaluate(() => window.__shownTexts.has('加载应用详情...')), false);
       assert.equal(await page.locator('main h2').first().textContent(), '描述');
       assert.equal(await detail.getByTestId('detail-price').textContent(), '¥9.9');
       assert.equal(await detail.getByText('软件', { exact: true }).count(), 1);

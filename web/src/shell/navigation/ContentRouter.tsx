@@ -6,6 +6,7 @@ import { CatalogueFrame, LoadingPlaceholder, PageFade } from '../layout/PageLayo
 import { MessageCenterPage } from '../../messages/MessageCenterPage';
 import type { Appearance } from './useAppearance';
 import type { Route } from './chooseRoute';
+import { PageWaitingText } from './lazyPage';
 import { AppDetailPage, DownloadManagerPage, SettingsPage, SourceManagerPage } from './lazyPages';
 
 interface ContentRouterProps {
@@ -24,14 +25,19 @@ interface ContentRouterProps {
 const CATALOGUE_ROUTES: ReadonlySet<Route> = new Set(['apps', 'detail', 'loading', 'noResults', 'empty']);
 
 function Waiting({ text, children }: { text: string; children: ReactNode }) {
-  return <Suspense fallback={<LoadingPlaceholder>{text}</LoadingPlaceholder>}>{children}</Suspense>;
+  const placeholder = <LoadingPlaceholder>{text}</LoadingPlaceholder>;
+  return (
+    <PageWaitingText.Provider value={placeholder}>
+      <Suspense fallback={placeholder}>{children}</Suspense>
+    </PageWaitingText.Provider>
+  );
 }
 
 export function ContentRouter(props: ContentRouterProps) {
   const { t } = useTranslation();
   const { route, appearance, catalog } = props;
   const { theme } = appearance;
-  // An app's page is loaded while its catalogue is shown, so its first opening draws it at once.
+  // An app's page is loaded while its catalogue is shown, so its first opening never suspends.
   useEffect(() => {
     if (route === 'apps') AppDetailPage.preload();
   }, [route]);

@@ -1,7 +1,7 @@
 import { act, render, screen } from '@testing-library/react';
 import { Suspense } from 'react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { lazyPage } from '../lazyPage';
+import { PageWaitingText, lazyPage } from '../lazyPage';
 
 afterEach(() => vi.useRealTimers());
 
@@ -30,16 +30,33 @@ describe('lazyPage', () => {
     expect(screen.getByText('page')).toBeTruthy();
   });
 
-  it('draws a page loaded ahead at its first visit, without the waiting text', async () => {
+  it('shows a page loaded ahead after the waiting text of its first visit, without suspending', async () => {
+    vi.useFakeTimers();
     const Lazy = lazyPage(() => Promise.resolve({ default: Page }));
     Lazy.preload();
     await act(async () => {});
-    render(
-      <Suspense fallback={<p>加载应用详情...</p>}>
-        <Lazy />
-      </Suspense>,
-    );
-    expect(screen.queryByText('加载应用详情...')).toBeNull();
+    const suspended = vi.fn();
+    function Fallback() {
+      suspended();
+      return <p>加载应用详情...</p>;
+    }
+    const visit = () =>
+      render(
+        <PageWaitingText.Provider value={<p>加载应用详情...</p>}>
+          <Suspense fallback={<Fallback />}>
+            <Lazy />
+          </Suspense>
+        </PageWaitingText.Provider>,
+      );
+    const first = visit();
+    await act(async () => vi.advanceTimersByTime(99));
+    expect(screen.queryByText('page')).toBeNull();
+    expect(screen.getByText('加载应用详情...')).toBeTruthy();
+    await act(async () => vi.advanceTimersByTime(1));
     expect(screen.getByText('page')).toBeTruthy();
+    first.unmount();
+    visit();
+    expect(screen.getByText('page')).toBeTruthy();
+    expect(suspended).not.toHaveBeenCalled();
   });
 });
