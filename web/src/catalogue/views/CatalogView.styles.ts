@@ -49,6 +49,14 @@ const chunked = (columns: string, gap: number, typicalHeight: number) => css`
     contain-intrinsic-size: auto 240px auto ${typicalHeight}px;
   }
 
+  /* The web view lets a click reach what skips its layout only some two seconds after the page
+     first shows it: the first chunk, where the catalogue opens, never skips, nor do the cards a
+     large window shows of it at first. */
+  .catalog-chunk:first-child,
+  .catalog-chunk:first-child > :nth-child(-n + 48) {
+    content-visibility: visible;
+  }
+
   /* A chunk holding the open dropdown shows it in full, past the chunk's own box. */
   .catalog-chunk[data-dropdown-open] {
     content-visibility: visible;
