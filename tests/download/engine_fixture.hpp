@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -219,6 +220,25 @@ class ServedEngineTest : public EngineTest {
         EXPECT_TRUE(start_download(host(), id).ok());
         services_->transfers.wait_idle();
         return *find_task(tasks(), id);
+    }
+    // A task that downloads `route`, served at `path`, into `folder`.
+    std::string create_served_task(const std::string& path, const test::Route& route,
+                                   const std::filesystem::path& folder) {
+        server_->route(path, route);
+        auto id = create_download_task(host(), server_->url(path), std::string("file.bin"),
+                                       folder.string());
+        EXPECT_TRUE(id.ok());
+        return *id;
+    }
+    DownloadTask task(const std::string& id) const { return *find_task(tasks(), id); }
+    // Waits until the file at `path` holds some bytes: the transfer is under way.
+    static bool wait_for_bytes(const std::string& path) {
+        for (int i = 0; i < 3000; ++i) {
+            std::error_code ignored;
+            if (std::filesystem::file_size(path, ignored) > 0 && !ignored) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
     }
     // The GET requests the server has had for `path`, in order.
     std::vector<test::Request> gets(const std::string& path) const {

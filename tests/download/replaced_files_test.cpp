@@ -75,22 +75,7 @@ class ReplacedFiles : public ServedEngineTest {
             route.faults.bytes_per_second = 256 * 1024;
             route.faults.faulty_requests = 2;
         }
-        server_->route(path, route);
-        auto id = create_download_task(host(), server_->url(path), std::string("file.bin"),
-                                       folder.string());
-        EXPECT_TRUE(id.ok());
-        return *id;
-    }
-    DownloadTask task(const std::string& id) const { return *find_task(tasks(), id); }
-
-    // Waits until the file at `path` holds some bytes: the transfer is under way.
-    static bool wait_for_bytes(const std::string& path) {
-        for (int i = 0; i < 3000; ++i) {
-            std::error_code ignored;
-            if (fs::file_size(path, ignored) > 0 && !ignored) return true;
-            std::this_thread::sleep_for(10ms);
-        }
-        return false;
+        return create_served_task(path, route, folder);
     }
     // Starts the task and pauses it once its file holds some bytes.
     void pause_midway(const std::string& id) {

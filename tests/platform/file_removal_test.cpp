@@ -2,45 +2,22 @@
 // and a file that cannot go back is never lost from sight.
 #include "platform/file_removal.hpp"
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "platform/removal_folder.hpp"
 
 namespace quorin::platform {
 namespace {
 
 namespace fs = std::filesystem;
 
-class FileRemoval : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("quorin-removal-" + std::to_string(::getpid()));
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    static std::string read(const fs::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-    // The names in the folder, but `path`'s.
-    std::vector<fs::path> others(const fs::path& path) const {
-        std::vector<fs::path> found;
-        for (const auto& entry : fs::directory_iterator(dir_)) {
-            if (entry.path() != path) found.push_back(entry.path());
-        }
-        return found;
-    }
-
-    fs::path dir_;
-};
+using FileRemoval = testing::RemovalFolderTest;
 
 TEST_F(FileRemoval, DeletesWhatIsMeantAndPutsBackWhatIsNot) {
     struct Case {

@@ -5,14 +5,14 @@
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "platform/removal_folder.hpp"
 
 namespace quorin::platform {
 namespace {
@@ -21,28 +21,7 @@ namespace fs = std::filesystem;
 
 const std::string kFallbackLine = "此文件系统不支持不覆盖的改名，改为先核对文件再删除: ";
 
-class FileRemoval : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("quorin-plain-removal-" + std::to_string(::getpid()));
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    static std::string read(const fs::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-    // The names in the folder, sorted.
-    std::vector<fs::path> names() const {
-        std::vector<fs::path> found;
-        for (const auto& entry : fs::directory_iterator(dir_)) found.push_back(entry.path());
-        std::sort(found.begin(), found.end());
-        return found;
-    }
-
-    fs::path dir_;
-};
+using FileRemoval = testing::RemovalFolderTest;
 
 TEST_F(FileRemoval, WithoutNoReplaceDeletesWhatIsMeantAndNeverMovesWhatIsNot) {
     struct Case {

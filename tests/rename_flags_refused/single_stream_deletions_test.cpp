@@ -3,10 +3,8 @@
 // loopback server.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <string>
-#include <thread>
 
 #include "download/commands.hpp"
 #include "download/download_record.hpp"
@@ -18,7 +16,6 @@ namespace quorin::download::testing {
 namespace {
 
 namespace fs = std::filesystem;
-using namespace std::chrono_literals;
 
 constexpr std::uint64_t kSize = 2 * 1024 * 1024 + 7;
 
@@ -31,21 +28,7 @@ class SingleStreamDeletions : public ServedEngineTest {
         test::Route route = test::Route::generated(kSize, 31);
         route.faults.bytes_per_second = 256 * 1024;
         route.faults.faulty_requests = 2;
-        server_->route(path, route);
-        auto id = create_download_task(host(), server_->url(path), std::string("file.bin"),
-                                       folder.string());
-        EXPECT_TRUE(id.ok());
-        return *id;
-    }
-    DownloadTask task(const std::string& id) const { return *find_task(tasks(), id); }
-
-    static bool wait_for_bytes(const std::string& path) {
-        for (int i = 0; i < 3000; ++i) {
-            std::error_code ignored;
-            if (fs::file_size(path, ignored) > 0 && !ignored) return true;
-            std::this_thread::sleep_for(10ms);
-        }
-        return false;
+        return create_served_task(path, route, folder);
     }
 };
 
