@@ -175,9 +175,7 @@ Result<RequestOutcome> request_body(WorkerRun& run, ResumePoint& resume) {
                 // file of another version nothing on disk tells anything any more.
                 run.log(verdict.text);
                 resume.offset = 0;
-                if (verdict.fit == ReplyFit::OtherVersion) {
-                    resume.version = DownloadRecord{.url = run.record.url};
-                }
+                if (verdict.forgets_version) resume.version = DownloadRecord{.url = run.record.url};
                 continue;
             case ReplyVerdict::Kind::Failed:
                 last_error = verdict.text;

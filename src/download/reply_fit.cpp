@@ -65,7 +65,7 @@ ReplyVerdict judge_reply(const ReplyHead& head, std::uint64_t offset,
         case ReplyFit::AlreadyComplete:
             return {Kind::Whole, fit};
         case ReplyFit::OtherVersion:
-            return {Kind::AskWholeFile, fit, 0, "服务器上的文件已改变，从头开始下载"};
+            return {Kind::AskWholeFile, fit, 0, "服务器上的文件已改变，从头开始下载", true};
         case ReplyFit::NotItsBytes:
             return {Kind::AskWholeFile, fit, 0,
                     "服务器返回的不是所请求范围的原始数据，从头开始下载"};

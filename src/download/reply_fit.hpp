@@ -42,6 +42,9 @@ struct ReplyVerdict {
     ReplyFit fit;
     std::uint64_t start{};  // Take: the offset, or 0 when the body is the whole file anew
     std::string text{};     // AskWholeFile: the line to log; Failed: why the attempt failed
+    // AskWholeFile: the reply named another version, so the size and validators known of the
+    // one on disk say nothing of the whole file asked for; else they still hold for it.
+    bool forgets_version = false;
 };
 
 ReplyVerdict judge_reply(const ReplyHead& head, std::uint64_t offset,

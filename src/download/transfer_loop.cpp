@@ -236,7 +236,8 @@ Result<std::optional<WorkerOutcome>> Transfer::reconnect(bool at_once) {
                     // Its bytes would join two versions, or be no bytes of the file: the file
                     // starts over, from this server's whole file.
                     run_.log(verdict.text);
-                    if (auto cut = start_over(false); !cut) return fail(cut.error());
+                    if (auto cut = start_over(!verdict.forgets_version); !cut)
+                        return fail(cut.error());
                     at_once = true;
                     continue;
                 case ReplyVerdict::Kind::Take: {

@@ -190,6 +190,13 @@ ReplyCase started_over_in_a_new_run(const char* name, Route head) {
             EarlierRun{kHalf}};
 }
 
+// The file with ETag "one", its parts labelled gzip: no bytes of the file.
+Route encoded_part_of_etag_one() {
+    Route route = announced_with_etag();
+    route.headers.add("Content-Encoding", "gzip");
+    return route;
+}
+
 Route head_without_length() {
     Route route = announced_with_etag();
     route.head = test::Head::WithoutLength;
@@ -321,6 +328,17 @@ INSTANTIATE_TEST_SUITE_P(
                   nullptr,
                   EarlierRun{kHalf, "gzip"}},
         // The size an earlier run recorded holds through a start over that nothing else sizes.
+        // The same holds for a start over on a reconnect, which an encoded part of the same
+        // version asks for.
+        ReplyCase{
+            "AStartOverOnAReconnectKeepsTheSizeBehindARefusedHead",
+            head_refused(),
+            {test::always(cut_after(kHalf, announced_with_etag())),
+             test::always(encoded_part_of_etag_one()),
+             test::always(streamed_without_length(150'000)), test::always(announced_with_etag())},
+            DownloadStatus::Completed,
+            "",
+            {"", kHalfOn, "", "bytes=150000-"}},
         started_over_in_a_new_run("AStartOverInANewRunBehindAHeadOf405", head_refused()),
         started_over_in_a_new_run("AStartOverInANewRunBehindAHeadOf403", Route::status_only(403)),
         started_over_in_a_new_run("AStartOverInANewRunBehindAHeadWithoutLength",
