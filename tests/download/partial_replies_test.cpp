@@ -375,10 +375,11 @@ TEST_F(PartialReplies, ShortSpansOfTheFileAreAskedOnAtOnce) {
 }
 
 // Waits until `done` holds: a guard against a hung test, not a timing measure.
-void wait_until(const std::function<bool()>& done) {
+bool wait_until(const std::function<bool()>& done) {
     for (int i = 0; i < 3000 && !done(); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
+    return done();
 }
 
 // The length of the file at `path`, 0 when there is none.
@@ -405,7 +406,7 @@ TEST_F(PartialReplies, AStartOverOfTheSameVersionIsRecordedAtOnce) {
     ASSERT_TRUE(id.ok());
     const std::string path = find_task(tasks(), *id)->file_path;
     ASSERT_TRUE(start_download(host(), *id).ok());
-    wait_until([&] { return gets("/f").size() == 2 && length_of(path) == 30'000; });
+    ASSERT_TRUE(wait_until([&] { return gets("/f").size() == 2 && length_of(path) == 30'000; }));
     const std::optional<DownloadRecord> record = read_record(path);
     ASSERT_TRUE(pause_download(host(), *id).ok());
     services_->transfers.wait_idle();
@@ -429,7 +430,7 @@ TEST_F(PartialReplies, AnEncodedFileIsNeverContinuedByARange) {
     ASSERT_TRUE(id.ok());
     const std::string path = find_task(tasks(), *id)->file_path;
     ASSERT_TRUE(start_download(host(), *id).ok());
-    wait_until([&] { return length_of(path) > 0; });
+    ASSERT_TRUE(wait_for_bytes(path));
     const std::optional<DownloadRecord> left_by_a_kill = read_record(path);
     ASSERT_TRUE(pause_download(host(), *id).ok());
     services_->transfers.wait_idle();

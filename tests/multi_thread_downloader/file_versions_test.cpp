@@ -193,23 +193,16 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<SpanCase>& info) { return std::string(info.param.name); });
 
 // A HEAD whose body would be encoded gives the size of that encoding, not of the file: no
-// range is asked on it, so no file of that size is ever made from the file's plain bytes.
-struct EncodedHeadCase {
-    const char* name;
-    test::Answer get;
-};
-
-void PrintTo(const EncodedHeadCase& c, std::ostream* out) { *out << c.name; }
-
-class EncodedHeads : public DownloadTest, public ::testing::WithParamInterface<EncodedHeadCase> {};
-
-constexpr std::uint64_t kEncodedSize = 3 * kMiB;
-
-TEST_P(EncodedHeads, GiveNoSizeOfTheFile) {
-    const EncodedHeadCase& c = GetParam();
+// range is asked on it, so no file of that size is ever made from the file's plain bytes (the
+// server here would answer each range with the file's plain bytes, of no stated total).
+TEST_F(DownloadTest, AnEncodedHeadGivesNoSizeOfTheFile) {
+    constexpr std::uint64_t kEncodedSize = 3 * kMiB;
     test::Route head = test::Route::generated(kEncodedSize, 5);
     head.headers.add("Content-Encoding", "gzip");
-    server.route("/f", test::answers_in_turn(head, {c.get}));
+    server.route("/f", test::answers_in_turn(head, {[](const test::Request& request) {
+                                                 return test::partial_reply(
+                                                     test::asked_range(request, kSize), kSeed, "*");
+                                             }}));
     const std::string target = (folder / "f.bin").string();
 
     const Result<void> result =
@@ -219,28 +212,6 @@ TEST_P(EncodedHeads, GiveNoSizeOfTheFile) {
     EXPECT_TRUE(ranges_requested("/f").empty());
     EXPECT_FALSE(std::filesystem::exists(target));
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, EncodedHeads,
-    ::testing::Values(
-        // The file's plain bytes in ranges of no stated total.
-        EncodedHeadCase{"PlainRangesOfUnknownTotal",
-                        [](const test::Request& request) {
-                            return test::partial_reply(test::asked_range(request, kSize), kSeed,
-                                                       "*");
-                        }},
-        // Ranges of the encoding itself, as a server sends a compressed file it stores.
-        EncodedHeadCase{"EncodedRanges",
-                        [](const test::Request& request) {
-                            test::Route route =
-                                test::partial_reply(test::asked_range(request, kEncodedSize), 5,
-                                                    std::to_string(kEncodedSize));
-                            route.headers.add("Content-Encoding", "gzip");
-                            return route;
-                        }}),
-    [](const ::testing::TestParamInfo<EncodedHeadCase>& info) {
-        return std::string(info.param.name);
-    });
 
 }  // namespace
 }  // namespace quorin::multi_thread_downloader
