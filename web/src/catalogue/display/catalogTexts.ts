@@ -11,22 +11,24 @@ const LIST_DESCRIPTION_LENGTH = 12;
  */
 export const CARD_DESCRIPTION_LENGTH = 300;
 
+/** A price as text, cut like a name: the record keeps it whole, as the loader never changes it. */
+const priceLine = (price: number | string) => buildLineText(String(price));
+
 /** The grid's and list's price: nothing for 0 (or no usable price), else "￥" and the price. */
 export function gridPriceText(price: unknown): string {
   if (price === 0) return '';
-  return typeof price === 'number' || typeof price === 'string' ? `￥${price}` : '';
+  return typeof price === 'number' || typeof price === 'string' ? `￥${priceLine(price)}` : '';
 }
 
 /** The detail page's price: "免费" for 0, else "¥" and the price; nothing without a price. */
 export function detailPriceText(price: unknown): string {
   if (price === 0) return '免费';
-  return typeof price === 'number' || typeof price === 'string' ? `¥${price}` : '';
+  return typeof price === 'number' || typeof price === 'string' ? `¥${priceLine(price)}` : '';
 }
 
 /** The list's description: its first 12 UTF-16 units and "..." when it is longer. */
 export function cutDescription(text: string | undefined): string {
-  if (!text) return '';
-  return text.length > LIST_DESCRIPTION_LENGTH ? `${text.slice(0, LIST_DESCRIPTION_LENGTH)}...` : text;
+  return text ? shortenText(text, LIST_DESCRIPTION_LENGTH) : '';
 }
 
 /** The card's description: what a card can show of it, and "..." when there is more, as in the list. */

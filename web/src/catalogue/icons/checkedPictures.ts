@@ -7,10 +7,12 @@
 // time and the rest wait their turn in order, so the first cards are checked first.
 import { useEffect, useState } from 'react';
 import { vetPicture } from '../../platform/coreCommands';
+import { MAX_CATALOGUE_APPS } from '../loader/catalogueBound';
 
 export const PICTURE_CHECK_CONCURRENCY = 6;
-// Addresses whose answer is kept; past it the oldest go, and are asked again when shown again.
-const KEPT_ANSWERS = 10_000;
+// Addresses whose answer is kept, one for each app the catalogue may hold and as many again for
+// screenshots and the resolver's pictures; past it the oldest go, and are asked again when shown.
+const KEPT_ANSWERS = 2 * MAX_CATALOGUE_APPS;
 
 const pending = new Map<string, Promise<string | undefined>>();
 const settled = new Map<string, string | undefined>();

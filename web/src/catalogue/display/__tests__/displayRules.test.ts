@@ -21,6 +21,15 @@ describe('prices', () => {
     expect(gridPriceText(price)).toBe(grid);
     expect(detailPriceText(price)).toBe(detail);
   });
+
+  // A text price is cut like a name, its runs of combining marks to 30.
+  it.each([
+    ['64,000 letters of two directions in turn', 'a\u05d0'.repeat(32_000), `${'a\u05d0'.repeat(64)}...`],
+    ['a digit under 100 accents', `1${'\u0301'.repeat(100)}`, `1${'\u0301'.repeat(30)}`],
+  ])('%s', (_, price, shown) => {
+    expect(gridPriceText(price)).toBe(`￥${shown}`);
+    expect(detailPriceText(price)).toBe(`¥${shown}`);
+  });
 });
 
 describe('cutDescription', () => {
@@ -30,6 +39,10 @@ describe('cutDescription', () => {
     ['十二个字的描述正好十二个', '十二个字的描述正好十二个'],
     ['十三个字的描述比十二多一个', '十三个字的描述比十二多一...'],
     ['short', 'short'],
+    // Never inside a character or before its marks.
+    ['十一个字的描述比十二少😀多', '十一个字的描述比十二少...'],
+    ['elevenchars\u00e9 accented', 'elevenchars\u00e9...'],
+    ['elevenchars' + 'e\u0301' + 'x', 'elevenchars...'],
   ])('%j → %j', (text, cut) => expect(cutDescription(text)).toBe(cut));
 });
 
