@@ -233,7 +233,13 @@ async function backToCatalogue(program) {
     "[...document.querySelectorAll('[data-testid=\"app-detail\"] button')].find((b) => b.textContent.includes('返回列表')).click(); return true",
   );
   const clickAnswer = Date.now() - pressed;
-  const back = await pollPage(program, `return document.querySelectorAll('${ITEMS}').length`, (count) => count > 0, LIMIT_MS);
+  // The cards stay in the page under an app's page: back is where that page has gone.
+  const back = await pollPage(
+    program,
+    `return document.querySelector('[data-testid="app-detail"]') ? 0 : document.querySelectorAll('${ITEMS}').length`,
+    (count) => count > 0,
+    LIMIT_MS,
+  );
   await nextFrames(program);
   return { backMs: Date.now() - pressed, longestAnswerWhileGoingBackMs: Math.max(clickAnswer, back.longest) };
 }

@@ -144,7 +144,9 @@ describe('catalogue texts slow to lay out', () => {
           assert.deepEqual(cards, apps.map(({ name, description }) => ({ name, description: onCard(description) })));
         }
         await answer(program, 'on the way back', "[...document.querySelectorAll('button')].find((b) => b.textContent === '返回列表').click()");
-        await answerUntil(program, 'back in the list', CARDS, (shown) => shown.length === apps.length);
+        // The cards stay in the page under an app's page: back is where that page has gone.
+        const BACK = `return document.querySelector('[data-testid="app-detail"]') ? null : ${CARDS.slice('return '.length)}`;
+        await answerUntil(program, 'back in the list', BACK, (shown) => shown?.length === apps.length);
       } finally {
         await program.quit();
         served.stop();
