@@ -428,6 +428,32 @@ describe('a catalogue merged from many sources', () => {
     });
   }
 
+  it('sets aside the cards far from the window, draws them as they come near and finds them all', async () => {
+    await withCatalogue({ catalogue: many('d', 2000) }, async (page) => {
+      await page.getByTestId('app-grid').waitFor();
+      // A card set aside is in the document, with no box of its own.
+      const drawn = (name) =>
+        page.evaluate((name) => {
+          const card = [...document.querySelectorAll('[data-testid="app-card"]')].find((item) => item.querySelector('.app-name').textContent === name);
+          return card.getClientRects().length > 0;
+        }, name);
+      assert.equal((await names(page)).length, 2000);
+      assert.deepEqual([await drawn('d-0'), await drawn('d-1999')], [true, false]);
+      await page.locator('main').evaluate((main) => main.scrollTo(0, main.scrollHeight));
+      await page.waitForFunction(() => document.querySelector('main').scrollTop > 0);
+      await page.waitForFunction(() => [...document.querySelectorAll('.catalog-chunk')].at(-1).getClientRects().length > 0);
+      await card(page, 'd-1999').waitFor();
+      assert.deepEqual([await drawn('d-0'), await drawn('d-1999')], [false, true]);
+      // A search shows what it finds wherever it stands, and so does giving it up.
+      await page.getByPlaceholder('搜索应用...').fill('d-0');
+      await card(page, 'd-0').waitFor();
+      await page.getByPlaceholder('搜索应用...').fill('');
+      await page.waitForFunction(() => document.querySelectorAll('[data-testid="app-card"]:not([hidden])').length === 2000);
+      await page.locator('main').evaluate((main) => main.scrollTo(0, 0));
+      await card(page, 'd-0').waitFor();
+    });
+  });
+
   it('keeps its cards through a category, a search and an app page', async () => {
     await withCatalogue({}, async (page, { catalogue }) => {
       await page.getByTestId('app-grid').waitFor();

@@ -217,8 +217,9 @@ export interface CatalogViews {
   handleSearch: (text: string) => void;
   handleBackToList: () => void;
   reloadApps: () => void;
-  renderGridView: () => ReactNode;
-  renderListView: () => ReactNode;
+  /** The views; `covered` while another page stands over them. */
+  renderGridView: (covered: boolean) => ReactNode;
+  renderListView: (covered: boolean) => ReactNode;
 }
 
 /** What the progress widget reports of a download. */

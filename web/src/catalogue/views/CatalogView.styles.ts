@@ -62,6 +62,15 @@ const chunked = (columns: string, gap: number, typicalHeight: number) => css`
     content-visibility: visible;
   }
 
+  /* A chunk far from the window keeps its last drawn size, and its cards take no style. */
+  &:not([data-filtered]) > .catalog-chunk[data-far] {
+    content-visibility: hidden;
+  }
+
+  &:not([data-filtered]) > .catalog-chunk[data-far] > * {
+    display: none;
+  }
+
   &[data-filtered] {
     ${columns ? `display: grid; grid-template-columns: ${columns};` : ''}
   }

@@ -1,4 +1,4 @@
-import { memo, useCallback, useLayoutEffect, useMemo, useRef } from 'react';
+import { memo, useCallback, useEffect, useLayoutEffect, useMemo, useRef } from 'react';
 import { useTranslation } from 'react-i18next';
 import { appKey, type AppDownloads, type CatalogApp } from '../../shared/appContracts';
 import { AppCard } from './AppCard';
@@ -6,6 +6,7 @@ import { AppListRow } from './AppListRow';
 import { CatalogErrorBoundary } from './CatalogErrorBoundary';
 import { elementKeys } from './catalogFilter';
 import { AppGrid, AppList } from './CatalogView.styles';
+import { FIRST_DRAWN_CHUNKS, placeChunks, whenScrolledOrResized } from './farChunks';
 
 interface CatalogViewProps {
   layout: 'grid' | 'list';
@@ -17,6 +18,8 @@ interface CatalogViewProps {
   openDropdownId: string | null;
   downloads: AppDownloads;
   onSelect: (app: CatalogApp) => void;
+  /** Whether another page (an app's page, the catalogue's own states) stands over the view. */
+  covered: boolean;
 }
 
 // Cards are grouped in chunks whose layout and painting the engine skips while they are out of
@@ -53,6 +56,7 @@ export const CatalogView = memo(function CatalogView({
   openDropdownId,
   downloads,
   onSelect,
+  covered,
 }: CatalogViewProps) {
   const { t } = useTranslation();
   const keys = useMemo(() => elementKeys(apps), [apps]);
@@ -61,14 +65,24 @@ export const CatalogView = memo(function CatalogView({
     () => (displayedApps.length === apps.length ? null : new Set(displayedApps)),
     [apps, displayedApps],
   );
-  const latest = useRef({ apps, shown });
-  latest.current = { apps, shown };
+  const latest = useRef({ apps, shown, covered });
+  latest.current = { apps, shown, covered };
   const container = useRef<HTMLDivElement | null>(null);
-  // A container drawn anew (the other layout, a retry after a failure) takes the flags at once.
-  const attach = useCallback((element: HTMLDivElement | null) => {
-    container.current = element;
-    setHiddenFlags(element, latest.current.apps, latest.current.shown);
+  // The chunks are set aside by their place in the window only while the view is shown whole:
+  // a filtered view draws every card it shows, and a covered one has no place in the window.
+  const placeIfShownWhole = useCallback(() => {
+    const { shown, covered } = latest.current;
+    if (container.current && shown === null && !covered) placeChunks(container.current);
   }, []);
+  // A container drawn anew (the other layout, a retry after a failure) takes the flags at once.
+  const attach = useCallback(
+    (element: HTMLDivElement | null) => {
+      container.current = element;
+      setHiddenFlags(element, latest.current.apps, latest.current.shown);
+      placeIfShownWhole();
+    },
+    [placeIfShownWhole],
+  );
   useLayoutEffect(() => setHiddenFlags(container.current, apps, shown), [apps, shown]);
   const { controller, downloadStates, appActionStates } = downloads;
   // The cards do not depend on what a category or a search shows: those only set flags, so the
@@ -95,13 +109,22 @@ export const CatalogView = memo(function CatalogView({
     for (let first = 0; first < items.length; first += CHUNK) {
       const holdsDropdown = openIndex >= first && openIndex < first + CHUNK;
       chunks.push(
-        <div key={first} className="catalog-chunk" data-dropdown-open={holdsDropdown || undefined}>
+        <div
+          key={first}
+          className="catalog-chunk"
+          data-far={first >= FIRST_DRAWN_CHUNKS * CHUNK || undefined}
+          data-dropdown-open={holdsDropdown || undefined}
+        >
           {items.slice(first, first + CHUNK)}
         </div>,
       );
     }
     return chunks;
   }, [layout, apps, keys, downloadStates, appActionStates, openDropdownId, controller, onSelect, t]);
+  // Before the browser paints: a load, a search given up and the page uncovered each change
+  // what stands in the window.
+  useLayoutEffect(placeIfShownWhole, [chunks, shown, covered, placeIfShownWhole]);
+  useEffect(() => whenScrolledOrResized(placeIfShownWhole), [placeIfShownWhole]);
   // A filtered view is one grid (or column) of the cards it shows: the chunks give way to it.
   const filtered = shown !== null || undefined;
   return (

@@ -145,7 +145,7 @@ export function useCatalogViews(input: CatalogViewsInput): CatalogViews {
   const handleBackToList = useCallback(() => setSelectedApp(null), [setSelectedApp]);
 
   const { theme, openDropdownId, downloads } = input;
-  const render = (layout: 'grid' | 'list') =>
+  const render = (layout: 'grid' | 'list', covered: boolean) =>
     createElement(CatalogView, {
       layout,
       apps: drawnApps,
@@ -154,6 +154,7 @@ export function useCatalogViews(input: CatalogViewsInput): CatalogViews {
       openDropdownId,
       downloads,
       onSelect: handleAppSelect,
+      covered,
     });
 
   return {
@@ -164,7 +165,7 @@ export function useCatalogViews(input: CatalogViewsInput): CatalogViews {
     handleSearch,
     handleBackToList,
     reloadApps,
-    renderGridView: () => render('grid'),
-    renderListView: () => render('list'),
+    renderGridView: (covered) => render('grid', covered),
+    renderListView: (covered) => render('list', covered),
   };
 }

@@ -116,7 +116,7 @@ export function ContentRouter(props: ContentRouterProps) {
       )}
       {CATALOGUE_ROUTES.has(route) && (
         <CatalogueFrame data-route={covered ? undefined : 'apps'} data-covered={covered || undefined} aria-hidden={covered || undefined}>
-          {appearance.viewMode === 'grid' ? catalog.renderGridView() : catalog.renderListView()}
+          {appearance.viewMode === 'grid' ? catalog.renderGridView(covered) : catalog.renderListView(covered)}
         </CatalogueFrame>
       )}
     </>

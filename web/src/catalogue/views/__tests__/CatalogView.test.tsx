@@ -48,6 +48,7 @@ function draw(apps: CatalogApp[], downloads: Partial<AppDownloads> = {}, layout:
     openDropdownId,
     downloads: { controller, downloadStates: {}, appActionStates: {}, ...downloads },
     onSelect,
+    covered: false,
   };
   const view = render(<CatalogView {...props} />);
   return { ...view, redraw: (next: Partial<typeof props>) => view.rerender(<CatalogView {...props} {...next} />) };

@@ -39,7 +39,7 @@ function Harness({ category }: { category: string }) {
   views = useCatalogViews({ theme: 'light', currentCategory: category, openDropdownId: null, setIsPageReady, setSelectedApp, downloads });
   ready = isPageReady;
   selected = selectedApp;
-  return <>{views.renderGridView()}</>;
+  return <>{views.renderGridView(false)}</>;
 }
 
 const shown = () => views.displayedApps.map((app) => app.id);
