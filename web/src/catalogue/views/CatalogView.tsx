@@ -7,6 +7,7 @@ import { CatalogErrorBoundary } from './CatalogErrorBoundary';
 import { elementKeys } from './catalogFilter';
 import { AppGrid, AppList } from './CatalogView.styles';
 import { FIRST_DRAWN_CHUNKS, placeChunks, whenScrolledOrResized } from './farChunks';
+import { setHiddenFlags } from './hiddenFlags';
 
 interface CatalogViewProps {
   layout: 'grid' | 'list';
@@ -25,28 +26,19 @@ interface CatalogViewProps {
 // Cards are grouped in chunks whose layout and painting the engine skips while they are out of
 // sight, and within a chunk in sight each card out of sight skips its own: the chunks spare the
 // engine checking fifteen thousand cards on each frame, the cards spare it laying out a whole
-// chunk for the few rows a window shows (and, in a search, every card it finds). 420 cards make
-// whole rows for any count of columns up to seven.
+// chunk for the few rows a window shows (and, in a search, every card it finds). The chunks far
+// from the window also spare it styling their cards. 420 cards make whole rows for any count of
+// columns up to seven.
 const CHUNK = 420;
-
-/** Hides the cards of the apps not in `shown` (none when everything is shown). */
-function setHiddenFlags(container: HTMLElement | null, apps: CatalogApp[], shown: Set<CatalogApp> | null): void {
-  if (!container) return;
-  // The container holds one chunk per CHUNK apps, each one element per app, in the apps' order.
-  apps.forEach((app, index) => {
-    const item = container.children[Math.floor(index / CHUNK)]?.children[index % CHUNK] as HTMLElement | undefined;
-    const hidden = shown !== null && !shown.has(app);
-    if (item && item.hidden !== hidden) item.hidden = hidden;
-  });
-}
 
 /**
  * Every app at once, as cards or rows. Each card is given its own download and action state, so
  * a progress update of one download draws only that app's card again. A category or a search
  * hides the cards it does not show instead of taking them down, so neither builds the list anew;
- * the view sets their `hidden` flags itself, before the browser paints, so no card is drawn again
- * for them either, and the view itself is drawn again only when one of its props changes (not
- * for every key typed into the search box).
+ * the view sets their `hidden` flags itself (the first before the browser paints, the rest of a
+ * long result in the frames after), so no card is drawn again for them either, and the view
+ * itself is drawn again only when one of its props changes (not for every key typed into the
+ * search box).
  */
 export const CatalogView = memo(function CatalogView({
   layout,
@@ -68,6 +60,11 @@ export const CatalogView = memo(function CatalogView({
   const latest = useRef({ apps, shown, covered });
   latest.current = { apps, shown, covered };
   const container = useRef<HTMLDivElement | null>(null);
+  const stopShowing = useRef(() => {});
+  const showOnly = useCallback((element: HTMLDivElement | null, apps: CatalogApp[], shown: Set<CatalogApp> | null) => {
+    stopShowing.current();
+    stopShowing.current = setHiddenFlags(element, apps, shown, CHUNK);
+  }, []);
   // The chunks are set aside by their place in the window only while the view is shown whole:
   // a filtered view draws every card it shows, and a covered one has no place in the window.
   const placeIfShownWhole = useCallback(() => {
@@ -78,12 +75,13 @@ export const CatalogView = memo(function CatalogView({
   const attach = useCallback(
     (element: HTMLDivElement | null) => {
       container.current = element;
-      setHiddenFlags(element, latest.current.apps, latest.current.shown);
+      showOnly(element, latest.current.apps, latest.current.shown);
       placeIfShownWhole();
     },
-    [placeIfShownWhole],
+    [showOnly, placeIfShownWhole],
   );
-  useLayoutEffect(() => setHiddenFlags(container.current, apps, shown), [apps, shown]);
+  useLayoutEffect(() => showOnly(container.current, apps, shown), [showOnly, apps, shown]);
+  useEffect(() => () => stopShowing.current(), []);
   const { controller, downloadStates, appActionStates } = downloads;
   // The cards do not depend on what a category or a search shows: those only set flags, so the
   // view drawn again for them hands React the same chunks, and it walks none of the cards.
