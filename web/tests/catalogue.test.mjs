@@ -413,6 +413,7 @@ describe('a catalogue merged from many sources', () => {
       const sources = Object.fromEntries(LABELS.map((label) => [address(label), many(label, 5000)]));
       await withCatalogue({ catalogue: many('d', 5000), sources, stored: { appSources }, languages: [language] }, async (page) => {
         await page.getByTestId('app-grid').waitFor();
+        await page.waitForFunction(() => document.querySelectorAll('[data-testid="app-card"]').length >= 15000);
         const shown = await names(page);
         assert.equal(shown.length, 15000);
         assert.deepEqual([shown[0], shown[5000], shown[14999]], ['d-0', 's1-0', 's2-4999']);
@@ -437,7 +438,8 @@ describe('a catalogue merged from many sources', () => {
           const card = [...document.querySelectorAll('[data-testid="app-card"]')].find((item) => item.querySelector('.app-name').textContent === name);
           return card.getClientRects().length > 0;
         }, name);
-      assert.equal((await names(page)).length, 2000);
+      // The chunks after the first come in a task at a time.
+      await page.waitForFunction(() => document.querySelectorAll('[data-testid="app-card"]').length === 2000);
       assert.deepEqual([await drawn('d-0'), await drawn('d-1999')], [true, false]);
       await page.locator('main').evaluate((main) => main.scrollTo(0, main.scrollHeight));
       await page.waitForFunction(() => document.querySelector('main').scrollTop > 0);

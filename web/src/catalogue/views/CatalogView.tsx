@@ -6,6 +6,7 @@ import { AppListRow } from './AppListRow';
 import { CatalogErrorBoundary } from './CatalogErrorBoundary';
 import { elementKeys } from './catalogFilter';
 import { AppGrid, AppList } from './CatalogView.styles';
+import { useChunksInTurn } from './chunksInTurn';
 import { FIRST_DRAWN_CHUNKS, placeChunks, whenScrolledOrResized } from './farChunks';
 import { setHiddenFlags } from './hiddenFlags';
 
@@ -32,7 +33,8 @@ interface CatalogViewProps {
 const CHUNK = 420;
 
 /**
- * Every app at once, as cards or rows. Each card is given its own download and action state, so
+ * Every app, as cards or rows (the first chunks at once, the others a chunk a task after them,
+ * so no drawing holds the window for long). Each card is given its own download and action state, so
  * a progress update of one download draws only that app's card again. A category or a search
  * hides the cards it does not show instead of taking them down, so neither builds the list anew;
  * the view sets their `hidden` flags itself (the first before the browser paints, the rest of a
@@ -80,7 +82,6 @@ export const CatalogView = memo(function CatalogView({
     },
     [showOnly, placeIfShownWhole],
   );
-  useLayoutEffect(() => showOnly(container.current, apps, shown), [showOnly, apps, shown]);
   useEffect(() => () => stopShowing.current(), []);
   const { controller, downloadStates, appActionStates } = downloads;
   // The cards do not depend on what a category or a search shows: those only set flags, so the
@@ -119,9 +120,13 @@ export const CatalogView = memo(function CatalogView({
     }
     return chunks;
   }, [layout, apps, keys, downloadStates, appActionStates, openDropdownId, controller, onSelect, t]);
-  // Before the browser paints: a load, a search given up and the page uncovered each change
-  // what stands in the window.
-  useLayoutEffect(placeIfShownWhole, [chunks, shown, covered, placeIfShownWhole]);
+  const drawing = useMemo(() => ({ apps, layout }), [apps, layout]);
+  const mounted = useChunksInTurn(chunks.length, drawing);
+  // Each chunk mounted takes the flags of what is shown.
+  useLayoutEffect(() => showOnly(container.current, apps, shown), [showOnly, apps, shown, mounted]);
+  // Before the browser paints: a load, a chunk mounted, a search given up and the page uncovered
+  // each change what stands in the window.
+  useLayoutEffect(placeIfShownWhole, [chunks, mounted, shown, covered, placeIfShownWhole]);
   useEffect(() => whenScrolledOrResized(placeIfShownWhole), [placeIfShownWhole]);
   // A filtered view is one grid (or column) of the cards it shows: the chunks give way to it.
   const filtered = shown !== null || undefined;
@@ -129,11 +134,11 @@ export const CatalogView = memo(function CatalogView({
     <CatalogErrorBoundary resetKey={apps}>
       {layout === 'grid' ? (
         <AppGrid ref={attach} $theme={theme} data-testid="app-grid" data-filtered={filtered}>
-          {chunks}
+          {chunks.slice(0, mounted)}
         </AppGrid>
       ) : (
         <AppList ref={attach} $theme={theme} data-testid="app-list" data-filtered={filtered}>
-          {chunks}
+          {chunks.slice(0, mounted)}
         </AppList>
       )}
     </CatalogErrorBoundary>
