@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "util/ascii.hpp"
+#include "util/percent_decoding.hpp"
 
 namespace quorin::util::detail {
 namespace {
@@ -21,27 +22,6 @@ using util::ascii_lowercase;
 struct IdnaCloser {
     void operator()(UIDNA* idna) const { uidna_close(idna); }
 };
-
-int hex_value(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-std::string percent_decode(std::string_view text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size() && hex_value(text[i + 1]) >= 0 &&
-            hex_value(text[i + 2]) >= 0) {
-            out += static_cast<char>(hex_value(text[i + 1]) * 16 + hex_value(text[i + 2]));
-            i += 2;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
-}
 
 bool is_forbidden_domain_char(unsigned char c) {
     if (c <= 0x20 || c == 0x7F) return true;
@@ -62,7 +42,7 @@ std::optional<std::uint64_t> ipv4_number(std::string_view part) {
     }
     std::uint64_t value = 0;
     for (char c : part) {
-        int digit = hex_value(c);
+        int digit = hex_digit_value(c);
         if (digit < 0 || digit >= radix) return std::nullopt;
         value = value * radix + digit;
         if (value > 0xFFFFFFFFull * 256) return value;  // too large either way; stop growing
@@ -78,7 +58,7 @@ bool ends_in_number(std::string_view domain) {
     if (last.empty()) return false;
     auto digits = [](std::string_view text, int radix) {
         return std::all_of(text.begin(), text.end(), [radix](char c) {
-            int digit = hex_value(c);
+            int digit = hex_digit_value(c);
             return digit >= 0 && digit < radix;
         });
     };
@@ -247,7 +227,7 @@ Result<std::string> parse_url_host(std::string_view host) {
         return parse_ipv6(host.substr(1, host.size() - 2));
     }
     if (host.empty()) return fail("empty host");
-    auto ascii = domain_to_ascii(percent_decode(host));
+    auto ascii = domain_to_ascii(util::percent_decode(host));
     if (!ascii) return ascii;
     if (ascii->empty()) return fail("empty host");
     for (char c : *ascii) {

@@ -1,17 +1,12 @@
 #include "shell/assets/asset_server.hpp"
 
+#include "util/percent_decoding.hpp"
+
 namespace quorin::shell {
 
 namespace {
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
-
-int hex_value(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
 
 // The allowed range of the second byte after lead byte `lead`, and the sequence length.
 bool sequence_shape(unsigned char lead, std::size_t& length, unsigned char& low,
@@ -68,20 +63,7 @@ std::string utf8_lossy(std::string_view bytes) {
 }
 
 std::string percent_decode_lossy(std::string_view text) {
-    std::string bytes;
-    bytes.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size()) {
-            int high = hex_value(text[i + 1]), low = hex_value(text[i + 2]);
-            if (high >= 0 && low >= 0) {
-                bytes.push_back(static_cast<char>(high * 16 + low));
-                i += 2;
-                continue;
-            }
-        }
-        bytes.push_back(text[i]);
-    }
-    return utf8_lossy(bytes);
+    return utf8_lossy(util::percent_decode(text));
 }
 
 }  // namespace quorin::shell
