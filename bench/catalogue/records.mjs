@@ -9,8 +9,10 @@
 //   - the web process's resident memory at its highest.
 // A case may also give user sources (served beside the default catalogue and stored as the
 // user's enabled sources before the page loads again), a view mode, and a search: those cases
-// open the page of the last app and go back, then type six letters into the search box, and give
-// the time and the longest answer of each step (the goal of every answer: ≤ 1,000 ms).
+// open the page of the last app and go back, then type six letters into the search box, give the
+// search up, search for what a third of the apps hold and give that up, and open the settings
+// page and come back to the catalogue; each step gives its time and longest answer (the goal of
+// every answer: ≤ 1,000 ms).
 //   dbus-run-session -- xvfb-run -a node bench/catalogue/records.mjs [runs] [case...]
 // (bench/catalogue-views.sh runs it so). QUORIN_E2E_BINARY names another program to measure.
 import { spawn } from 'node:child_process';
@@ -40,6 +42,8 @@ const merged = (count) => ({
   sources: Array.from({ length: count }, (_, s) => sourceApps(`s${s + 1}`, 5000)),
   open: count > 0 ? `应用 s${Math.min(count, 2)}-4999` : '应用 d-4999',
   search: count > 0 ? 's1-499' : 'd-4999',
+  // 5,000 apps of 15,000 (1,111 of one source of 5,000).
+  wideSearch: count > 0 ? 's1' : 'd-1',
   views: ['grid', 'list'],
 });
 
@@ -256,8 +260,52 @@ async function search(program, text) {
   return { keysTakenMs, searchShownMs: Date.now() - typed, longestAnswerWhileSearchingMs: shown.longest, found: shown.answer };
 }
 
+// The text in the search box taken back, until every card shows again.
+async function giveUpSearch(program, total, label) {
+  const box = await program.driver.findElement({ css: 'input[placeholder="搜索应用..."]' });
+  const pressed = Date.now();
+  // WebDriver's keys: Control, "a", all keys up, Backspace.
+  await box.sendKeys('\uE009a\uE000\uE003');
+  const keysTakenMs = Date.now() - pressed;
+  const shown = await pollPage(program, SHOWN, (count) => count === total, LIMIT_MS);
+  await nextFrames(program);
+  return { [`${label}KeysTakenMs`]: keysTakenMs, [`${label}Ms`]: Date.now() - pressed, [`longestAnswerWhile${label[0].toUpperCase()}${label.slice(1)}Ms`]: Math.max(keysTakenMs, shown.longest) };
+}
+
+// A search whose results are many: the time until the keys are taken, then until all show.
+async function wideSearch(program, text, expected) {
+  const box = await program.driver.findElement({ css: 'input[placeholder="搜索应用..."]' });
+  const typed = Date.now();
+  await box.sendKeys(text);
+  const keysTakenMs = Date.now() - typed;
+  const shown = await pollPage(program, SHOWN, (count) => count === expected, LIMIT_MS);
+  await nextFrames(program);
+  return { wideKeysTakenMs: keysTakenMs, wideShownMs: Date.now() - typed, longestAnswerWhileSearchingWideMs: Math.max(keysTakenMs, shown.longest), wideFound: shown.answer };
+}
+
+// A press on a sidebar item (the last is the settings page, the first the whole catalogue) until
+// `done` answers true; the press's own answer waits for what the page does in the press.
+async function pressSidebar(program, which, done, label) {
+  const pressed = Date.now();
+  await program.driver.executeScript(
+    "const items = document.querySelectorAll('[data-sidebar] [data-selected]'); items[arguments[0] === 'last' ? items.length - 1 : 0].click(); return true",
+    which,
+  );
+  const pressAnswer = Date.now() - pressed;
+  const reached = await pollPage(program, done, (yes) => yes, LIMIT_MS);
+  await nextFrames(program);
+  return { [`${label}Ms`]: Date.now() - pressed, [`longestAnswerWhile${label[0].toUpperCase()}${label.slice(1)}Ms`]: Math.max(pressAnswer, reached.longest) };
+}
+
+async function settingsAndBack(program, total) {
+  return {
+    ...(await pressSidebar(program, 'last', `return !!document.querySelector('[data-route="settings"]')`, 'toSettings')),
+    ...(await pressSidebar(program, 'first', `return document.querySelectorAll('${ITEMS}').length === ${total}`, 'backFromSettings')),
+  };
+}
+
 async function measure(name, make, viewMode) {
-  const { apps, open, files = {}, sources = [], search: searchText } = make();
+  const { apps, open, files = {}, sources = [], search: searchText, wideSearch: wideText } = make();
   const root = mkdtempSync(join(tmpdir(), 'quorin-records-'));
   mkdirSync(join(root, 'store'));
   const text = JSON.stringify(apps);
@@ -311,6 +359,15 @@ async function measure(name, make, viewMode) {
       Object.assign(result, await openPage(program, open));
       if (searchText && typeof result.pageOpenMs === 'number') {
         Object.assign(result, await backToCatalogue(program), await search(program, searchText));
+        const total = shown.length;
+        const wideExpected = shown.filter((name) => name.toLowerCase().includes(wideText)).length;
+        Object.assign(
+          result,
+          await giveUpSearch(program, total, 'searchGivenUp'),
+          await wideSearch(program, wideText, wideExpected),
+          await giveUpSearch(program, total, 'wideSearchGivenUp'),
+          await settingsAndBack(program, total),
+        );
       }
     } else {
       result.pageOpenMs = `"${open}" is not shown`;
