@@ -66,20 +66,32 @@ export type PictureState =
 const answerState = (source: string | undefined): PictureState =>
   source === undefined ? { state: 'failed' } : { state: 'ready', source };
 
-/** Where the picture at `address` stands: no address, being checked, failed, or ready to show. */
-export function useCheckedPicture(address: string | undefined): PictureState {
-  const [answered, setAnswered] = useState<{ address: string; state: PictureState }>();
+/**
+ * Drops the answer kept for `address`, so the next check asks the core again: the core's store
+ * keeps the pictures it served least lately only while it has room, so an answer checked long
+ * ago may name a picture it no longer holds.
+ */
+export function forgetCheckedPicture(address: string): void {
+  settled.delete(address);
+}
+
+/**
+ * Where the picture at `address` stands: no address, being checked, failed, or ready to show.
+ * A new `round` after the answer was forgotten checks the address again.
+ */
+export function useCheckedPicture(address: string | undefined, round = 0): PictureState {
+  const [answered, setAnswered] = useState<{ address: string; round: number; state: PictureState }>();
   useEffect(() => {
     if (address === undefined || settled.has(address)) return;
     let live = true;
     void checkedPicture(address).then((source) => {
-      if (live) setAnswered({ address, state: answerState(source) });
+      if (live) setAnswered({ address, round, state: answerState(source) });
     });
     return () => {
       live = false;
     };
-  }, [address]);
+  }, [address, round]);
   if (address === undefined) return { state: 'none' };
-  if (answered && answered.address === address) return answered.state;
+  if (answered && answered.address === address && answered.round === round) return answered.state;
   return settled.has(address) ? answerState(settled.get(address)) : { state: 'checking' };
 }

@@ -8,6 +8,7 @@ import { elementKeys } from './catalogFilter';
 import { AppGrid, AppList } from './CatalogView.styles';
 import { FIRST_DRAWN_CHUNKS, placeChunks, whenScrolledOrResized } from './farChunks';
 import { setHiddenFlags } from './hiddenFlags';
+import { NearWindowWatcher } from './nearWindow';
 
 interface CatalogViewProps {
   layout: 'grid' | 'list';
@@ -127,7 +128,8 @@ export const CatalogView = memo(function CatalogView({
   const filtered = shown !== null || undefined;
   return (
     <CatalogErrorBoundary resetKey={apps}>
-      {layout === 'grid' ? (
+      <NearWindowWatcher>
+        {layout === 'grid' ? (
         <AppGrid ref={attach} $theme={theme} data-testid="app-grid" data-filtered={filtered}>
           {chunks}
         </AppGrid>
@@ -135,7 +137,8 @@ export const CatalogView = memo(function CatalogView({
         <AppList ref={attach} $theme={theme} data-testid="app-list" data-filtered={filtered}>
           {chunks}
         </AppList>
-      )}
+        )}
+      </NearWindowWatcher>
     </CatalogErrorBoundary>
   );
 });
