@@ -1,6 +1,7 @@
 // The catalogue in the built page, in Debian's chromium, against the bridge double: the sample
 // catalogue as grid and list, search and categories, the app page, sources changed by another
-// document, and a hostile catalogue that must not break the page.
+// document, a hostile catalogue that must not break the page, and a long one whose icons are
+// checked as their cards come near the window.
 import assert from 'node:assert/strict';
 import { readFile } from 'node:fs/promises';
 import { dirname, join } from 'node:path';

@@ -22,10 +22,10 @@ function nearWindowWatcher(): WatchNear {
     observer ??= new IntersectionObserver(
       (entries) => {
         for (const entry of entries) {
-          const near = entry.isIntersecting ? watched.get(entry.target) : undefined;
-          if (!near) continue;
+          const onNear = entry.isIntersecting ? watched.get(entry.target) : undefined;
+          if (!onNear) continue;
           unwatch(entry.target);
-          near();
+          onNear();
         }
       },
       { root: element.closest('main'), rootMargin: `${NEAR_WINDOWS * 100}% 0px` },
