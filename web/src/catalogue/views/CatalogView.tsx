@@ -130,13 +130,13 @@ export const CatalogView = memo(function CatalogView({
     <CatalogErrorBoundary resetKey={apps}>
       <NearWindowWatcher>
         {layout === 'grid' ? (
-        <AppGrid ref={attach} $theme={theme} data-testid="app-grid" data-filtered={filtered}>
-          {chunks}
-        </AppGrid>
-      ) : (
-        <AppList ref={attach} $theme={theme} data-testid="app-list" data-filtered={filtered}>
-          {chunks}
-        </AppList>
+          <AppGrid ref={attach} $theme={theme} data-testid="app-grid" data-filtered={filtered}>
+            {chunks}
+          </AppGrid>
+        ) : (
+          <AppList ref={attach} $theme={theme} data-testid="app-list" data-filtered={filtered}>
+            {chunks}
+          </AppList>
         )}
       </NearWindowWatcher>
     </CatalogErrorBoundary>
