@@ -1,6 +1,7 @@
 // The catalogue in the built page, in Debian's chromium, against the bridge double: the sample
 // catalogue as grid and list, search and categories, the app page, sources changed by another
-// document, and a hostile catalogue that must not break the page.
+// document, a hostile catalogue that must not break the page, and a long one whose icons are
+// checked as their cards come near the window.
 import assert from 'node:assert/strict';
 import { readFile } from 'node:fs/promises';
 import { dirname, join } from 'node:path';
@@ -21,9 +22,10 @@ after(() => browser.close());
 
 /**
  * Runs `body` with a page of its own origin whose default catalogue is `catalogue` (a text; the
- * sample catalogue when absent). `stored` is written to local storage before the page starts.
+ * sample catalogue when absent). `stored` is written to local storage before the page starts;
+ * `routes`, when given, registers the test's own routes over those of the sample files.
  */
-async function withCatalogue({ catalogue, stored = {}, sources = {}, languages = ['zh-CN'], answers = {} }, body) {
+async function withCatalogue({ catalogue, stored = {}, sources = {}, languages = ['zh-CN'], answers = {}, routes }, body) {
   const server = await startStaticServer(DIST);
   const origin = `${server.url}sample`;
   const text = catalogue ?? (await sampleCatalogue(origin));
@@ -35,6 +37,7 @@ async function withCatalogue({ catalogue, stored = {}, sources = {}, languages =
       sessionStorage.setItem('prepared', '1');
       for (const [key, value] of Object.entries(values)) localStorage.setItem(key, value);
     }, stored);
+    await routes?.(page);
   };
   const page = await openPage(browser.context, { baseUrl: server.url, languages, answers, before: prepare });
   try {
@@ -453,6 +456,71 @@ describe('a catalogue merged from many sources', () => {
       await page.waitForFunction(() => document.querySelectorAll('[data-testid="app-card"]:not([hidden])').length === 2000);
       await page.locator('main').evaluate((main) => main.scrollTo(0, 0));
       await card(page, 'd-0').waitFor();
+    });
+  });
+
+  // Each app's icon is an address of its own, so the addresses the core was asked to check say
+  // which tiles were.
+  const withIcons = (count) =>
+    JSON.stringify(
+      Array.from({ length: count }, (_, i) => ({
+        id: `d-${i}`,
+        name: `d-${i}`,
+        description: '普通的介绍',
+        price: 0,
+        downloadUrl: 'http://127.0.0.1:9/a.exe',
+        icon: `data:image/svg+xml,${encodeURIComponent(`<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8" data-n="${i}"/>`)}`,
+      })),
+    );
+  const askedIcons = (page) =>
+    page.evaluate(() => [...new Set(window.__bridgeCalls.filter((call) => call.cmd === 'vet_picture').map((call) => /data-n%3D%22(\d+)/.exec(call.args.url)[1]))]);
+  for (const { layout, search, item, name } of [
+    { layout: 'grid', item: 'app-card', name: '.app-name' },
+    { layout: 'list', item: 'app-row', name: '.app-list-name' },
+    { layout: 'grid', search: 'd-1', item: 'app-card', name: '.app-name' },
+  ]) {
+    it(`checks only the icons near the window, and those it is scrolled to (${layout}${search ? ', searched' : ''})`, async () => {
+      await withCatalogue({ catalogue: withIcons(2000), stored: { viewMode: layout } }, async (page) => {
+        await page.getByTestId(`app-${layout}`).waitFor();
+        if (search) {
+          await page.getByPlaceholder('搜索应用...').fill(search);
+          const found = Array.from({ length: 2000 }, (_, i) => `d-${i}`).filter((name) => name.includes(search)).length;
+          await page.waitForFunction((found) => document.querySelectorAll('[data-testid="app-card"]:not([hidden])').length === found, found);
+        }
+        const shown = await names(page, `[data-testid="${item}"]:not([hidden]) ${name}`);
+        const number = (index) => shown.at(index).slice('d-'.length);
+        const iconShown = (index) => page.locator(`[data-testid="${item}"]:not([hidden])`).nth(index).locator('img').waitFor({ timeout: 5000 });
+        await iconShown(0);
+        let asked = await askedIcons(page);
+        assert.ok(asked.length < 200, `${asked.length} icons checked at the top`);
+        assert.ok(asked.includes(number(0)) && !asked.includes(number(-1)));
+        await page.locator('main').evaluate((main) => main.scrollTo(0, main.scrollHeight));
+        await iconShown(shown.length - 1);
+        asked = await askedIcons(page);
+        assert.ok(asked.length < 400, `${asked.length} icons checked at the top and the end`);
+        assert.ok(asked.includes(number(-1)) && !asked.includes(number(shown.length >> 1)));
+      });
+    });
+  }
+
+  it('asks the core again for a checked icon that fails to load, once', async () => {
+    // The core's store may have dropped a picture it checked long before its card is scrolled to.
+    let flakyLoads = 0;
+    const routes = (page) =>
+      page.route('**/icons/pixel-paint.svg', (route) => (flakyLoads++ === 0 ? route.fulfill({ status: 404, body: '' }) : route.fallback()));
+    await withCatalogue({ routes }, async (page, { origin }) => {
+      await page.getByTestId('app-grid').waitFor();
+      const asks = (icon) => page.evaluate((url) => window.__bridgeCalls.filter((call) => call.cmd === 'vet_picture' && call.args.url === url).length, `${origin}/icons/${icon}`);
+      for (const [app, icon, shows] of [
+        ['像素画板', 'pixel-paint.svg', 'picture'],
+        ['Markdown 速查表', 'missing-icon.svg', 'letter'],
+      ]) {
+        const tile = card(page, app).getByTestId('icon-tile');
+        if (shows === 'picture') await page.waitForFunction((element) => element.querySelector('img')?.naturalWidth > 0, await tile.elementHandle(), { timeout: 5000 });
+        else await tile.locator('.icon-letter').waitFor({ timeout: 5000 });
+        assert.equal(await asks(icon), 2, app);
+      }
+      assert.equal(flakyLoads, 2);
     });
   });
 

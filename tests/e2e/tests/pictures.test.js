@@ -1,7 +1,8 @@
 // Catalogue pictures in the real program: one that would decode huge or multiply its parts, as
 // a data address or over http, leaves the window answering and shows what a picture that failed
-// to load shows; ordinary pictures show as they are, from the program's own origin. Each case is
-// a catalogue of its own, served by our loopback test server as the default catalogue.
+// to load shows; ordinary pictures show as they are, from the program's own origin; a long
+// catalogue's icons are checked only as their cards come near the window. Each case is a
+// catalogue of its own, served by our loopback test server as the default catalogue.
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
 import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
@@ -169,4 +170,34 @@ describe('catalogue pictures through the core', () => {
       }
     });
   }
+});
+
+// A tile asks the core for its icon only once it comes near the window: WebKit's observer must
+// watch from the page's scrolling element for the cards far down to wait.
+describe('icons of a long catalogue', () => {
+  it('are checked for the cards near the window, and for those far down once scrolled to', async () => {
+    const count = 1000;
+    const apps = Array.from({ length: count }, (_, i) => app(`n${i}`, `应用${i}`, { icon: `{{origin}}/icons/n${i}.svg` }));
+    const files = Object.fromEntries(apps.map((_, i) => [`icons/n${i}.svg`, smallSvg]));
+    const served = await serveCatalogue(apps, files);
+    const program = await Program.launch({ updateServer: served.origin });
+    try {
+      await program.pageLoaded();
+      await pollAnswering(program, CARD_PICTURE, 'the first picture', apps[0].name);
+      await program.driver.executeScript("const main = document.querySelector('main'); main.scrollTo(0, main.scrollHeight); return true;");
+      const last = await pollAnswering(program, CARD_PICTURE, 'the last picture', apps[count - 1].name);
+      assert.match(last.src ?? '', OWN_PICTURE);
+      // The checks run in the cards' order, so had every card asked, the middle one's would be done.
+      const middle = `return [...document.querySelectorAll('[data-testid="app-card"]')]
+        .find((c) => c.querySelector('.app-name').textContent === arguments[0])
+        .querySelector('[data-testid="icon-tile"]').childElementCount`;
+      assert.equal(await program.driver.executeScript(middle, apps[count >> 1].name), 0, 'the middle card, never near the window, shows its bare tile');
+      await program.quit();
+    } catch (error) {
+      program.kill();
+      throw error;
+    } finally {
+      served.stop();
+    }
+  });
 });

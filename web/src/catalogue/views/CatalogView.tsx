@@ -9,6 +9,7 @@ import { AppGrid, AppList } from './CatalogView.styles';
 import { useChunksInTurn } from './chunksInTurn';
 import { FIRST_DRAWN_CHUNKS, placeChunks, whenScrolledOrResized } from './farChunks';
 import { setHiddenFlags } from './hiddenFlags';
+import { NearWindowWatcher } from './nearWindow';
 
 interface CatalogViewProps {
   layout: 'grid' | 'list';
@@ -132,15 +133,17 @@ export const CatalogView = memo(function CatalogView({
   const filtered = shown !== null || undefined;
   return (
     <CatalogErrorBoundary resetKey={apps}>
-      {layout === 'grid' ? (
-        <AppGrid ref={attach} $theme={theme} data-testid="app-grid" data-filtered={filtered}>
-          {chunks.slice(0, mounted)}
-        </AppGrid>
-      ) : (
-        <AppList ref={attach} $theme={theme} data-testid="app-list" data-filtered={filtered}>
-          {chunks.slice(0, mounted)}
-        </AppList>
-      )}
+      <NearWindowWatcher>
+        {layout === 'grid' ? (
+          <AppGrid ref={attach} $theme={theme} data-testid="app-grid" data-filtered={filtered}>
+            {chunks.slice(0, mounted)}
+          </AppGrid>
+        ) : (
+          <AppList ref={attach} $theme={theme} data-testid="app-list" data-filtered={filtered}>
+            {chunks.slice(0, mounted)}
+          </AppList>
+        )}
+      </NearWindowWatcher>
     </CatalogErrorBoundary>
   );
 });

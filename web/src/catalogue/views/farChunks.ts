@@ -6,7 +6,7 @@
 // given their style again as they come near. The cards stay in the document all the while.
 
 /** How far from the window, in window heights, a chunk keeps its cards drawn. */
-const NEAR_WINDOWS = 1;
+export const NEAR_WINDOWS = 1;
 
 /** The chunks a container starts with drawn, before its place in the window is known. */
 export const FIRST_DRAWN_CHUNKS = 2;

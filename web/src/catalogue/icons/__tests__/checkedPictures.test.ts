@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { installFakeBridge } from '../../../platform/__tests__/fakeBridge';
-import { PICTURE_CHECK_CONCURRENCY, checkedPicture } from '../checkedPictures';
+import { PICTURE_CHECK_CONCURRENCY, checkedPicture, forgetCheckedPicture } from '../checkedPictures';
 
 // A core whose answers come when the test says so, each call's in turn.
 function heldCore() {
@@ -23,6 +23,22 @@ describe('checkedPicture', () => {
     await expect(Promise.all(answers)).resolves.toEqual(Array(3).fill('app://localhost/pictures/aa'));
     await expect(checkedPicture('http://127.0.0.1:9/same.png')).resolves.toBe('app://localhost/pictures/aa');
     expect(bridge.calls).toEqual([{ cmd: 'vet_picture', args: { url: 'http://127.0.0.1:9/same.png' } }]);
+  });
+
+  it('asks the core again for an address whose answer was forgotten, and keeps the new answer', async () => {
+    const { bridge, held } = heldCore();
+    const address = 'http://127.0.0.1:9/dropped.png';
+    const first = checkedPicture(address);
+    await settle();
+    held[0].answer('app://localhost/pictures/old');
+    await expect(first).resolves.toBe('app://localhost/pictures/old');
+    forgetCheckedPicture(address);
+    const again = [checkedPicture(address), checkedPicture(address)];
+    await settle();
+    held[1].answer('app://localhost/pictures/new');
+    await expect(Promise.all(again)).resolves.toEqual(Array(2).fill('app://localhost/pictures/new'));
+    await expect(checkedPicture(address)).resolves.toBe('app://localhost/pictures/new');
+    expect(bridge.calls).toHaveLength(2);
   });
 
   it('counts a refusal, or an answer that is no address, as a picture that failed', async () => {

@@ -3,7 +3,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import '../../../i18n/translator';
 import i18next from 'i18next';
 import type { AppDownloads, AppDownloadState, CatalogApp, DownloadController } from '../../../shared/appContracts';
-import { installFakeBridge } from '../../../platform/__tests__/fakeBridge';
+import { installFakeBridge, type FakeBridge } from '../../../platform/__tests__/fakeBridge';
 import { CatalogView } from '../CatalogView';
 
 function makeController(): DownloadController {
@@ -22,12 +22,13 @@ function makeController(): DownloadController {
 
 let controller: DownloadController;
 let onSelect: ReturnType<typeof vi.fn>;
+let bridge: FakeBridge;
 
 // The core passes every picture but those of a "refused" address, and serves it from its origin.
 const checked = (url: string) => `app://localhost/pictures/${encodeURIComponent(url)}`;
 
 beforeEach(async () => {
-  installFakeBridge({
+  bridge = installFakeBridge({
     vet_picture: ({ url }) => {
       if (String(url).includes('refused')) throw '图片不可用: too large to decode: 23000x23000';
       return checked(String(url));
@@ -238,12 +239,24 @@ describe('drawing', () => {
     await waitFor(() => expect(fine.querySelector('img')?.getAttribute('src')).toBe(checked('http://127.0.0.1:9/fine.png')));
   });
 
-  it('an icon that fails to load gives way to the first letter', async () => {
-    draw([{ ...app, name: '像素画板', icon: 'http://127.0.0.1:9/missing.png' }]);
+  it('asks the core once more for an icon that fails to load, and shows the letter when it fails again', async () => {
+    const address = 'http://127.0.0.1:9/dropped-from-the-store.png';
+    const asked = () => bridge.calls.filter((call) => call.args.url === address).length;
+    draw([{ ...app, name: '像素画板', icon: address }]);
     await waitFor(() => expect(document.querySelector('img')).not.toBeNull());
+    const first = document.querySelector('img')!;
+    act(() => void fireEvent.error(first));
+    expect(document.querySelector('.icon-letter')).toBeNull();
+    await waitFor(() => expect(asked()).toBe(2));
+    // The browser loads the address anew only into a new element.
+    await waitFor(() => expect(document.querySelector('img')).not.toBeNull());
+    expect(document.querySelector('img')).not.toBe(first);
+    expect(document.querySelector('img')!.getAttribute('src')).toBe(checked(address));
     act(() => void fireEvent.error(document.querySelector('img')!));
     expect(document.querySelector('img')).toBeNull();
     expect(document.querySelector('.icon-letter')!.textContent).toBe('像');
+    await new Promise((done) => setTimeout(done, 20));
+    expect(asked()).toBe(2);
   });
 
   it('keeps a failure to draw inside the view', () => {
