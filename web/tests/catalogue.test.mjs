@@ -482,6 +482,7 @@ describe('a catalogue merged from many sources', () => {
     it(`checks only the icons near the window, and those it is scrolled to (${layout}${search ? ', searched' : ''})`, async () => {
       await withCatalogue({ catalogue: withIcons(2000), stored: { viewMode: layout } }, async (page) => {
         await page.getByTestId(`app-${layout}`).waitFor();
+        await page.waitForFunction((item) => document.querySelectorAll(`[data-testid="${item}"]`).length === 2000, item);
         if (search) {
           await page.getByPlaceholder('搜索应用...').fill(search);
           const found = Array.from({ length: 2000 }, (_, i) => `d-${i}`).filter((name) => name.includes(search)).length;

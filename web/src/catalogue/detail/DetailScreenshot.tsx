@@ -1,18 +1,17 @@
-import { useState } from 'react';
 import { imageSource } from '../display/safeAddresses';
-import { useCheckedPicture } from '../icons/checkedPictures';
+import { useShownPicture } from '../icons/checkedPictures';
 import { ScreenshotFrame } from './AppDetailPage.styles';
 
 /**
- * The screenshot in its frame, once the core has checked it; one that fails the check or does
- * not load is hidden and the frame stays.
+ * The screenshot in its frame, once the core has checked it; one that fails the check, or does
+ * not load when checked once more (the core may have let it go from its store), is hidden and the
+ * frame stays.
  */
 export function DetailScreenshot({ address, name, theme }: { address: string; name: string; theme: string }) {
-  const picture = useCheckedPicture(imageSource(address));
-  const [failed, setFailed] = useState(false);
+  const { picture, round, loadFailed } = useShownPicture(imageSource(address));
   return (
     <ScreenshotFrame $theme={theme} data-testid="screenshot-frame">
-      {picture.state === 'ready' && !failed && <img src={picture.source} alt={name} onError={() => setFailed(true)} />}
+      {picture.state === 'ready' && <img key={round} src={picture.source} alt={name} onError={loadFailed} />}
     </ScreenshotFrame>
   );
 }

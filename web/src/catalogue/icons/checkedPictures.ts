@@ -66,20 +66,60 @@ export type PictureState =
 const answerState = (source: string | undefined): PictureState =>
   source === undefined ? { state: 'failed' } : { state: 'ready', source };
 
-/** Where the picture at `address` stands: no address, being checked, failed, or ready to show. */
-export function useCheckedPicture(address: string | undefined): PictureState {
-  const [answered, setAnswered] = useState<{ address: string; state: PictureState }>();
+/**
+ * Drops the answer kept for `address`, so the next check asks the core again: the core's store
+ * keeps the pictures it served least lately only while it has room, so an answer checked long
+ * ago may name a picture it no longer holds.
+ */
+export function forgetCheckedPicture(address: string): void {
+  settled.delete(address);
+}
+
+/**
+ * Where the picture at `address` stands: no address, being checked, failed, or ready to show.
+ * A new `round` after the answer was forgotten checks the address again.
+ */
+export function useCheckedPicture(address: string | undefined, round = 0): PictureState {
+  const [answered, setAnswered] = useState<{ address: string; round: number; state: PictureState }>();
   useEffect(() => {
     if (address === undefined || settled.has(address)) return;
     let live = true;
     void checkedPicture(address).then((source) => {
-      if (live) setAnswered({ address, state: answerState(source) });
+      if (live) setAnswered({ address, round, state: answerState(source) });
     });
     return () => {
       live = false;
     };
-  }, [address]);
+  }, [address, round]);
   if (address === undefined) return { state: 'none' };
-  if (answered && answered.address === address) return answered.state;
+  if (answered && answered.address === address && answered.round === round) return answered.state;
   return settled.has(address) ? answerState(settled.get(address)) : { state: 'checking' };
+}
+
+/** A catalogue picture as a view shows it; see `useShownPicture`. */
+export interface ShownPicture {
+  picture: PictureState;
+  /** The key of the image element: the second round's image is a new one, loaded anew. */
+  round: number;
+  /** The image's error handler. */
+  loadFailed: () => void;
+}
+
+/**
+ * The picture at `address` as a view shows it: checked once `wanted`, and checked once more when
+ * the checked picture fails to load, since the core may have let it go from its store since. A
+ * picture that fails to load again is one the view cannot show: it counts as failed and is not
+ * asked for again.
+ */
+export function useShownPicture(address: string | undefined, wanted = true): ShownPicture {
+  const [failed, setFailed] = useState({ address, loads: 0 });
+  const loads = failed.address === address ? failed.loads : 0;
+  const round = Math.min(loads, 1);
+  const checked = useCheckedPicture(wanted ? address : undefined, round);
+  const picture: PictureState = loads > 1 && checked.state === 'ready' ? { state: 'failed' } : checked;
+  const loadFailed = () => {
+    if (loads === 0 && address !== undefined) forgetCheckedPicture(address);
+    setFailed({ address, loads: loads + 1 });
+  };
+  return { picture, round, loadFailed };
 }

@@ -95,19 +95,6 @@ describe('what the page shows', () => {
     expect(decodeURIComponent(icon.getAttribute('src')!)).toContain('>像</text>');
   });
 
-  it('replaces an icon that fails by the letter tile, once', async () => {
-    page({ ...base, icon: 'http://127.0.0.1:9/missing.png' });
-    const icon = () => screen.getByTestId('detail-icon') as HTMLImageElement;
-    await waitFor(() => expect(icon().getAttribute('src')).toBe(checked('http://127.0.0.1:9/missing.png')));
-    fireEvent.error(icon());
-    const tile = icon().getAttribute('src')!;
-    expect(tile.startsWith('data:image/svg+xml')).toBe(true);
-    expect(decodeURIComponent(tile)).toContain('>像</text>');
-    fireEvent.error(icon());
-    expect(icon().getAttribute('src')).toBe(tile);
-    expect(icon().alt).toBe('像素画板');
-  });
-
   it('shows the empty icon box for a record without an icon, the tile for an unusable one', () => {
     const view = page(base);
     expect(screen.queryByTestId('detail-icon')).toBeNull();
@@ -116,13 +103,46 @@ describe('what the page shows', () => {
     expect(screen.getByTestId('detail-icon').getAttribute('src')).toMatch(/^data:image\/svg\+xml/);
   });
 
-  it('hides a screenshot that fails and keeps its heading', async () => {
-    page({ ...base, screenshot: 'http://127.0.0.1:9/broken.png' });
-    const frame = screen.getByTestId('screenshot-frame');
-    await waitFor(() => expect(frame.querySelector('img')?.getAttribute('src')).toBe(checked('http://127.0.0.1:9/broken.png')));
-    fireEvent.error(frame.querySelector('img')!);
-    expect(screen.getByTestId('screenshot-frame').querySelector('img')).toBeNull();
-    expect(screen.getByText('应用截图')).toBeTruthy();
+  // The core may have let a picture it checked go from its store: one that fails to load is
+  // asked for once more, and one that fails again gives way.
+  it.each([
+    {
+      picture: 'icon',
+      address: 'http://127.0.0.1:9/missing-icon.png',
+      record: (address: string) => ({ icon: address }),
+      image: () => screen.queryByTestId('detail-icon') as HTMLImageElement | null,
+      givenWay: () => {
+        const tile = screen.getByTestId('detail-icon');
+        expect(decodeURIComponent(tile.getAttribute('src')!)).toContain('>像</text>');
+        expect((tile as HTMLImageElement).alt).toBe('像素画板');
+        fireEvent.error(tile);
+        expect(screen.getByTestId('detail-icon')).toBe(tile);
+      },
+    },
+    {
+      picture: 'screenshot',
+      address: 'http://127.0.0.1:9/missing-screenshot.png',
+      record: (address: string) => ({ screenshot: address }),
+      image: () => screen.getByTestId('screenshot-frame').querySelector('img'),
+      givenWay: () => {
+        expect(screen.getByTestId('screenshot-frame').querySelector('img')).toBeNull();
+        expect(screen.getByText('应用截图')).toBeTruthy();
+      },
+    },
+  ])('asks once more for the $picture that fails to load, then gives it up', async ({ address, record, image, givenWay }) => {
+    const asked = () => bridge.calls.filter((call) => call.cmd === 'vet_picture' && call.args.url === address).length;
+    page({ ...base, ...record(address) });
+    await waitFor(() => expect(image()?.getAttribute('src')).toBe(checked(address)));
+    const first = image()!;
+    fireEvent.error(first);
+    await waitFor(() => expect(asked()).toBe(2));
+    // The browser loads the address anew only into a new element.
+    await waitFor(() => expect(image()?.getAttribute('src')).toBe(checked(address)));
+    expect(image()).not.toBe(first);
+    fireEvent.error(image()!);
+    givenWay();
+    await new Promise((done) => setTimeout(done, 20));
+    expect(asked()).toBe(2);
   });
 
   it('shows no screenshot the core refuses, and keeps its heading', async () => {
