@@ -525,7 +525,7 @@ describe('a catalogue merged from many sources', () => {
     });
   });
 
-  it('keeps its cards through a category, a search and an app page', async () => {
+  it('keeps its cards through a category, a search, an app page and the settings page', async () => {
     await withCatalogue({}, async (page, { catalogue }) => {
       await page.getByTestId('app-grid').waitFor();
       // Every card element of the first drawing carries a mark the page never sets.
@@ -544,6 +544,11 @@ describe('a catalogue merged from many sources', () => {
       await page.getByTestId('app-detail').waitFor();
       await page.getByText('返回列表').click();
       await page.getByTestId('app-grid').waitFor();
+      assert.equal(await marked(), catalogue.length);
+      await sidebar.last().click();
+      await page.locator('[data-route="settings"]').waitFor();
+      await sidebar.nth(0).click();
+      await page.locator('[data-route="apps"]').waitFor();
       assert.equal(await marked(), catalogue.length);
       assert.equal((await names(page)).length, catalogue.length);
     });

@@ -34,7 +34,7 @@ export const PageFade = styled.div`
 `;
 
 /**
- * The catalogue, kept drawn under its app pages and its own states: while covered it takes no
+ * The catalogue, kept drawn under every other page and its own states: while covered it takes no
  * room and shows, answers and focuses nothing (the engine skips it), but keeps its cards and
  * their layout, so coming back costs no rebuild of thousands of cards. It fades in like a page
  * when it is shown again.

@@ -21,9 +21,6 @@ interface ContentRouterProps {
   downloadManagerRef: RefObject<unknown>;
 }
 
-// The routes under which the catalogue stays drawn: its own states and the pages of its apps.
-const CATALOGUE_ROUTES: ReadonlySet<Route> = new Set(['apps', 'detail', 'loading', 'noResults', 'empty']);
-
 function Waiting({ text, children }: { text: string; children: ReactNode }) {
   const placeholder = <LoadingPlaceholder>{text}</LoadingPlaceholder>;
   return (
@@ -114,11 +111,11 @@ export function ContentRouter(props: ContentRouterProps) {
           {content()}
         </PageFade>
       )}
-      {CATALOGUE_ROUTES.has(route) && (
-        <CatalogueFrame data-route={covered ? undefined : 'apps'} data-covered={covered || undefined} aria-hidden={covered || undefined}>
-          {appearance.viewMode === 'grid' ? catalog.renderGridView(covered) : catalog.renderListView(covered)}
-        </CatalogueFrame>
-      )}
+      {/* The catalogue stays drawn under every page: building fifteen thousand cards again on the
+          way back would cost seconds, and for a while twice the memory. */}
+      <CatalogueFrame data-route={covered ? undefined : 'apps'} data-covered={covered || undefined} aria-hidden={covered || undefined}>
+        {appearance.viewMode === 'grid' ? catalog.renderGridView(covered) : catalog.renderListView(covered)}
+      </CatalogueFrame>
     </>
   );
 }
