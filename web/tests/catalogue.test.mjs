@@ -525,6 +525,27 @@ describe('a catalogue merged from many sources', () => {
     });
   });
 
+  it('never hides again a card that a search shows and the next search shows too', async () => {
+    await withCatalogue({ catalogue: many('d', 2000) }, async (page) => {
+      await page.getByTestId('app-grid').waitFor();
+      await page.waitForFunction(() => document.querySelectorAll('[data-testid="app-card"]').length === 2000);
+      const shownCount = () => page.locator('[data-testid="app-card"]:not([hidden])').count();
+      // 1,111 cards, past those that show in the first frame.
+      await page.getByPlaceholder('搜索应用...').fill('d-1');
+      await page.waitForFunction(() => document.querySelectorAll('[data-testid="app-card"]:not([hidden])').length === 1111);
+      await page.evaluate(() => {
+        window.hiddenAgain = 0;
+        const count = (records) => (window.hiddenAgain += records.filter((record) => record.target.hidden).length);
+        const options = { attributes: true, attributeFilter: ['hidden'], subtree: true };
+        new MutationObserver(count).observe(document.querySelector('[data-testid="app-grid"]'), options);
+      });
+      await page.getByPlaceholder('搜索应用...').fill('D-1');
+      await page.waitForTimeout(500);
+      assert.equal(await page.evaluate(() => window.hiddenAgain), 0);
+      assert.equal(await shownCount(), 1111);
+    });
+  });
+
   it('keeps its cards through a category, a search, an app page and the settings page', async () => {
     await withCatalogue({}, async (page, { catalogue }) => {
       await page.getByTestId('app-grid').waitFor();

@@ -21,7 +21,7 @@ interface CatalogViewProps {
   openDropdownId: string | null;
   downloads: AppDownloads;
   onSelect: (app: CatalogApp) => void;
-  /** Whether another page (an app's page, the catalogue's own states) stands over the view. */
+  /** Whether another page (an app's page, any other page, the catalogue's own states) covers it. */
   covered: boolean;
 }
 
@@ -34,8 +34,8 @@ interface CatalogViewProps {
 const CHUNK = 420;
 
 /**
- * Every app, as cards or rows (the first chunks at once, the others a chunk a task after them,
- * so no drawing holds the window for long). Each card is given its own download and action state, so
+ * Every app, as cards or rows: the first chunks at once, the others a chunk a task after them, so
+ * no drawing holds the window for long. Each card is given its own download and action state, so
  * a progress update of one download draws only that app's card again. A category or a search
  * hides the cards it does not show instead of taking them down, so neither builds the list anew;
  * the view sets their `hidden` flags itself (the first before the browser paints, the rest of a
@@ -64,10 +64,15 @@ export const CatalogView = memo(function CatalogView({
   latest.current = { apps, shown, covered };
   const container = useRef<HTMLDivElement | null>(null);
   const stopShowing = useRef(() => {});
-  const showOnly = useCallback((element: HTMLDivElement | null, apps: CatalogApp[], shown: Set<CatalogApp> | null) => {
-    stopShowing.current();
-    stopShowing.current = setHiddenFlags(element, apps, shown, CHUNK);
-  }, []);
+  const shownBefore = useRef<Set<CatalogApp> | null>(null);
+  const showOnly = useCallback(
+    (element: HTMLDivElement | null, apps: CatalogApp[], shown: Set<CatalogApp> | null, fresh = false) => {
+      stopShowing.current();
+      stopShowing.current = setHiddenFlags(element, apps, shown, CHUNK, !fresh && shownBefore.current !== null);
+      shownBefore.current = shown;
+    },
+    [],
+  );
   // The chunks are set aside by their place in the window only while the view is shown whole:
   // a filtered view draws every card it shows, and a covered one has no place in the window.
   const placeIfShownWhole = useCallback(() => {
@@ -78,7 +83,7 @@ export const CatalogView = memo(function CatalogView({
   const attach = useCallback(
     (element: HTMLDivElement | null) => {
       container.current = element;
-      showOnly(element, latest.current.apps, latest.current.shown);
+      showOnly(element, latest.current.apps, latest.current.shown, true);
       placeIfShownWhole();
     },
     [showOnly, placeIfShownWhole],

@@ -11,14 +11,15 @@ const SHOWN_PER_FRAME = 840;
 /**
  * Hides the cards of the apps not in `shown` (none when everything is shown) and shows the others,
  * those past the first frame's share in the frames after it. The container holds one chunk per
- * `chunk` apps, each one element per app, in the apps' order. Returns what stops the frames
- * still to come.
+ * `chunk` apps, each one element per app, in the apps' order; `wasFiltered` says whether it
+ * showed a filtered view until now. Returns what stops the frames still to come.
  */
 export function setHiddenFlags(
   container: HTMLElement | null,
   apps: CatalogApp[],
   shown: Set<CatalogApp> | null,
   chunk: number,
+  wasFiltered: boolean,
 ): () => void {
   if (!container) return () => {};
   const waiting: HTMLElement[] = [];
@@ -29,9 +30,9 @@ export function setHiddenFlags(
     const hidden = shown !== null && !shown.has(app);
     if (!hidden) shownCount += 1;
     // Everything shown is cheap: the chunks far from the window style none of their cards. A
-    // filtered view styles each card it shows, but those it shows already (neither hidden nor
-    // in a chunk set aside) have their style.
-    const unstyled = item.hidden || item.parentElement!.hasAttribute('data-far');
+    // filtered view styles each card it shows, but those it shows already have their style: in
+    // a filtered view every card not hidden, in the whole one those of the chunks not set aside.
+    const unstyled = item.hidden || (!wasFiltered && item.parentElement!.hasAttribute('data-far'));
     if (!hidden && shown !== null && shownCount > SHOWN_PER_FRAME && unstyled) {
       item.hidden = true;
       waiting.push(item);
