@@ -42,7 +42,7 @@ const merged = (count) => ({
   sources: Array.from({ length: count }, (_, s) => sourceApps(`s${s + 1}`, 5000)),
   open: count > 0 ? `应用 s${Math.min(count, 2)}-4999` : '应用 d-4999',
   search: count > 0 ? 's1-499' : 'd-4999',
-  // 5,000 apps of 15,000 (1,111 of one source of 5,000).
+  // The first user source's 5,000 apps (1,111 apps of the default catalogue alone).
   wideSearch: count > 0 ? 's1' : 'd-1',
   views: ['grid', 'list'],
 });

@@ -446,7 +446,6 @@ describe('a catalogue merged from many sources', () => {
       assert.deepEqual([await drawn('d-0'), await drawn('d-1999')], [true, false]);
       await page.locator('main').evaluate((main) => main.scrollTo(0, main.scrollHeight));
       await page.waitForFunction(() => document.querySelector('main').scrollTop > 0);
-      await page.waitForFunction(() => [...document.querySelectorAll('.catalog-chunk')].at(-1).getClientRects().length > 0);
       await card(page, 'd-1999').waitFor();
       assert.deepEqual([await drawn('d-0'), await drawn('d-1999')], [false, true]);
       // A search shows what it finds wherever it stands, and so does giving it up.
@@ -499,7 +498,8 @@ describe('a catalogue merged from many sources', () => {
         await iconShown(shown.length - 1);
         asked = await askedIcons(page);
         assert.ok(asked.length < 400, `${asked.length} icons checked at the top and the end`);
-        assert.ok(asked.includes(number(-1)) && !asked.includes(number(shown.length >> 1)));
+        // One in the first chunk, whose cards are drawn, many windows below the top.
+        assert.ok(asked.includes(number(-1)) && !asked.includes(number(200)));
       });
     });
   }
@@ -522,6 +522,37 @@ describe('a catalogue merged from many sources', () => {
         assert.equal(await asks(icon), 2, app);
       }
       assert.equal(flakyLoads, 2);
+    });
+  });
+
+  it('keeps drawn the chunk that holds the focus, wherever it is scrolled to', async () => {
+    await withCatalogue({ catalogue: many('d', 2000) }, async (page) => {
+      await page.getByTestId('app-grid').waitFor();
+      await page.waitForFunction(() => document.querySelectorAll('[data-testid="app-card"]').length === 2000);
+      await card(page, 'd-0').getByTestId('download-button').focus();
+      await page.locator('main').evaluate((main) => main.scrollTo(0, main.scrollHeight));
+      await card(page, 'd-1999').waitFor();
+      assert.equal(await page.evaluate(() => document.activeElement.closest('[data-testid="app-card"]')?.querySelector('.app-name').textContent), 'd-0');
+    });
+  });
+
+  it('keeps every card in place through a load of the catalogue again', async () => {
+    const extra = 'http://127.0.0.1:9/extra.json';
+    const sources = { [extra]: JSON.stringify([{ id: 'extra', name: '新增的应用' }]) };
+    await withCatalogue({ catalogue: many('d', 2000), sources }, async (page, { prepare, server }) => {
+      await page.getByTestId('app-grid').waitFor();
+      await page.waitForFunction(() => document.querySelectorAll('[data-testid="app-card"]').length === 2000);
+      const marked = () => page.locator('[data-testid="app-card"]').evaluateAll((cards) => cards.filter((card) => card.__drawnFirst).length);
+      await page.locator('[data-testid="app-card"]').evaluateAll((cards) => cards.forEach((card) => (card.__drawnFirst = true)));
+      // Another window of the page adds a source: the catalogue loads again, one app longer.
+      const other = await openPage(browser.context, { baseUrl: server.url, before: prepare });
+      await other.goto(server.url);
+      await other.evaluate((url) => {
+        localStorage.setItem('appSources', JSON.stringify([{ id: 1, name: '额外', url, enabled: true, isLocalBlob: false, blobSourceId: null }]));
+      }, extra);
+      await page.waitForFunction(() => document.querySelectorAll('[data-testid="app-card"]').length === 2001);
+      assert.equal(await marked(), 2000);
+      await other.close();
     });
   });
 

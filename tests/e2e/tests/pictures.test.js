@@ -187,11 +187,12 @@ describe('icons of a long catalogue', () => {
       await program.driver.executeScript("const main = document.querySelector('main'); main.scrollTo(0, main.scrollHeight); return true;");
       const last = await pollAnswering(program, CARD_PICTURE, 'the last picture', apps[count - 1].name);
       assert.match(last.src ?? '', OWN_PICTURE);
-      // The checks run in the cards' order, so had every card asked, the middle one's would be done.
-      const middle = `return [...document.querySelectorAll('[data-testid="app-card"]')]
+      // The checks run in the cards' order, so had every card asked, this one's would be done. It
+      // stands in the first chunk, whose cards are drawn, many windows below the top.
+      const farDown = `return [...document.querySelectorAll('[data-testid="app-card"]')]
         .find((c) => c.querySelector('.app-name').textContent === arguments[0])
         .querySelector('[data-testid="icon-tile"]').childElementCount`;
-      assert.equal(await program.driver.executeScript(middle, apps[count >> 1].name), 0, 'the middle card, never near the window, shows its bare tile');
+      assert.equal(await program.driver.executeScript(farDown, apps[200].name), 0, 'a card never near the window shows its bare tile');
       await program.quit();
     } catch (error) {
       program.kill();

@@ -18,7 +18,7 @@ const surface = ({ $theme }: Themed) => css`
     transform 0.2s ease,
     box-shadow 0.2s ease;
 
-  /* Cards the search does not show. */
+  /* Cards the search does not show, and those of a long result still to come. */
   &[hidden] {
     display: none;
   }
@@ -32,9 +32,9 @@ const surface = ({ $theme }: Themed) => css`
   }
 `;
 
-// Every app is in the document at once; the chunks out of view skip layout and paint until they
-// scroll near (their last drawn size is kept; before, a typical one stands in), and so do the
-// cards out of view in a chunk that is drawn. A filtered view shows its cards as one grid or
+// Every app is in the document; the chunks out of view skip layout and paint until they scroll
+// near (their last drawn size is kept; before, a typical one stands in), and so do the cards out
+// of view in a chunk that is drawn. The chunks far from the window style none of their cards. A filtered view shows its cards as one grid or
 // column: the chunks give way to their cards, which still skip what is out of view.
 const chunked = (columns: string, gap: number, typicalHeight: number) => css`
   display: flex;
@@ -50,8 +50,8 @@ const chunked = (columns: string, gap: number, typicalHeight: number) => css`
   }
 
   /* The web view lets a click reach what skips its layout only some two seconds after the page
-     first shows it: the first chunk, where the catalogue opens, never skips, nor do the cards a
-     large window shows of it at first. */
+     first shows it: the first chunk, where the catalogue opens, never skips while it is near the
+     window, nor do the cards a large window shows of it at first. */
   .catalog-chunk:first-child,
   .catalog-chunk:first-child > :nth-child(-n + 48) {
     content-visibility: visible;

@@ -6,8 +6,8 @@ import { AppListRow } from './AppListRow';
 import { CatalogErrorBoundary } from './CatalogErrorBoundary';
 import { elementKeys } from './catalogFilter';
 import { AppGrid, AppList } from './CatalogView.styles';
-import { useChunksInTurn } from './chunksInTurn';
-import { FIRST_DRAWN_CHUNKS, placeChunks, whenScrolledOrResized } from './farChunks';
+import { FIRST_DRAWN_CHUNKS, useChunksInTurn } from './chunksInTurn';
+import { placeChunks, whenScrolledOrResized } from './farChunks';
 import { setHiddenFlags } from './hiddenFlags';
 import { NearWindowWatcher } from './nearWindow';
 
@@ -68,7 +68,8 @@ export const CatalogView = memo(function CatalogView({
   const showOnly = useCallback(
     (element: HTMLDivElement | null, apps: CatalogApp[], shown: Set<CatalogApp> | null, fresh = false) => {
       stopShowing.current();
-      stopShowing.current = setHiddenFlags(element, apps, shown, CHUNK, !fresh && shownBefore.current !== null);
+      const wasFiltered = !fresh && shownBefore.current !== null;
+      stopShowing.current = setHiddenFlags(element, { apps, shown, chunk: CHUNK, wasFiltered });
       shownBefore.current = shown;
     },
     [],
@@ -80,6 +81,7 @@ export const CatalogView = memo(function CatalogView({
     if (container.current && shown === null && !covered) placeChunks(container.current);
   }, []);
   // A container drawn anew (the other layout, a retry after a failure) takes the flags at once.
+  // A retry mounts at once the chunks that were mounted when the view failed.
   const attach = useCallback(
     (element: HTMLDivElement | null) => {
       container.current = element;
@@ -126,13 +128,12 @@ export const CatalogView = memo(function CatalogView({
     }
     return chunks;
   }, [layout, apps, keys, downloadStates, appActionStates, openDropdownId, controller, onSelect, t]);
-  const drawing = useMemo(() => ({ apps, layout }), [apps, layout]);
-  const mounted = useChunksInTurn(chunks.length, drawing);
+  const mounted = useChunksInTurn(chunks.length, layout);
   // Each chunk mounted takes the flags of what is shown.
   useLayoutEffect(() => showOnly(container.current, apps, shown), [showOnly, apps, shown, mounted]);
   // Before the browser paints: a load, a chunk mounted, a search given up and the page uncovered
-  // each change what stands in the window.
-  useLayoutEffect(placeIfShownWhole, [chunks, mounted, shown, covered, placeIfShownWhole]);
+  // each change what stands in the window (a container drawn anew is placed as it is attached).
+  useLayoutEffect(placeIfShownWhole, [apps, mounted, shown, covered, placeIfShownWhole]);
   useEffect(() => whenScrolledOrResized(placeIfShownWhole), [placeIfShownWhole]);
   // A filtered view is one grid (or column) of the cards it shows: the chunks give way to it.
   const filtered = shown !== null || undefined;

@@ -5,18 +5,20 @@
 // style at all (`display: none` inside a chunk that keeps its last drawn size), and they are
 // given their style again as they come near. The cards stay in the document all the while.
 
-/** How far from the window, in window heights, a chunk keeps its cards drawn. */
+/** How far from the window, in heights of the window, a chunk keeps its cards drawn. */
 export const NEAR_WINDOWS = 1;
 
-/** The chunks a container starts with drawn, before its place in the window is known. */
-export const FIRST_DRAWN_CHUNKS = 2;
-
-/** Sets each chunk of `container` aside or draws it again by where it stands to the window. */
+/**
+ * Sets each chunk of `container` aside or draws it again by where it stands to the window. A
+ * chunk that holds the focus or the open dropdown stays drawn wherever it stands: a card with no
+ * box would drop the focus, and the dropdown would stay open unseen.
+ */
 export function placeChunks(container: HTMLElement): void {
   const margin = NEAR_WINDOWS * window.innerHeight;
   const chunks = Array.from(container.children) as HTMLElement[];
   // Every place is read before any flag is set, so the page is laid out once.
   const far = chunks.map((chunk) => {
+    if (chunk.hasAttribute('data-dropdown-open') || chunk.contains(document.activeElement)) return false;
     const { top, bottom } = chunk.getBoundingClientRect();
     return bottom < -margin || top > window.innerHeight + margin;
   });

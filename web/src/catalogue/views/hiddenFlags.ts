@@ -8,18 +8,23 @@ import type { CatalogApp } from '../../shared/appContracts';
 /** The cards of a filtered view that appear in one frame. */
 const SHOWN_PER_FRAME = 840;
 
+interface ShownCards {
+  /** The apps of the container, in order: one chunk per `chunk` apps, one element per app. */
+  apps: CatalogApp[];
+  chunk: number;
+  /** The apps to show; null for all of them. */
+  shown: Set<CatalogApp> | null;
+  /** Whether the container showed a filtered view until now. */
+  wasFiltered: boolean;
+}
+
 /**
- * Hides the cards of the apps not in `shown` (none when everything is shown) and shows the others,
- * those past the first frame's share in the frames after it. The container holds one chunk per
- * `chunk` apps, each one element per app, in the apps' order; `wasFiltered` says whether it
- * showed a filtered view until now. Returns what stops the frames still to come.
+ * Hides the cards of the apps not shown and shows the others, those past the first frame's share
+ * in the frames after it. Returns what stops the frames still to come.
  */
 export function setHiddenFlags(
   container: HTMLElement | null,
-  apps: CatalogApp[],
-  shown: Set<CatalogApp> | null,
-  chunk: number,
-  wasFiltered: boolean,
+  { apps, chunk, shown, wasFiltered }: ShownCards,
 ): () => void {
   if (!container) return () => {};
   const waiting: HTMLElement[] = [];
