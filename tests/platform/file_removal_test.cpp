@@ -20,15 +20,7 @@ namespace fs = std::filesystem;
 using FileRemoval = testing::RemovalFolderTest;
 
 TEST_F(FileRemoval, DeletesWhatIsMeantAndPutsBackWhatIsNot) {
-    struct Case {
-        const char* name;
-        bool file_there;
-        bool meant;
-        bool deleted;  // the answer
-    };
-    for (const Case& c :
-         {Case{"the file meant", true, true, true}, Case{"another file", true, false, false},
-          Case{"nothing there", false, true, false}}) {
+    for (const testing::RemovalCase& c : testing::kRemovalCases) {
         SCOPED_TRACE(c.name);
         const fs::path path = dir_ / "file.bin";
         if (c.file_there) std::ofstream(path) << "content";

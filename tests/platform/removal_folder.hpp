@@ -1,4 +1,5 @@
-// A folder of its own for each file-removal test, and what the tests read of it.
+// A folder of its own for each file-removal test, what the tests read of it, and the cases
+// every way of removing a file must answer alike.
 #pragma once
 
 #include <unistd.h>
@@ -13,6 +14,20 @@
 #include <gtest/gtest.h>
 
 namespace quorin::platform::testing {
+
+// What a removal meets at the path, whether the check says it is the file meant, and the answer.
+struct RemovalCase {
+    const char* name;
+    bool file_there;
+    bool meant;
+    bool deleted;
+};
+
+inline constexpr RemovalCase kRemovalCases[] = {
+    {"the file meant", true, true, true},
+    {"another file", true, false, false},
+    {"nothing there", false, true, false},
+};
 
 class RemovalFolderTest : public ::testing::Test {
   protected:

@@ -24,15 +24,7 @@ const std::string kFallbackLine = "此文件系统不支持不覆盖的改名，
 using FileRemoval = testing::RemovalFolderTest;
 
 TEST_F(FileRemoval, WithoutNoReplaceDeletesWhatIsMeantAndNeverMovesWhatIsNot) {
-    struct Case {
-        const char* name;
-        bool file_there;
-        bool meant;
-        bool deleted;  // the answer
-    };
-    for (const Case& c :
-         {Case{"the file meant", true, true, true}, Case{"another file", true, false, false},
-          Case{"nothing there", false, true, false}}) {
+    for (const testing::RemovalCase& c : testing::kRemovalCases) {
         SCOPED_TRACE(c.name);
         const fs::path path = dir_ / "file.bin";
         if (c.file_there) std::ofstream(path) << "content";
