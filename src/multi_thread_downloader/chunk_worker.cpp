@@ -110,10 +110,10 @@ class Attempt {
     }
 
     // Only the range asked for is written: a 206 whose Content-Range starts where the range
-    // does and ends at its end or before it (a short span, which a server may send) in the file
-    // the download began with, or a 200 (the whole file) when the chunk is the whole file, in
-    // the file's own bytes (no encoding of them, no more or fewer than the Content-Range names).
-    // A reply of another size or other validators is of another version of the file.
+    // does and ends at its end or before it (a short span, which a server may send), or a 200
+    // (the whole file) when the chunk is the whole file, each of the file the download began
+    // with and in the file's own bytes (no encoding of them, no more or fewer than the
+    // Content-Range names). A reply of another size or other validators is of another version.
     bool accept(const ResponseHead& head) {
         if (head.status < 200 || head.status > 299) {
             set_problem("分块下载失败，状态码: " + status_text(head.status));
@@ -140,15 +140,17 @@ class Attempt {
             if (net::names_another_version(input_.version, version))
                 return another_version(version.etag.value_or(version.last_modified.value_or("")));
             reply_last_ = range->last;
+        } else if (head.status == 200 && net::names_another_version(input_.version, version)) {
+            // If-Range named the version begun with: the server has another now. Its whole
+            // file is no more the download's than a part of it, even where the one range is
+            // the whole file.
+            return another_version(version.etag.value_or(version.last_modified.value_or("")));
         } else if (head.status == 200 && whole_file) {
             const std::optional<std::uint64_t> length = net::content_length(head);
             if (length && *length != input_.total_size)
                 return another_version("文件大小 " + std::to_string(*length));
             chunk_.downloaded = 0;  // the whole file comes again, from its first byte
             reply_last_ = chunk_.end;
-        } else if (head.status == 200 && net::names_another_version(input_.version, version)) {
-            // If-Range named the version begun with: the server has another now.
-            return another_version(version.etag.value_or(version.last_modified.value_or("")));
         } else {
             return write_problem("服务器未返回请求的范围: " + status_text(head.status));
         }

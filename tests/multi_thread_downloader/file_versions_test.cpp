@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <ostream>
 
 #include "download_fixture.hpp"
@@ -67,6 +68,63 @@ INSTANTIATE_TEST_SUITE_P(
                       VersionCase{"AnotherSizeWithoutValidators",
                                   {.after = 2, .size = 5 * kMiB, .validators = Validators::None}}),
     [](const ::testing::TestParamInfo<VersionCase>& info) { return std::string(info.param.name); });
+
+// A download of one range, behind one address where two back ends of one size answer in
+// turn: A, with the file the download began with (ETag "A"), and B, with another version. A
+// whole 200 of B is as much another version as a part of it is: never written, whole or cut,
+// it fails the download.
+constexpr std::uint64_t kSmall = 100'000;  // under the least range size: one range
+constexpr std::uint64_t kOtherSeed = 32;
+
+test::Route back_end(std::uint64_t size, std::uint64_t seed, const char* etag) {
+    test::Route route = test::Route::generated(size, seed);
+    route.headers.add("ETag", etag);
+    return route;
+}
+
+struct BackEndCase {
+    const char* name;
+    std::uint64_t size;
+    bool head_offers_ranges;  // else the HEAD leaves out Accept-Ranges, which A's GETs honour
+    std::optional<std::uint64_t> b_cut_after;  // B's whole file closes after so many bytes
+};
+
+void PrintTo(const BackEndCase& c, std::ostream* out) { *out << c.name; }
+
+class TwoBackEnds : public DownloadTest, public ::testing::WithParamInterface<BackEndCase> {};
+
+TEST_P(TwoBackEnds, AWholeFileOfTheOtherVersionFailsTheDownload) {
+    const BackEndCase& c = GetParam();
+    test::Route head = back_end(c.size, kSeed, "\"A\"");
+    if (!c.head_offers_ranges) head.ranges = test::Ranges::Unsupported;
+    test::Route a_cut = back_end(c.size, kSeed, "\"A\"");
+    a_cut.faults.close_after = 40'000;
+    // B knows nothing of A's validator: to If-Range "A" it sends its whole file.
+    test::Route b = back_end(c.size, kOtherSeed, "\"B\"");
+    if (c.b_cut_after) b.faults.close_after = *c.b_cut_after;
+    server.route("/f",
+                 test::answers_in_turn(head, {test::always(a_cut), test::always(b),
+                                              test::always(back_end(c.size, kSeed, "\"A\""))}));
+    const std::string target = (folder / "f.bin").string();
+
+    const Result<void> result =
+        download(downloader_with({}, std::make_shared<test::ManualClock>(1s)), "/f", target);
+    ASSERT_FALSE(result.ok()) << "completed with " << testing::file_sha256(target) << ", "
+                              << test::pattern_sha256(kSeed, c.size) << " being A's";
+    EXPECT_EQ(result.error(), "下载期间服务器上的文件已改变");
+    EXPECT_TRUE(app.events->named(kCompletedEvent).empty());
+    for (const test::Request& request : server.log().for_path("/f")) {
+        if (request.method != "GET") continue;
+        EXPECT_EQ(request.headers.get("If-Range"), "\"A\"");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TwoBackEnds,
+    ::testing::Values(BackEndCase{"CutUnderTheLeastRangeSize", kSmall, true, 20'000},
+                      BackEndCase{"CutBehindAHeadWithoutRanges", kSize, false, 20'000},
+                      BackEndCase{"WholeUnderTheLeastRangeSize", kSmall, true, std::nullopt}),
+    [](const ::testing::TestParamInfo<BackEndCase>& info) { return std::string(info.param.name); });
 
 TEST_F(DownloadTest, ARangeWhoseLengthCannotBeReadIsNotTaken) {
     test::Route route = test::Route::generated(kSize, kSeed);
