@@ -33,6 +33,17 @@ std::optional<std::string> text_member(const nlohmann::json& json, const char* k
     return found->get<std::string>();
 }
 
+// A text the record may leave out: nothing when it does, no member (an error) when what stands
+// under `key` is no text. Read as absent, a coding of another type would pass encoded bytes
+// for the file's own, and a validator would let a range continue another version.
+std::optional<std::optional<std::string>> optional_text_member(const nlohmann::json& json,
+                                                               const char* key) {
+    auto found = json.find(key);
+    if (found == json.end()) return std::optional<std::string>{};
+    if (!found->is_string()) return std::nullopt;
+    return std::optional<std::string>{found->get<std::string>()};
+}
+
 template <class Number>
 std::optional<Number> number_member(const nlohmann::json& json, const char* key) {
     auto found = json.find(key);
@@ -123,12 +134,16 @@ std::optional<DownloadRecord> read_record_of(const std::string& file_path,
     if (!json.is_object() || text_member(json, "kind") != kKind) return std::nullopt;
     auto url = text_member(json, "url");
     auto total = number_member<std::uint64_t>(json, "total_size");
-    auto described = identity_member(json);
-    if (!url || !total || !described || !same_file_as_left(*described, file)) return std::nullopt;
     // A record written before the engine kept the coding describes the file's own bytes.
-    return DownloadRecord{*url, *total, text_member(json, "etag"),
-                          text_member(json, "last_modified"),
-                          text_member(json, "content_encoding")};
+    auto etag = optional_text_member(json, "etag");
+    auto last_modified = optional_text_member(json, "last_modified");
+    auto coding = optional_text_member(json, "content_encoding");
+    auto described = identity_member(json);
+    if (!url || !total || !etag || !last_modified || !coding || !described ||
+        !same_file_as_left(*described, file)) {
+        return std::nullopt;
+    }
+    return DownloadRecord{*url, *total, *etag, *last_modified, *coding};
 }
 
 Result<void> write_record(const std::string& file_path, const FileIdentity& file,

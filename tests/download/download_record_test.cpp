@@ -105,5 +105,36 @@ TEST_F(DownloadRecords, ARecordKeepsTheCodingOfTheBytesOnDisk) {
     EXPECT_EQ(read_record(file.string()), plain);
 }
 
+// A field of the wrong type makes no record, as a missing url or size does: read as absent, a
+// coding that is no text would pass encoded bytes for the file's own, and a validator that is
+// none would let a range continue another version.
+TEST_F(DownloadRecords, AFieldOfTheWrongTypeIsNoRecord) {
+    const fs::path file = downloads_ / "f.bin";
+    write_file(file, std::string(1000, 'z'));
+    const DownloadRecord written{"http://h/f.bin", 5000, "\"v1\"", "Tue, 02 Jan 2024 00:00:00 GMT",
+                                 "gzip"};
+    ASSERT_TRUE(record_beside(file.string(), written).ok());
+    const nlohmann::json as_written = stored(file);
+    const std::pair<const char*, nlohmann::json> cases[] = {
+        {"url", 7},
+        {"total_size", "5000"},
+        {"content_encoding", 7},
+        {"content_encoding", nlohmann::json::array()},
+        {"content_encoding", nlohmann::json::object()},
+        {"content_encoding", nullptr},
+        {"etag", 7},
+        {"last_modified", false},
+    };
+    for (const auto& [key, value] : cases) {
+        SCOPED_TRACE(std::string(key) + ": " + value.dump());
+        nlohmann::json record = as_written;
+        record[key] = value;
+        store(file, record);
+        EXPECT_FALSE(read_record(file.string()));
+    }
+    store(file, as_written);
+    EXPECT_EQ(read_record(file.string()), written);
+}
+
 }  // namespace
 }  // namespace quorin::download::testing
