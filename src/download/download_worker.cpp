@@ -78,7 +78,12 @@ std::optional<Probe> probe_size(WorkerRun& run, bool& succeeded) {
             if (!run.wait(seconds(5 - before))) return std::nullopt;
         } else {
             const ReplyHead& head = sent.reply->head();
-            std::uint64_t total = head.content_length.value_or(0);
+            // The length of a body that would be encoded is the encoding's, not the file's.
+            if (head.content_encoding) {
+                run.log("文件信息带有内容编码 " + *head.content_encoding +
+                        "，其长度不是文件的大小");
+            }
+            std::uint64_t total = whole_size(head, 0).value_or(0);
             run.log("HEAD请求成功，文件大小: " + std::to_string(total) + " bytes");
             succeeded = true;
             return Probe{total, head};

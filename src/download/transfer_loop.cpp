@@ -54,8 +54,9 @@ class Transfer {
     // again in the same version; else what comes next is the first byte of a version not yet
     // known.
     Result<void> start_over(bool same_version);
-    // What a reply that continues the file, or begins it anew, tells of it: its whole size,
-    // the validators the file had none of, and the coding of a file begun anew.
+    // What a reply that continues the file, or begins it anew, tells of it: its whole size and
+    // the validators the file had none of; a file begun anew is the reply's version, described
+    // by the reply alone.
     void learn_from(const ReplyHead& head);
 
     WorkerRun& run_;
@@ -185,16 +186,24 @@ Result<void> Transfer::start_over(bool same_version) {
 
 void Transfer::learn_from(const ReplyHead& head) {
     span_end_ = span_end(head);
+    const std::optional<std::uint64_t> whole = whole_size(head, downloaded_);
     DownloadRecord described = run_.file_record;
-    if (auto whole = whole_size(head, downloaded_)) {
+    if (downloaded_ == 0) {
+        // The body begins the file anew, of the reply's version: what the reply says of it
+        // (validators, coding) replaces all that was known of the bytes cut away, and a size
+        // known of those holds only while the reply is of their version.
+        if (file_changed(described, whole.value_or(0), head)) run_.record.total_size = 0;
+        described = record_of(run_.record.url, run_.record.total_size, head);
+    } else {
+        // A part of the version on disk may name what the file had none of.
+        if (!described.etag) described.etag = head.etag;
+        if (!described.last_modified) described.last_modified = head.last_modified;
+    }
+    if (whole) {
         run_.record.total_size = *whole;
         described.total_size = *whole;
     }
     expected_end_ = body_end(head, run_.record.total_size);
-    // Only a body that begins the file can be encoded: a range of it never is.
-    if (downloaded_ == 0) described.content_encoding = head.content_encoding;
-    if (!described.etag) described.etag = head.etag;
-    if (!described.last_modified) described.last_modified = head.last_modified;
     run_.describe_file(std::move(described));
     // A file begun anew has a record of its own at once, should the program end now.
     if (downloaded_ == 0) (void)run_.write_file_record();

@@ -82,10 +82,13 @@ Route gzip_in_chunks(std::uint64_t size, std::optional<std::uint64_t> cut = std:
 }
 
 // What an earlier run of the program left at the target path: the file's first `bytes`, and
-// the engine's record of its size and ETag "one", the bytes in `coding` when one is named.
+// the engine's record of its size and ETag "one", the bytes in `coding` when one is named. A
+// record of some other program may hold a coding that is no text: `stored_coding` then stands
+// in its place.
 struct EarlierRun {
     std::uint64_t bytes = 0;
     const char* coding = nullptr;
+    std::optional<nlohmann::json> stored_coding{};
 };
 
 // One file on two mirrors: the same strong ETag, each with a date of its own.
@@ -108,6 +111,8 @@ struct ReplyCase {
     std::optional<EarlierRun> earlier{};
     // What the completed file holds when it is not the server's file: an encoding kept as sent.
     std::string kept_as_sent{};
+    // The size of the server's file that completes it, of the pattern of kSeed.
+    std::uint64_t completed_size = kSize;
 };
 
 void PrintTo(const ReplyCase& c, std::ostream* out) { *out << c.name; }
@@ -126,21 +131,30 @@ TEST_P(PartialReplies, CompletedOnlyWithTheWholeFile) {
         if (c.earlier->coding) coding = c.earlier->coding;
         ASSERT_TRUE(
             record_beside(path, {server_->url("/f"), kSize, "\"one\"", std::nullopt, coding}).ok());
+        if (c.earlier->stored_coding) {
+            const std::string record = record_path(path.string());
+            nlohmann::json stored = nlohmann::json::parse(read_file(record));
+            stored["content_encoding"] = *c.earlier->stored_coding;
+            write_file(record, stored.dump());
+        }
     }
     auto id = create_download_task(host(), server_->url("/f"), std::string("file.bin"),
                                    downloads_.string());
     ASSERT_TRUE(id.ok());
     const DownloadTask task = run(*id);
 
-    EXPECT_EQ(task.status, c.status) << fmt_download_status(task.status);
+    EXPECT_EQ(task.status, c.status)
+        << fmt_download_status(task.status) << " " << last_error_line();
     const std::string kept = read_file(task.file_path);
     if (c.status == DownloadStatus::Completed && !c.kept_as_sent.empty()) {
         EXPECT_TRUE(kept == c.kept_as_sent) << kept.size() << " bytes";
         EXPECT_EQ(task.downloaded_size, c.kept_as_sent.size());
+        // Whole as sent, an encoding is its own size, whatever the server said of the file.
+        EXPECT_EQ(task.total_size, c.kept_as_sent.size());
     } else if (c.status == DownloadStatus::Completed) {
-        EXPECT_EQ(test::sha256_hex(kept), test::pattern_sha256(kSeed, kSize));
-        EXPECT_EQ(task.total_size, kSize);
-        EXPECT_EQ(task.downloaded_size, kSize);
+        EXPECT_EQ(test::sha256_hex(kept), test::pattern_sha256(kSeed, c.completed_size));
+        EXPECT_EQ(task.total_size, c.completed_size);
+        EXPECT_EQ(task.downloaded_size, c.completed_size);
     } else {
         EXPECT_EQ(last_error_line(), c.error);
         EXPECT_TRUE(kept == test::pattern_bytes(kSeed, 0, kept.size()))
@@ -194,6 +208,60 @@ ReplyCase started_over_in_a_new_run(const char* name, Route head) {
 Route encoded_part_of_etag_one() {
     Route route = announced_with_etag();
     route.headers.add("Content-Encoding", "gzip");
+    return route;
+}
+
+// A HEAD of the file in gzip: its length is the encoding's, not the file's.
+Route encoded_head() {
+    Route route = Route::filled(8192, 'z');
+    route.headers.add("Content-Encoding", "gzip");
+    return route;
+}
+
+Route in_chunks(Route route = whole_file()) {
+    route.length = test::Length::Chunked;
+    return route;
+}
+
+Route labelled_gzip(Route route) {
+    route.headers.add("Content-Encoding", "gzip");
+    return route;
+}
+
+// One address behind which two back ends answer in turn: A with this table's file (ETag "A"),
+// and B with another version of it, of the same size and bytes of its own.
+constexpr std::uint64_t kOtherSeed = 22;
+Route back_end_a() {
+    Route route = whole_file();
+    route.headers.add("ETag", "\"A\"");
+    return route;
+}
+Route back_end_b() {
+    Route route = Route::generated(kSize, kOtherSeed);
+    route.headers.add("ETag", "\"B\"");
+    return route;
+}
+
+// Another version of the file, of 250,000 bytes: its whole file without validators or a
+// length, and the part a request asks of it, naming its ETag "two".
+constexpr std::uint64_t kLarger = 250'000;
+Route larger_version_without_length() {
+    Route route = Route::generated(kLarger, kSeed);
+    route.length = test::Length::Absent;
+    return route;
+}
+Answer part_of_the_larger_version() {
+    return [](const Request& request) {
+        Route route = test::partial_reply(test::asked_range(request, kLarger), kSeed,
+                                          std::to_string(kLarger));
+        route.headers.add("ETag", "\"two\"");
+        return route;
+    };
+}
+Route larger_versions_416() {
+    Route route = Route::status_only(416);
+    route.headers.add("Content-Range", "bytes */" + std::to_string(kLarger));
+    route.headers.add("ETag", "\"two\"");
     return route;
 }
 
@@ -319,6 +387,86 @@ INSTANTIATE_TEST_SUITE_P(
                   DownloadStatus::Completed,
                   "",
                   {"", ""}},
+        // The length of an encoded HEAD, or of an encoded reply, is the encoding's: it never ends
+        // the plain body of the file.
+        ReplyCase{"AnEncodedHeadsLengthIsNotTheFilesSize",
+                  encoded_head(),
+                  {test::always(in_chunks())},
+                  DownloadStatus::Completed,
+                  "",
+                  {""}},
+        ReplyCase{"AnEncodedLengthNeverEndsThePlainBodyThatStartsOver",
+                  head_refused(),
+                  {test::always(cut_after(60'000, labelled_gzip(Route::filled(150'000, 'z')))),
+                   test::always(in_chunks())},
+                  DownloadStatus::Completed,
+                  "",
+                  {"", ""}},
+        // A start over describes the file by the reply it starts from: its validators and its
+        // size, never those of the bytes cut away, whichever version each back end sends.
+        ReplyCase{"AStartOverFromEncodedBytesTakesTheValidatorsOfItsReply",
+                  back_end_a(),
+                  {test::always(cut_after(60'000, labelled_gzip(back_end_a()))),
+                   test::always(cut_after(40'000, back_end_b())), test::always(back_end_a())},
+                  DownloadStatus::Completed,
+                  "",
+                  {"", "", "bytes=40000-"}},
+        ReplyCase{"AStartOverFromAnEncodedPartTakesTheValidatorsOfItsReply",
+                  back_end_a(),
+                  {test::always(cut_after(kHalf, back_end_a())),
+                   test::always(labelled_gzip(back_end_a())),
+                   test::always(cut_after(40'000, back_end_b())), test::always(back_end_a())},
+                  DownloadStatus::Completed,
+                  "",
+                  {"", kHalfOn, "", "bytes=40000-"}},
+        ReplyCase{"AStartOverFromEncodedBytesTakesTheSizeOfItsReply",
+                  back_end_a(),
+                  {test::always(cut_after(60'000, labelled_gzip(back_end_a()))),
+                   [](const Request&) {
+                       Route route = larger_version_without_length();
+                       route.headers.add("ETag", "\"B\"");
+                       return route;
+                   }},
+                  DownloadStatus::Completed,
+                  "",
+                  {"", ""},
+                  nullptr,
+                  std::nullopt,
+                  {},
+                  kLarger},
+        // A reply of another version forgets the size of the one before.
+        ReplyCase{"AnotherVersionsPartOnAReconnectForgetsTheSizeBefore",
+                  head_refused(),
+                  {test::always(cut_after(kHalf, announced_with_etag())),
+                   part_of_the_larger_version(), test::always(larger_version_without_length())},
+                  DownloadStatus::Completed,
+                  "",
+                  {"", kHalfOn, ""},
+                  "服务器上的文件已改变，从头开始下载",
+                  std::nullopt,
+                  {},
+                  kLarger},
+        ReplyCase{
+            "AnotherVersions416InANewRunForgetsTheSizeBefore",
+            head_refused(),
+            {test::always(larger_versions_416()), test::always(larger_version_without_length())},
+            DownloadStatus::Completed,
+            "",
+            {kHalfOn, ""},
+            "服务器上的文件已改变，从头开始下载",
+            EarlierRun{kHalf},
+            {},
+            kLarger},
+        // A record whose coding is no text is no record of the engine's: the download begins
+        // anew, never continuing bytes that may be encoded.
+        ReplyCase{"AnEarlierRunsRecordWithACodingThatIsNoText",
+                  announced_with_etag(),
+                  {test::always(announced_with_etag())},
+                  DownloadStatus::Completed,
+                  "",
+                  {""},
+                  nullptr,
+                  EarlierRun{kHalf, "gzip", 7}},
         ReplyCase{"AnEarlierRunsEncodedBytesStartOver",
                   announced_with_etag(),
                   {test::always(announced_with_etag())},
