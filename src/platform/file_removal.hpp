@@ -3,7 +3,9 @@
 // and another program can put a file under that name between any look at it and the deletion
 // (a rename replaces or swaps files in one step). So the file is first moved out of its name to
 // a private one in the same folder, which no other program is told of, looked at there, and
-// then deleted, or put back under its name when it is not the one meant.
+// then deleted, or put back under its name when it is not the one meant. Only a regular file
+// is ever moved: a user's folder, even one swapped in at the last moment, stays where it is,
+// for no second link could put it back.
 //
 // Some file systems cannot move a file without replacing what stands at the new name (several
 // network and FUSE ones). There the file is looked at under its own name first and left there
@@ -21,11 +23,12 @@ namespace quorin::platform {
 // `path` itself. It must look at what stands at `name` itself, never follow a link there.
 using IsMeant = std::function<bool(const std::string& name)>;
 
-// Deletes what stands at `path` when `is_meant` says so: true when it was deleted, false when
-// nothing stood there or it was not the one meant (it is then back at `path`). Fails with the
-// system's text when the file cannot be moved or deleted (it then stays at `path`), or cannot
-// be put back because something else took `path` meanwhile, or the file system that cannot
-// move without replacing makes no second link either (the error names where it is).
+// Deletes the regular file at `path` when `is_meant` says so: true when it was deleted, false
+// when nothing stood there, something else than a regular file stands there (never moved, nor
+// asked of), or it was not the one meant (it is then back at `path`). Fails with the system's
+// text when the file cannot be moved or deleted (it then stays at `path`), or cannot be put
+// back because something else took `path` meanwhile, or the file system that cannot move
+// without replacing makes no second link either (the error names where it is).
 // Where the file system cannot move without replacing, it logs so, one line a call.
 Result<bool> remove_file_if(const std::string& path, const IsMeant& is_meant);
 

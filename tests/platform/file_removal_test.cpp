@@ -23,7 +23,7 @@ TEST_F(FileRemoval, DeletesWhatIsMeantAndPutsBackWhatIsNot) {
     for (const testing::RemovalCase& c : testing::kRemovalCases) {
         SCOPED_TRACE(c.name);
         const fs::path path = dir_ / "file.bin";
-        if (c.file_there) std::ofstream(path) << "content";
+        place(c, path);
         std::string asked;
         Result<bool> removed = remove_file_if(path.string(), [&](const std::string& moved) {
             asked = moved;
@@ -35,13 +35,11 @@ TEST_F(FileRemoval, DeletesWhatIsMeantAndPutsBackWhatIsNot) {
         });
         ASSERT_TRUE(removed.ok()) << removed.error();
         EXPECT_EQ(*removed, c.deleted);
-        EXPECT_EQ(asked.empty(), !c.file_there);
-        EXPECT_EQ(fs::exists(path), c.file_there && !c.meant);
-        if (fs::exists(path)) {
-            EXPECT_EQ(read(path), "content");
-        }
+        // Only a file leaves its name to be looked at.
+        EXPECT_EQ(asked.empty(), c.standing != testing::Standing::File) << asked;
+        EXPECT_EQ(still_in_place(c, path), !c.deleted && c.standing != testing::Standing::Nothing);
         EXPECT_TRUE(others(path).empty());
-        fs::remove(path);
+        fs::remove_all(path);
     }
 }
 

@@ -15,18 +15,24 @@
 
 namespace quorin::platform::testing {
 
-// What a removal meets at the path, whether the check says it is the file meant, and the answer.
+// What a removal meets at the path: a file holding "content", a user's folder holding a file of
+// that content (never moved, whatever the check would say of it: no file to delete is a
+// folder), or nothing.
+enum class Standing { File, Folder, Nothing };
+
+// What stands at the path, whether the check says it is the file meant, and the answer.
 struct RemovalCase {
     const char* name;
-    bool file_there;
+    Standing standing;
     bool meant;
     bool deleted;
 };
 
 inline constexpr RemovalCase kRemovalCases[] = {
-    {"the file meant", true, true, true},
-    {"another file", true, false, false},
-    {"nothing there", false, true, false},
+    {"the file meant", Standing::File, true, true},
+    {"another file", Standing::File, false, false},
+    {"a folder", Standing::Folder, true, false},
+    {"nothing there", Standing::Nothing, true, false},
 };
 
 class RemovalFolderTest : public ::testing::Test {
@@ -39,7 +45,31 @@ class RemovalFolderTest : public ::testing::Test {
     }
     void TearDown() override { std::filesystem::remove_all(dir_); }
 
+    // Puts what `c` names at `path`.
+    static void place(const RemovalCase& c, const std::filesystem::path& path) {
+        if (c.standing == Standing::File) std::ofstream(path) << "content";
+        if (c.standing == Standing::Folder) {
+            std::filesystem::create_directory(path);
+            std::ofstream(path / "inside.txt") << "content";
+        }
+    }
+    // Whether what `c` placed is still at `path` as it was.
+    static bool still_in_place(const RemovalCase& c, const std::filesystem::path& path) {
+        switch (c.standing) {
+            case Standing::File:
+                return std::filesystem::is_regular_file(path) && read(path) == "content";
+            case Standing::Folder:
+                return std::filesystem::is_directory(path) &&
+                       read(path / "inside.txt") == "content";
+            case Standing::Nothing:
+                break;
+        }
+        return false;
+    }
+
+    // The text of the file at `path`; "(no file)" for a folder or nothing.
     static std::string read(const std::filesystem::path& path) {
+        if (!std::filesystem::is_regular_file(path)) return "(no file)";
         std::ifstream in(path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }

@@ -27,7 +27,7 @@ TEST_F(FileRemoval, WithoutNoReplaceDeletesWhatIsMeantAndNeverMovesWhatIsNot) {
     for (const testing::RemovalCase& c : testing::kRemovalCases) {
         SCOPED_TRACE(c.name);
         const fs::path path = dir_ / "file.bin";
-        if (c.file_there) std::ofstream(path) << "content";
+        place(c, path);
         std::vector<std::string> asked;
         ::testing::internal::CaptureStdout();
         Result<bool> removed = remove_file_if(path.string(), [&](const std::string& name) {
@@ -39,16 +39,18 @@ TEST_F(FileRemoval, WithoutNoReplaceDeletesWhatIsMeantAndNeverMovesWhatIsNot) {
         const std::string printed = ::testing::internal::GetCapturedStdout();
         ASSERT_TRUE(removed.ok()) << removed.error();
         EXPECT_EQ(*removed, c.deleted);
-        EXPECT_EQ(fs::exists(path), c.file_there && !c.meant);
-        if (fs::exists(path)) {
-            EXPECT_EQ(read(path), "content");
-            // Looked at where it stands, and left there.
-            EXPECT_EQ(asked, std::vector<std::string>{path.string()});
+        const bool stays = !c.deleted && c.standing != testing::Standing::Nothing;
+        EXPECT_EQ(still_in_place(c, path), stays);
+        // A file is looked at where it stands, and one not meant is left there; a folder is
+        // not even looked at.
+        const bool looked_at_first = c.standing == testing::Standing::File;
+        EXPECT_EQ(asked.empty(), !looked_at_first);
+        if (looked_at_first) {
+            EXPECT_EQ(asked.front(), path.string());
         }
-        EXPECT_EQ(names(),
-                  c.file_there && !c.meant ? std::vector<fs::path>{path} : std::vector<fs::path>{});
-        EXPECT_EQ(printed, c.file_there ? kFallbackLine + path.string() + "\n" : "");
-        fs::remove(path);
+        EXPECT_EQ(names(), stays ? std::vector<fs::path>{path} : std::vector<fs::path>{});
+        EXPECT_EQ(printed, looked_at_first ? kFallbackLine + path.string() + "\n" : "");
+        fs::remove_all(path);
     }
 }
 
@@ -95,6 +97,34 @@ TEST_F(FileRemoval, WithoutNoReplaceAFileSwappedInAfterTheLookIsNeverDeleted) {
         }
         for (const fs::path& name : names()) fs::remove(name);
     }
+}
+
+// A user's folder put at the path after the first look, the file meant taken elsewhere, is
+// never moved from there: a folder cannot go back by a second link, and no file to delete is
+// one.
+TEST_F(FileRemoval, WithoutNoReplaceAFolderSwappedInAfterTheLookIsNeverMoved) {
+    const fs::path path = dir_ / "file.bin";
+    const fs::path elsewhere = dir_ / "elsewhere.bin";
+    const fs::path users = dir_ / "users";
+    std::ofstream(path) << "the engine's";
+    fs::create_directory(users);
+    std::ofstream(users / "inside.txt") << "the user's";
+    std::vector<std::string> asked;
+    Result<bool> removed = remove_file_if(path.string(), [&](const std::string& name) {
+        asked.push_back(name);
+        if (name == path.string()) {
+            fs::rename(path, elsewhere);
+            fs::rename(users, path);
+            return true;
+        }
+        return false;
+    });
+    ASSERT_TRUE(removed.ok()) << removed.error();
+    EXPECT_FALSE(*removed);
+    EXPECT_EQ(asked, std::vector<std::string>{path.string()});
+    EXPECT_EQ(read(path / "inside.txt"), "the user's");
+    EXPECT_EQ(read(elsewhere), "the engine's");
+    EXPECT_EQ(names(), (std::vector<fs::path>{elsewhere, path}));
 }
 
 }  // namespace

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "multi_thread_downloader/commands.hpp"
 #include "multi_thread_downloader/download_fixture.hpp"
 #include "multi_thread_downloader/download_job.hpp"
+#include "support/file_swapper.hpp"
 
 namespace quorin::multi_thread_downloader {
 namespace {
@@ -42,6 +44,50 @@ TEST_F(MultiThreadDeletions, ACancelDeletesTheFileInTransferOrPaused) {
         EXPECT_FALSE(std::filesystem::exists(target));
     }
     EXPECT_TRUE(std::filesystem::is_empty(folder));
+}
+
+// Another program swaps the paused download's file and a user's folder, each swap one step,
+// while a cancel deletes the file: the folder is never moved from its names, and nothing stands
+// under a name of the downloader's own.
+TEST_F(MultiThreadDeletions, ACancelNeverMovesAUsersFolderSwappedIn) {
+    test::Route route = test::Route::generated(4 * kMiB, kSeed);
+    route.faults.bytes_per_second = 64 * 1024;
+    server.route("/crawling.bin", route);
+    constexpr int kTrials = 30;
+    for (int trial = 0; trial < kTrials; ++trial) {
+        SCOPED_TRACE("trial " + std::to_string(trial));
+        const std::string id = "trial" + std::to_string(trial);
+        const std::filesystem::path place = folder / id;
+        std::filesystem::create_directories(place);
+        const std::string target = (place / "file.bin").string();
+        testing::RecordingHost recorded;
+        ASSERT_TRUE(
+            start_multi_thread_download(recorded.host, id, server.url("/crawling.bin"), target)
+                .ok());
+        ASSERT_TRUE(testing::wait_for_first_block(target, kSeed));
+        ASSERT_TRUE(pause_multi_thread_download(recorded.host, id).ok());
+        const std::filesystem::path users = place / "users";
+        std::filesystem::create_directory(users);
+        std::ofstream(users / "inside.txt") << "the user's";
+
+        Result<test::FileSwapper> swapper = test::FileSwapper::start(target, users.string());
+        ASSERT_TRUE(swapper.ok()) << swapper.error();
+        ASSERT_TRUE(cancel_multi_thread_download(recorded.host, id).ok());
+        ASSERT_EQ(recorded.events->wait_for_outcome(), kErrorEvent);
+        ASSERT_TRUE(recorded.wait_until_no_entry(id));
+        Result<std::uint64_t> exchanges = swapper->stop();
+        ASSERT_TRUE(exchanges.ok()) << exchanges.error();
+
+        int folders = 0;
+        for (const std::filesystem::path& name : {std::filesystem::path(target), users}) {
+            if (!std::filesystem::is_directory(name)) continue;
+            ++folders;
+            EXPECT_EQ(testing::read_file(name / "inside.txt"), "the user's");
+        }
+        EXPECT_EQ(folders, 1) << "after " << *exchanges << " exchanges";
+        const test::SwapOutcome left = test::swap_outcome(place, {target, users}, "");
+        EXPECT_TRUE(left.strays.empty()) << left.strays.front();
+    }
 }
 
 }  // namespace

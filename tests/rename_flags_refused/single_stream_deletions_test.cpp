@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "download/commands.hpp"
 #include "download/download_record.hpp"
 #include "download/engine_fixture.hpp"
 #include "download/registry_access.hpp"
+#include "support/file_swapper.hpp"
 #include "support/test_server.hpp"
 
 namespace quorin::download::testing {
@@ -70,6 +72,48 @@ TEST_F(SingleStreamDeletions, ACancelOrRemovalDeletesThePartialFileAndItsRecord)
             // With no run going, the removal deletes the file itself and says so.
             EXPECT_EQ(log_texts(), std::vector<std::string>{"已删除文件: " + path});
         }
+        EXPECT_EQ(last_error_line(), "");
+    }
+}
+
+// Another program swaps the paused download's file and a user's folder, each swap one step,
+// while a cancel deletes the file: the folder is never moved from its names, so whichever of the
+// two holds it, it is whole there, and nothing stands under a name of the engine's own.
+TEST_F(SingleStreamDeletions, ACancelNeverMovesAUsersFolderSwappedIn) {
+    // A plain move that takes whatever stands at the name left the folder under a private name
+    // in one to eight trials of twenty: so many trials show it every time.
+    constexpr int kTrials = 60;
+    for (int trial = 0; trial < kTrials; ++trial) {
+        SCOPED_TRACE("trial " + std::to_string(trial));
+        const fs::path folder = downloads_ / std::to_string(trial);
+        const std::string id = crawling_task("/s" + std::to_string(trial), folder);
+        const std::string path = task(id).file_path;
+        ASSERT_TRUE(start_download(host(), id).ok());
+        ASSERT_TRUE(wait_for_bytes(path));
+        ASSERT_TRUE(pause_download(host(), id).ok());
+        services_->transfers.wait_idle();
+        const fs::path users = folder / "users";
+        fs::create_directory(users);
+        std::ofstream(users / "inside.txt") << "the user's";
+        clear_log();
+
+        Result<test::FileSwapper> swapper = test::FileSwapper::start(path, users.string());
+        ASSERT_TRUE(swapper.ok()) << swapper.error();
+        ASSERT_TRUE(cancel_download(host(), id).ok());
+        services_->transfers.wait_idle();
+        Result<std::uint64_t> exchanges = swapper->stop();
+        ASSERT_TRUE(exchanges.ok()) << exchanges.error();
+
+        int folders = 0;
+        for (const fs::path& name : {fs::path(path), users}) {
+            if (!fs::is_directory(name)) continue;
+            ++folders;
+            EXPECT_EQ(read_file(name / "inside.txt"), "the user's");
+        }
+        EXPECT_EQ(folders, 1) << "after " << *exchanges << " exchanges";
+        const test::SwapOutcome left =
+            test::swap_outcome(folder, {path, users}, "", {record_path(path)});
+        EXPECT_TRUE(left.strays.empty()) << left.strays.front();
         EXPECT_EQ(last_error_line(), "");
     }
 }

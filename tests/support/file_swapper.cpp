@@ -90,6 +90,7 @@ SwapOutcome swap_outcome(const std::filesystem::path& folder,
                          const std::vector<std::filesystem::path>& allowed) {
     SwapOutcome outcome;
     for (const std::filesystem::path& name : names) {
+        if (!std::filesystem::is_regular_file(name)) continue;  // a folder holds no content
         std::ifstream in(name, std::ios::binary);
         outcome.holding += in && std::string(std::istreambuf_iterator<char>(in), {}) == content;
     }

@@ -1,12 +1,16 @@
-// quorin-swap-files A B: exchanges the two files A and B (one folder, one file system) again
-// and again, each time in one step (renameat2 with RENAME_EXCHANGE), as another program may do
-// at any moment to the files the engine looks at. It deletes nothing and makes nothing: at any
-// moment both files exist under one of the two names, unless somebody else moved one away
-// (then it waits for it to come back). Prints "swapping" once the first exchange is done, and,
-// when stopped by SIGTERM or SIGINT, the number of exchanges made.
+// quorin-swap-files A B: exchanges the two files A and B (one folder, one file system; either
+// may be a folder) again and again, each time in one step (renameat2 with RENAME_EXCHANGE), as
+// another program may do at any moment to the files the engine looks at. It asks the kernel
+// itself, so that a stand-in for renameat2 that a test program preloads, and this tool
+// inherits, does not reach it. It deletes nothing and makes nothing: at any moment both files
+// exist under one of the two names, unless somebody else moved one away (then it waits for it
+// to come back). Prints "swapping" once the first exchange is done, and, when stopped by
+// SIGTERM or SIGINT, the number of exchanges made.
 #include <fcntl.h>  // AT_FDCWD
 #include <signal.h>
-#include <stdio.h>  // renameat2, RENAME_EXCHANGE
+#include <stdio.h>  // RENAME_EXCHANGE
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
@@ -33,7 +37,7 @@ int main(int argc, char** argv) {
 
     std::uint64_t exchanges = 0;
     while (!stop_requested) {
-        if (::renameat2(AT_FDCWD, argv[1], AT_FDCWD, argv[2], RENAME_EXCHANGE) != 0) {
+        if (::syscall(SYS_renameat2, AT_FDCWD, argv[1], AT_FDCWD, argv[2], RENAME_EXCHANGE) != 0) {
             // One of the two is away for a moment (being deleted, or put back): try again.
             if (errno == ENOENT) continue;
             std::cerr << "cannot exchange " << argv[1] << " and " << argv[2] << ": "
