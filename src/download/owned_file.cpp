@@ -59,6 +59,10 @@ Result<bool> OwnedFiles::remove(const std::string& path, const std::string& url)
     return true;
 }
 
+std::string deletion_failed_line(const std::string& path, const std::string& why) {
+    return "删除文件失败: " + path + " - " + why;
+}
+
 bool held_by_another(const std::string& path, const std::string& url) {
     const bool file = something_at(path);
     if (!file && !something_at(record_path(path))) return false;

@@ -39,6 +39,10 @@ class OwnedFiles {
     std::map<std::string, FileIdentity> claimed_;  // by path in normal form
 };
 
+// The line that logs a failed deletion of the engine's file at `path`, with the system's reason
+// `why` (which names where a file that could not go back to its name is now).
+std::string deletion_failed_line(const std::string& path, const std::string& why);
+
 // True when something other than the engine's download of `url` stands at `path` (a file, or
 // a record of another URL), so that a new task must not take that path. A path the system
 // cannot look at (too long, through a file) counts as free: the worker's own exclusive

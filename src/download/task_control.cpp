@@ -3,6 +3,7 @@
 
 #include "download/commands.hpp"
 #include "download/download_job.hpp"
+#include "download/owned_file.hpp"
 #include "download/registry_access.hpp"
 #include "download/services.hpp"
 #include "download/task_events.hpp"
@@ -113,8 +114,12 @@ Result<void> cancel_download(const EngineHost& host, const std::string& task_id)
         });
         if (cancelled && !finished) {
             deletion = services->transfers.queue_deletion(
-                cancelled->file_path, [&files = services->files, path = cancelled->file_path,
-                                       url = cancelled->url] { (void)files.remove(path, url); });
+                cancelled->file_path, [&files = services->files, log = host.log,
+                                       path = cancelled->file_path, url = cancelled->url] {
+                    // A file left behind is named, and so is one that could not go back.
+                    if (auto deleted = files.remove(path, url); !deleted)
+                        log(util::LogStream::Err, deletion_failed_line(path, deleted.error()));
+                });
         }
     }
     if (!cancelled || finished) return {};
@@ -149,7 +154,7 @@ Result<void> remove_download_task(const EngineHost& host, const std::string& tas
         [&files = services->files, log = host.log, path = removed->file_path, url = removed->url] {
             auto deleted = files.remove(path, url);
             if (!deleted) {
-                log(util::LogStream::Err, "删除文件失败: " + path + " - " + deleted.error());
+                log(util::LogStream::Err, deletion_failed_line(path, deleted.error()));
             } else if (*deleted) {
                 log(util::LogStream::Out, "已删除文件: " + path);
             }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "download/owned_file.hpp"
 #include "download/task_events.hpp"
 
 namespace quorin::download {
@@ -52,7 +53,8 @@ Result<void> WorkerRun::write_file_record() {
 
 void WorkerRun::remove_own_file() {
     claim_file();
-    (void)services.files.remove(record.file_path, record.url);
+    if (auto deleted = services.files.remove(record.file_path, record.url); !deleted)
+        host.log_err(deletion_failed_line(record.file_path, deleted.error()));
 }
 
 bool WorkerRun::must_stop(std::optional<std::uint64_t> downloaded) {

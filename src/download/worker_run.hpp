@@ -65,7 +65,8 @@ class WorkerRun {
     // written when another file has taken its place at the path.
     Result<void> write_file_record();
     // Deletes the engine's file at the task's path (this run's, or an earlier run's when this
-    // one opened none) and its record; nothing else that stands there.
+    // one opened none) and its record; nothing else that stands there. A deletion that fails
+    // is logged, naming the file.
     void remove_own_file();
 
     // True once a newer start or resume of the task has replaced this run's channel.

@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "download/owned_file.hpp"
 #include "multi_thread_downloader/chunk_worker.hpp"
 #include "multi_thread_downloader/control_state.hpp"
 #include "multi_thread_downloader/download_job.hpp"
@@ -185,8 +186,11 @@ Result<ResponseHead> probe(const HttpClient& client, const std::string& url, Con
     }
 }
 
-Result<void> cancelled(const DownloadTarget& file) {
-    file.remove();
+// A file the cancel leaves behind is named, and so is one that could not go back.
+Result<void> cancelled(const download::EngineHost& host, const DownloadTarget& file,
+                       const std::string& path) {
+    if (Result<bool> deleted = file.remove(); !deleted)
+        host.log_err(download::deletion_failed_line(path, deleted.error()));
     return fail(kCancelled);
 }
 
@@ -233,7 +237,7 @@ Result<void> MultiThreadDownloader::download(const download::EngineHost& host,
             if (!state.wait_while_paused()) return fail(kUnresumable);
             state.drain();  // a cancel may follow the resume at once
         }
-        if (state.cancelled()) return cancelled(**file);
+        if (state.cancelled()) return cancelled(host, **file, file_path);
         const std::uint64_t pending = requeue_unfinished(*chunks);
         meter.resume(clock->now(), tally(*chunks).downloaded);
         const Result<RoundOutcome> outcome =
@@ -241,7 +245,7 @@ Result<void> MultiThreadDownloader::download(const download::EngineHost& host,
         if (!outcome) return Error{outcome.error()};
         // A cancel that came after the workers' last look at their channels still counts.
         state.drain();
-        if (state.cancelled()) return cancelled(**file);
+        if (state.cancelled()) return cancelled(host, **file, file_path);
         if (outcome->file_changed) return fail(kFileChanged);
         if (outcome->failed) return fail(kPartFailed);
         if (every_range_finished(*chunks)) {

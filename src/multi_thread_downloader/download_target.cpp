@@ -123,7 +123,7 @@ Result<std::shared_ptr<DownloadTarget>> DownloadTarget::create(const std::string
     if (known) made_files().running(download::normal_path(path), *known);
     if (!sized) {
         // The file is this call's own: left behind, it would refuse every later download here.
-        if (known) DownloadTarget(path, *known).remove();
+        if (known) (void)DownloadTarget(path, *known).remove();
         return system_error("cannot set the length of", path, saved);
     }
     return std::shared_ptr<DownloadTarget>(new DownloadTarget(path, *known));
@@ -167,8 +167,8 @@ Result<std::uint64_t> DownloadTarget::length() const {
     return now->size;
 }
 
-void DownloadTarget::remove() const {
-    (void)download::remove_identified(
+Result<bool> DownloadTarget::remove() const {
+    return download::remove_identified(
         path_, [&](const FileIdentity& file) { return download::same_inode(file, made_); });
 }
 

@@ -40,8 +40,9 @@ class DownloadTarget {
     Result<std::uint64_t> length() const;
 
     // Deletes the file while it is still this download's; anything else at the path stays,
-    // also a file that takes the path while it is deleted.
-    void remove() const;
+    // also a file that takes the path while it is deleted. True when it was deleted; fails
+    // with the system's text (naming where a file that could not go back is now).
+    Result<bool> remove() const;
 
   private:
     DownloadTarget(std::string path, const download::FileIdentity& made)

@@ -1,7 +1,8 @@
 // A file put at a task's path in place of the engine's is somebody else's: no start, resume,
 // cancel or remove of the task writes, cuts or deletes it, and no record the engine leaves
 // vouches for it. Deletions of a cancel or remove take turns with the task's runs, so a start
-// that overlaps one begins from nothing and ends with its file. Against the loopback server.
+// that overlaps one begins from nothing and ends with its file, and one that fails says why.
+// Against the loopback server.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -18,6 +19,7 @@
 #include "download/registry_access.hpp"
 #include "engine_fixture.hpp"
 #include "support/byte_pattern.hpp"
+#include "support/deep_folder.hpp"
 #include "support/file_swapper.hpp"
 #include "support/test_server.hpp"
 
@@ -220,6 +222,36 @@ TEST_F(ReplacedFiles, ADeletionNeverTakesAFileSwappedInAtTheLastMoment) {
             ASSERT_EQ(left.holding, 1) << "the user's file, after " << *exchanges << " exchanges";
             EXPECT_TRUE(left.strays.empty()) << left.strays.front();
         }
+    }
+}
+
+// A cancel or removal whose deletion fails says so, naming the file and why; the file stays.
+// Here the private name the file would leave its own for on its way out is too long.
+TEST_F(ReplacedFiles, ADeletionThatFailsSaysWhy) {
+    struct Case {
+        const char* name;
+        Before before;
+        Command command;
+    };
+    const Case cases[] = {
+        {"cancel after a pause", Before::Paused, cancel_download},
+        {"cancel while it runs", Before::Running, cancel_download},
+        {"remove after a pause", Before::Paused, remove_download_task},
+        {"remove while it runs", Before::Running, remove_download_task},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path folder = test::deepest_folder(downloads_ / std::to_string(n));
+        const std::string id = create_task("/f" + std::to_string(n++), folder);
+        const std::string path = task(id).file_path;
+        run_until(id, c.before);
+        clear_log();
+
+        ASSERT_TRUE(c.command(host(), id).ok());
+        services_->transfers.wait_idle();
+        EXPECT_TRUE(fs::exists(path));
+        EXPECT_EQ(last_error_line(), "删除文件失败: " + path + " - File name too long");
     }
 }
 

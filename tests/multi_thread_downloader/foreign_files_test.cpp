@@ -8,12 +8,15 @@
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <mutex>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include "download_fixture.hpp"
 #include "multi_thread_downloader/commands.hpp"
 #include "multi_thread_downloader/download_job.hpp"
+#include "support/deep_folder.hpp"
 #include "support/file_swapper.hpp"
 #include "support/manual_clock.hpp"
 
@@ -239,6 +242,28 @@ TEST_F(ForeignFiles, ACancelNeverDeletesAFileSwappedInAtTheLastMoment) {
         ASSERT_EQ(left.holding, 1) << "the user's file, after " << *exchanges << " exchanges";
         EXPECT_TRUE(left.strays.empty()) << left.strays.front();
     }
+}
+
+// A cancel whose deletion fails says so, naming the file and why, and the file stays: here the
+// private name the file would leave its own for on its way out is too long.
+TEST_F(ForeignFiles, ACancelThatCannotDeleteTheFileSaysWhy) {
+    std::mutex guard;
+    std::vector<std::string> errors;
+    app.host.log = [&](util::LogStream stream, const std::string& line) {
+        std::lock_guard lock(guard);
+        if (stream == util::LogStream::Err) errors.push_back(line);
+    };
+    const std::string target = (test::deepest_folder(folder) / "file.bin").string();
+    start(downloader_with({}, util::steady_clock()), crawling("/deep.bin"), target);
+    ASSERT_TRUE(testing::wait_for_first_block(target, kSeed));
+    sender->send(DownloadControl::Cancel);
+    job.join();
+
+    EXPECT_EQ(result.ok() ? "completed" : result.error(), "下载已取消");
+    EXPECT_TRUE(fs::exists(target));
+    std::lock_guard lock(guard);
+    EXPECT_EQ(errors,
+              std::vector<std::string>{"删除文件失败: " + target + " - File name too long"});
 }
 
 // What happens to the file during a pause decides how the resumed round ends: never in a
