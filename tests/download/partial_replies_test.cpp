@@ -231,16 +231,12 @@ Route labelled_gzip(Route route) {
 // One address behind which two back ends answer in turn: A with this table's file (ETag "A"),
 // and B with another version of it, of the same size and bytes of its own.
 constexpr std::uint64_t kOtherSeed = 22;
-Route back_end_a() {
-    Route route = whole_file();
-    route.headers.add("ETag", "\"A\"");
+Route tagged(Route route, const char* etag) {
+    route.headers.add("ETag", etag);
     return route;
 }
-Route back_end_b() {
-    Route route = Route::generated(kSize, kOtherSeed);
-    route.headers.add("ETag", "\"B\"");
-    return route;
-}
+Route back_end_a() { return tagged(whole_file(), "\"A\""); }
+Route back_end_b() { return tagged(Route::generated(kSize, kOtherSeed), "\"B\""); }
 
 // Another version of the file, of 250,000 bytes: its whole file without validators or a
 // length, and the part a request asks of it, naming its ETag "two".
@@ -422,11 +418,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReplyCase{"AStartOverFromEncodedBytesTakesTheSizeOfItsReply",
                   back_end_a(),
                   {test::always(cut_after(60'000, labelled_gzip(back_end_a()))),
-                   [](const Request&) {
-                       Route route = larger_version_without_length();
-                       route.headers.add("ETag", "\"B\"");
-                       return route;
-                   }},
+                   test::always(tagged(larger_version_without_length(), "\"B\""))},
                   DownloadStatus::Completed,
                   "",
                   {"", ""},
