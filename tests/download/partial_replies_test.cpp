@@ -1,8 +1,9 @@
 // Only a whole file's size ends a download, and only the file's own bytes are written: against
 // a loopback server whose answers say less than the whole file (a span of unknown total, a body
 // without length after a start over, a shorter span than was asked), carry something else than
-// the span they name (an encoding, another length), begin the file with an encoding of it, or
-// come from mirrors that date one version differently.
+// the span they name (an encoding, another length), give an encoding's length for the file's (a
+// HEAD, a first reply), begin the file with an encoding of it, come from two back ends of two
+// versions in turn, or from mirrors that date one version differently.
 #include <gtest/gtest.h>
 
 #include <algorithm>
