@@ -6,7 +6,7 @@
 #include "commands/catalogue_fetch.hpp"
 #include "commands/engine_host_of.hpp"
 #include "commands/file_commands.hpp"
-#include "commands/picture_check.hpp"
+#include "commands/picture_command.hpp"
 #include "commands/window_commands.hpp"
 #include "download/commands.hpp"
 #include "multi_thread_downloader/commands.hpp"
@@ -61,9 +61,10 @@ const std::array kCommands =
                              });
                      }},
         // A picture's fetch waits for the network, and its drawing for the one drawing before it.
-        CommandEntry{"vet_picture", kUrl,
-                     [](const AppHandle&, const Args& a) { return answer(vet_picture(a.text(0))); },
-                     nullptr, Runs::OnOwnThread},
+        CommandEntry{
+            "vet_picture", kUrl,
+            [](const AppHandle&, const Args& a) { return answer(vet_picture_command(a.text(0))); },
+            nullptr, Runs::OnOwnThread},
         CommandEntry{"create_download_task", kCreateTask,
                      [](const AppHandle& app, const Args& a) {
                          return answer(download::create_download_task(engine_host_of(app),

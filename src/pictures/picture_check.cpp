@@ -1,12 +1,11 @@
-#include "commands/picture_check.hpp"
+#include "pictures/picture_check.hpp"
 
-#include "commands/catalogue_fetch.hpp"
-#include "commands/data_address.hpp"
-#include "commands/svg_embedded_pictures.hpp"
-#include "commands/svg_picture.hpp"
+#include "pictures/data_address.hpp"
+#include "pictures/svg_embedded_pictures.hpp"
+#include "pictures/svg_picture.hpp"
 #include "shell/assets/picture_store.hpp"
 
-namespace quorin::commands {
+namespace quorin::pictures {
 
 namespace {
 
@@ -16,19 +15,13 @@ std::string size_text(const PictureSize& size) {
     return std::to_string(size.width) + "x" + std::to_string(size.height);
 }
 
-Result<std::string> picture_bytes(const std::string& address) {
+Result<std::string> picture_bytes(const std::string& address, const PictureFetch& fetch) {
     if (is_data_address(address)) {
         std::optional<std::string> bytes = data_address_bytes(address);
         if (!bytes) return refused("a data address without a comma");
         return std::move(*bytes);
     }
-    CatalogueFetchOptions options;
-    options.time_limit = kPictureFetchTimeLimit;
-    options.body_limit = kPictureByteLimit;
-    // Only http and https reach the network: the fetch refuses every other scheme.
-    Result<FetchedBody> fetched = fetch_remote_body(address, options);
-    if (!fetched) return fail(fetched.error());
-    return std::move(fetched->bytes);
+    return fetch(address);
 }
 
 // The raster's size when it is within the bounds; the bare reason when not.
@@ -83,14 +76,14 @@ Result<CheckedPicture> check_picture_bytes(std::string bytes) {
     return CheckedPicture{std::string(picture_mime_type(*format)), std::move(bytes)};
 }
 
-Result<std::string> vet_picture(const std::string& address) {
+Result<std::string> vet_picture(const std::string& address, const PictureFetch& fetch) {
     shell::PictureStore& store = shell::picture_store();
     if (std::optional<std::string> kept = store.address_of(address)) return std::move(*kept);
-    Result<std::string> bytes = picture_bytes(address);
+    Result<std::string> bytes = picture_bytes(address, fetch);
     if (!bytes) return fail(bytes.error());
     Result<CheckedPicture> checked = check_picture_bytes(std::move(*bytes));
     if (!checked) return fail(checked.error());
     return store.keep(address, std::move(checked->mime_type), std::move(checked->bytes));
 }
 
-}  // namespace quorin::commands
+}  // namespace quorin::pictures

@@ -9,10 +9,10 @@
 #include <string_view>
 #include <vector>
 
-namespace quorin::commands {
+namespace quorin::pictures {
 
 // Every data address in the document, in order; nothing for a document that declares entities
 // of its own (their text is not known until the parser expands them).
 std::optional<std::vector<std::string>> embedded_data_addresses(std::string_view svg);
 
-}  // namespace quorin::commands
+}  // namespace quorin::pictures

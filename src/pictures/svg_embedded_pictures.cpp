@@ -1,4 +1,4 @@
-#include "commands/svg_embedded_pictures.hpp"
+#include "pictures/svg_embedded_pictures.hpp"
 
 #include <algorithm>
 #include <cctype>
@@ -6,7 +6,7 @@
 
 #include "util/utf8.hpp"
 
-namespace quorin::commands {
+namespace quorin::pictures {
 
 namespace {
 
@@ -74,4 +74,4 @@ std::optional<std::vector<std::string>> embedded_data_addresses(std::string_view
     return addresses;
 }
 
-}  // namespace quorin::commands
+}  // namespace quorin::pictures

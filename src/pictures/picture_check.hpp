@@ -7,12 +7,13 @@
 // PNG; the page shows only what passed, from our own origin.
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 
-#include "commands/picture_format.hpp"
+#include "pictures/picture_format.hpp"
 #include "util/result.hpp"
 
-namespace quorin::commands {
+namespace quorin::pictures {
 
 // The most bytes a picture may have, fetched or inside its data address. A screenshot of a few
 // MiB passes.
@@ -32,9 +33,12 @@ struct CheckedPicture {
 // drawn into a PNG. An error for anything else.
 Result<CheckedPicture> check_picture_bytes(std::string bytes);
 
+// Gets a web address's bytes, within kPictureByteLimit and kPictureFetchTimeLimit.
+using PictureFetch = std::function<Result<std::string>(const std::string& address)>;
+
 // Checks the picture at `address` (http, https or data) and keeps it in the picture store;
 // the address under our own origin that serves it. The same address checked before is found
 // in the store without being fetched again.
-Result<std::string> vet_picture(const std::string& address);
+Result<std::string> vet_picture(const std::string& address, const PictureFetch& fetch);
 
-}  // namespace quorin::commands
+}  // namespace quorin::pictures

@@ -1,4 +1,4 @@
-#include "commands/picture_check.hpp"
+#include "pictures/picture_check.hpp"
 
 #include <gdk-pixbuf/gdk-pixbuf.h>  // a whole PNG for an SVG to hold
 #include <gtest/gtest.h>
@@ -7,13 +7,14 @@
 #include <optional>
 #include <string>
 
-#include "commands/data_address.hpp"
-#include "commands/picture_format.hpp"
-#include "commands/svg_picture.hpp"
+#include "commands/picture_command.hpp"
+#include "pictures/data_address.hpp"
+#include "pictures/picture_format.hpp"
+#include "pictures/svg_picture.hpp"
 #include "shell/assets/picture_store.hpp"
 #include "support/test_server.hpp"
 
-namespace quorin::commands {
+namespace quorin::pictures {
 namespace {
 
 using namespace std::string_literals;  // "\0..."s keeps its NUL bytes
@@ -263,7 +264,7 @@ TEST(VetPicture, KeepsWhatPassesUnderOurOriginAndRefusesTheRest) {
     server.route("/big.png", test::Route::filled(kPictureByteLimit + 1, '\x89'));
     server.route("/missing.png", test::Route::status_only(404));
 
-    Result<std::string> kept = vet_picture(server.url("/icon.png"));
+    Result<std::string> kept = vet_picture(server.url("/icon.png"), commands::fetch_picture_bytes);
     ASSERT_TRUE(kept) << kept.error();
     const std::string prefix = "app://localhost/pictures/";
     ASSERT_TRUE(kept->starts_with(prefix)) << *kept;
@@ -273,7 +274,7 @@ TEST(VetPicture, KeepsWhatPassesUnderOurOriginAndRefusesTheRest) {
     EXPECT_EQ(std::string(served->body.begin(), served->body.end()), png(64, 64));
 
     // Asked again, it is found without another request.
-    EXPECT_EQ(vet_picture(server.url("/icon.png")).value(), *kept);
+    EXPECT_EQ(vet_picture(server.url("/icon.png"), commands::fetch_picture_bytes).value(), *kept);
     EXPECT_EQ(server.log().all().size(), 1u);
 
     const struct {
@@ -289,7 +290,7 @@ TEST(VetPicture, KeepsWhatPassesUnderOurOriginAndRefusesTheRest) {
     };
     for (const auto& refusal : refusals) {
         SCOPED_TRACE(refusal.address);
-        Result<std::string> result = vet_picture(refusal.address);
+        Result<std::string> result = vet_picture(refusal.address, commands::fetch_picture_bytes);
         ASSERT_FALSE(result);
         EXPECT_TRUE(result.error().starts_with(refusal.error)) << result.error();
     }
@@ -315,4 +316,4 @@ TEST(PictureStore, ThePictureServedLeastLatelyGoesFirstPastTheBound) {
 }
 
 }  // namespace
-}  // namespace quorin::commands
+}  // namespace quorin::pictures

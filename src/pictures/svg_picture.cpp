@@ -1,4 +1,4 @@
-#include "commands/svg_picture.hpp"
+#include "pictures/svg_picture.hpp"
 
 #include <cairo.h>
 #include <librsvg/rsvg.h>
@@ -14,7 +14,7 @@
 #include "util/guarded.hpp"
 #include "util/thread_starter.hpp"
 
-namespace quorin::commands {
+namespace quorin::pictures {
 
 namespace {
 
@@ -116,4 +116,4 @@ Result<std::string> draw_svg_as_png(std::string svg, std::chrono::milliseconds t
     return drawn.get();
 }
 
-}  // namespace quorin::commands
+}  // namespace quorin::pictures

@@ -8,7 +8,7 @@
 
 #include "util/result.hpp"
 
-namespace quorin::commands {
+namespace quorin::pictures {
 
 // The longest side of the PNG; the other follows the picture's proportions, and one that gives
 // none is drawn as a square. Icons show at 64 and 80 px, a screenshot at most 400 px high.
@@ -22,4 +22,4 @@ inline constexpr std::chrono::milliseconds kSvgDrawTimeLimit{5'000};
 Result<std::string> draw_svg_as_png(std::string svg,
                                     std::chrono::milliseconds time_limit = kSvgDrawTimeLimit);
 
-}  // namespace quorin::commands
+}  // namespace quorin::pictures
