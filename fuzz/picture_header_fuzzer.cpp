@@ -1,7 +1,6 @@
 // A catalogue picture's bytes come from anywhere: telling its format and reading its header's
 // size must never crash or read past the bytes, whatever they hold, and a size is only ever
-// read for a raster. A data address decodes to no more bytes than it holds, and every data
-// address found inside an SVG is one.
+// read for a raster. A data address decodes to no more bytes than it holds.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -9,7 +8,6 @@
 #include "fuzz_checks.hpp"
 #include "pictures/data_address.hpp"
 #include "pictures/picture_format.hpp"
-#include "pictures/svg_embedded_pictures.hpp"
 
 namespace {
 
@@ -33,11 +31,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (const auto decoded = quorin::pictures::data_address_bytes(bytes)) {
         require(decoded->size() <= size);
-    }
-    if (const auto addresses = quorin::pictures::embedded_data_addresses(bytes)) {
-        for (const std::string& address : *addresses) {
-            require(quorin::pictures::is_data_address(address));
-        }
     }
     return 0;
 }

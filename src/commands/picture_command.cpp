@@ -2,6 +2,7 @@
 
 #include "commands/catalogue_fetch.hpp"
 #include "pictures/picture_check.hpp"
+#include "pictures/refusal.hpp"
 
 namespace quorin::commands {
 
@@ -15,8 +16,12 @@ Result<std::string> fetch_picture_bytes(const std::string& address) {
     return std::move(fetched->bytes);
 }
 
-Result<std::string> vet_picture_command(const std::string& address) {
-    return pictures::vet_picture(address, fetch_picture_bytes);
+Result<std::string> vet_picture_command(const std::string& address,
+                                        const std::optional<std::string>& kind) {
+    const std::optional<pictures::PictureKind> named =
+        kind ? pictures::picture_kind_named(*kind) : pictures::PictureKind::Icon;
+    if (!named) return pictures::refused("no kind of picture is named " + *kind);
+    return pictures::vet_picture(address, *named, fetch_picture_bytes);
 }
 
 }  // namespace quorin::commands
