@@ -43,6 +43,19 @@ std::string svg(const std::string& body) {
 
 std::string plain_png(int width, int height) { return saved(width, height, "png"); }
 std::string plain_jpeg(int width, int height) { return saved(width, height, "jpeg"); }
+std::string plain_picture(const char* type, int width, int height) {
+    return saved(width, height, type);
+}
+
+std::string red_then_blue_gif() {
+    // Each frame: its delay, a colour table of its own (index 0 its colour), one pixel of index 0.
+    auto frame = [](const std::string& colour) {
+        return "\x21\xF9\x04\x00\x0A\x00\x00\x00"s + "\x2C"s + le16(0) + le16(0) + le16(1) +
+               le16(1) + "\x80"s + colour + "\0\0\0"s + "\x02\x02\x44\x01\0"s;
+    };
+    return "GIF89a"s + le16(1) + le16(1) + "\0\0\0"s + frame("\xFF\0\0"s) + frame("\0\0\xFF"s) +
+           "\x3B"s;
+}
 
 std::string gif_hiding_a_frame(int side) {
     return "GIF89a"s + le16(16) + le16(16) + "\0\0\0"s +  // no colour table

@@ -10,6 +10,11 @@ namespace quorin::pictures::fixtures {
 std::string plain_png(int width, int height);
 // A whole JPEG of one colour.
 std::string plain_jpeg(int width, int height);
+// A whole picture of one colour in a format gdk-pixbuf writes ("bmp", "ico", "webp").
+std::string plain_picture(const char* type, int width, int height);
+
+// A GIF of two frames of one pixel each: red, then blue.
+std::string red_then_blue_gif();
 
 // A GIF whose screen is 16 px a side, then a graphic control extension whose length byte is 0
 // followed by "3B 00 00 00", then a frame of `side` px a side: a reader that takes the 0 for the

@@ -1,7 +1,9 @@
 #include "pictures/picture_check.hpp"
 
+#include <gdk-pixbuf/gdk-pixbuf.h>  // reads a drawn PNG's pixels
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -19,6 +21,7 @@ namespace {
 using namespace std::string_literals;  // "\0..."s keeps its NUL bytes
 using fixtures::base64_data_address;
 using fixtures::plain_jpeg;
+using fixtures::plain_picture;
 using fixtures::plain_png;
 
 // The program's decoders (vet_picture's) are the decoder this build made.
@@ -158,6 +161,10 @@ TEST(CheckPicture, DrawsEveryPictureAtItsKindsSizeAndRefusesWhatDecodesTooLarge)
     const std::string jpeg4k = plain_jpeg(3840, 2160);
     const CheckCase cases[] = {
         {"an icon of 64 px keeps its size", plain_png(64, 64), icon, PictureSize{64, 64}},
+        {"a bitmap", plain_picture("bmp", 300, 30), icon, PictureSize{256, 26}},
+        {"an icon file", plain_picture("ico", 32, 32), icon, PictureSize{32, 32}},
+        {"a WebP", plain_picture("webp", 640, 480), icon, PictureSize{256, 192}},
+        {"an animated GIF", fixtures::red_then_blue_gif(), icon, PictureSize{1, 1}},
         {"a 4K screenshot", jpeg4k, shot, PictureSize{1600, 900}},
         {"the same as an icon", jpeg4k, icon, PictureSize{256, 144}},
         {"a header of 23000 px a side", png(23000, 23000), icon, std::nullopt},
@@ -226,6 +233,20 @@ TEST(CheckPicture, DrawsEveryPictureAtItsKindsSizeAndRefusesWhatDecodesTooLarge)
         ASSERT_EQ(sniff_picture_format(*checked), PictureFormat::Png);
         EXPECT_EQ(raster_size(PictureFormat::Png, *checked), c.drawn);
     }
+}
+
+TEST(CheckPicture, AnAnimationShowsItsFirstFrame) {
+    DecoderPool pool({QUORIN_PICTURE_DECODER_PATH});
+    Result<std::string> png =
+        check_picture_bytes(fixtures::red_then_blue_gif(), PictureKind::Icon, pool);
+    ASSERT_TRUE(png) << png.error();
+    GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
+    ASSERT_TRUE(gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar*>(png->data()),
+                                        png->size(), nullptr));
+    ASSERT_TRUE(gdk_pixbuf_loader_close(loader, nullptr));
+    const guchar* pixel = gdk_pixbuf_get_pixels(gdk_pixbuf_loader_get_pixbuf(loader));
+    EXPECT_EQ((std::array{pixel[0], pixel[1], pixel[2]}), (std::array<guchar, 3>{0xFF, 0, 0}));
+    g_object_unref(loader);
 }
 
 TEST(DataAddress, DecodedAsABrowserReadsIt) {
