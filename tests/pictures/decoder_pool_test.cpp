@@ -53,6 +53,20 @@ TEST(DecoderPool, APictureWhoseCallerGaveUpBeforeItsTurnIsNeverDecoded) {
     EXPECT_EQ(pool.counts().decoders_started, 2u);
 }
 
+// 7 MiB of text takes librsvg past the decoder's memory within seconds: the decoder ends there
+// (an allocation fails), long before any time limit, its own 10 s alarm included, and the next
+// picture is drawn.
+TEST(DecoderPool, ADecoderPastItsMemoryEndsAndRefusesOnlyItsPicture) {
+    DecoderPool pool({QUORIN_PICTURE_DECODER_PATH, 1, 60s});
+    Result<std::string> png = pool.decode(PictureKind::Icon, fixtures::svg_with_text_of(7u << 20));
+    ASSERT_FALSE(png);
+    EXPECT_TRUE(
+        png.error().starts_with(std::string(kRefusedPrefix) + "the decoder ended by signal"))
+        << png.error();
+    EXPECT_EQ(png.error().find("Alarm clock"), std::string::npos) << png.error();
+    EXPECT_TRUE(pool.decode(PictureKind::Icon, fixtures::ordinary_svg()));
+}
+
 TEST(DecoderPool, ADecoderThatCannotStartIsNoRefusalOfThePicture) {
     DecoderPool pool({"/nonexistent/quorin-picture-decoder"});
     Result<std::string> png = pool.decode(PictureKind::Icon, fixtures::ordinary_svg());
