@@ -1,5 +1,7 @@
 #include "pictures/picture_check.hpp"
 
+#include <algorithm>
+
 #include "pictures/data_address.hpp"
 #include "pictures/picture_format.hpp"
 #include "pictures/refusal.hpp"
@@ -36,9 +38,16 @@ std::string store_key(const std::string& address, PictureKind kind) {
     return (kind == PictureKind::Icon ? "icon " : "screenshot ") + address;
 }
 
+// The address as one line shows it: its control characters (a data address may hold line feeds)
+// as spaces, and a long one cut at a character's start.
 std::string logged(const std::string& address) {
-    if (address.size() <= kLoggedAddressLength) return address;
-    return address.substr(0, kLoggedAddressLength) + "...";
+    std::size_t length = std::min(address.size(), kLoggedAddressLength);
+    while (length < address.size() && length > 0 && (address[length] & 0xC0) == 0x80) --length;
+    std::string shown = address.substr(0, length);
+    for (char& c : shown) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
+    }
+    return length < address.size() ? shown + "..." : shown;
 }
 
 }  // namespace

@@ -323,6 +323,17 @@ TEST(VetPicture, KeepsWhatPassesUnderOurOriginAndRefusesTheRest) {
     EXPECT_FALSE(shell::picture_store().serve("/pictures/" + std::string(64, '0')));
 }
 
+TEST(VetPicture, ARefusalIsOneLineOfTheLogNamingTheAddressCutShort) {
+    const std::string address = "data:image/svg+xml,<svg\n" + std::string(200, 'x');
+    testing::internal::CaptureStderr();
+    Result<std::string> result =
+        vet_picture(address, PictureKind::Icon, commands::fetch_picture_bytes);
+    const std::string log = testing::internal::GetCapturedStderr();
+    ASSERT_FALSE(result);
+    EXPECT_EQ(log, "图片未显示 (data:image/svg+xml,<svg " + std::string(120 - 24, 'x') +
+                       "...): " + result.error() + "\n");
+}
+
 TEST(PictureStore, ThePictureServedLeastLatelyGoesFirstPastTheBound) {
     shell::PictureStore store(10);
     const std::string a = store.keep("a", "image/png", "aaaa");
