@@ -7,8 +7,12 @@
 # one loads, and the page of its heaviest app shown opens within 2 s; the merged catalogues (the
 # default one and user sources of 5,000 apps each, in both views) also open an app's page and go
 # back, and take six letters in the search box, each step answering within 1 s, the web process
-# under 1 GiB.
-#   bench/catalogue-views.sh [runs] [views|records] [case words...]
+# under 1 GiB. Then catalogue pictures: an ordinary 64 px SVG icon through a picture decoder
+# within 50 ms (bench/picture_decoder_bench.cpp), and in the real program
+# (bench/catalogue/pictures.mjs) ordinary icons shown within 2 s of the catalogue, a hostile SVG
+# among them or not, and 300 icons at the bound scrolled with the web process and the core with
+# its decoders each under 1 GiB.
+#   bench/catalogue-views.sh [runs] [views|records|pictures] [case words...]
 set -euo pipefail
 source "$(dirname "$0")/../scripts/lib.sh"
 runs="${1:-5}"
@@ -23,4 +27,10 @@ if [ "$part" = all ] || [ "$part" = records ]; then
     export QUORIN_E2E_FILE_MINUTES=60
     dbus-run-session -- xvfb-run -a -s "-screen 0 1600x900x24 -noreset" \
         node "$ROOT/bench/catalogue/records.mjs" "${1:-1}" "${@:3}"
+fi
+if [ "$part" = all ] || [ "$part" = pictures ]; then
+    [ -x "$BUILD_DIR/quorin" ] || { echo "missing $BUILD_DIR/quorin: build first" >&2; exit 1; }
+    "$BUILD_DIR/picture-decoder-bench"
+    dbus-run-session -- xvfb-run -a -s "-screen 0 1600x900x24 -noreset" \
+        node "$ROOT/bench/catalogue/pictures.mjs" "${1:-1}" "${@:3}"
 fi

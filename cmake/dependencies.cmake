@@ -7,9 +7,12 @@ pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
 pkg_check_modules(BROTLI REQUIRED IMPORTED_TARGET libbrotlidec libbrotlienc)
 pkg_check_modules(ICU REQUIRED IMPORTED_TARGET icu-uc icu-i18n)
 pkg_check_modules(GIO REQUIRED IMPORTED_TARGET gio-2.0)
-# Catalogue SVG pictures, drawn into PNG before the web view sees them.
+# Catalogue pictures, decoded and drawn into PNG by the picture decoder (never in the core), and
+# the icon pixels made at build time.
 pkg_check_modules(RSVG REQUIRED IMPORTED_TARGET librsvg-2.0 cairo)
-pkg_check_modules(PIXBUF REQUIRED IMPORTED_TARGET gdk-pixbuf-2.0)  # icon pixels, at build time
+pkg_check_modules(PIXBUF REQUIRED IMPORTED_TARGET gdk-pixbuf-2.0)
+# The parser librsvg reads SVG with: the decoder finds what a document loads as librsvg does.
+pkg_check_modules(XML REQUIRED IMPORTED_TARGET libxml-2.0)
 
 # Standalone Asio is header-only.
 find_path(ASIO_INCLUDE_DIR asio.hpp REQUIRED)

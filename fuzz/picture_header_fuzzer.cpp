@@ -1,20 +1,18 @@
 // A catalogue picture's bytes come from anywhere: telling its format and reading its header's
 // size must never crash or read past the bytes, whatever they hold, and a size is only ever
-// read for a raster. A data address decodes to no more bytes than it holds, and every data
-// address found inside an SVG is one.
+// read for a raster. A data address decodes to no more bytes than it holds.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
-#include "commands/data_address.hpp"
-#include "commands/picture_format.hpp"
-#include "commands/svg_embedded_pictures.hpp"
 #include "fuzz_checks.hpp"
+#include "pictures/data_address.hpp"
+#include "pictures/picture_format.hpp"
 
 namespace {
 
-using quorin::commands::PictureFormat;
 using quorin::fuzz::require;
+using quorin::pictures::PictureFormat;
 
 constexpr PictureFormat kFormats[] = {PictureFormat::Png,  PictureFormat::Jpeg, PictureFormat::Gif,
                                       PictureFormat::WebP, PictureFormat::Bmp,  PictureFormat::Ico,
@@ -24,20 +22,15 @@ constexpr PictureFormat kFormats[] = {PictureFormat::Png,  PictureFormat::Jpeg, 
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    (void)quorin::commands::sniff_picture_format(bytes);
+    (void)quorin::pictures::sniff_picture_format(bytes);
     // Every reader against every input, not only the one its signature picks: a reader must
     // hold on bytes that only start like its format.
     for (PictureFormat format : kFormats) {
-        const auto size_read = quorin::commands::raster_size(format, bytes);
+        const auto size_read = quorin::pictures::raster_size(format, bytes);
         require(format != PictureFormat::Svg || !size_read);
     }
-    if (const auto decoded = quorin::commands::data_address_bytes(bytes)) {
+    if (const auto decoded = quorin::pictures::data_address_bytes(bytes)) {
         require(decoded->size() <= size);
-    }
-    if (const auto addresses = quorin::commands::embedded_data_addresses(bytes)) {
-        for (const std::string& address : *addresses) {
-            require(quorin::commands::is_data_address(address));
-        }
     }
     return 0;
 }

@@ -6,7 +6,7 @@
 #include "commands/catalogue_fetch.hpp"
 #include "commands/engine_host_of.hpp"
 #include "commands/file_commands.hpp"
-#include "commands/picture_check.hpp"
+#include "commands/picture_command.hpp"
 #include "commands/window_commands.hpp"
 #include "download/commands.hpp"
 #include "multi_thread_downloader/commands.hpp"
@@ -20,6 +20,7 @@ using shell::AppHandle;
 using Args = DecodedArguments;
 
 constexpr ArgumentSpec kUrl[] = {{"url", Kind::Text}};
+constexpr ArgumentSpec kPicture[] = {{"url", Kind::Text}, {"kind", Kind::OptionalText}};
 constexpr ArgumentSpec kTaskId[] = {{"taskId", Kind::Text}};
 constexpr ArgumentSpec kPath[] = {{"path", Kind::Text}};
 constexpr ArgumentSpec kFilePath[] = {{"filePath", Kind::Text}};
@@ -60,9 +61,11 @@ const std::array kCommands =
                                  done(std::move(json));
                              });
                      }},
-        // A picture's fetch waits for the network, and its drawing for the one drawing before it.
-        CommandEntry{"vet_picture", kUrl,
-                     [](const AppHandle&, const Args& a) { return answer(vet_picture(a.text(0))); },
+        // A picture's fetch waits for the network, and its drawing for a decoder's turn.
+        CommandEntry{"vet_picture", kPicture,
+                     [](const AppHandle&, const Args& a) {
+                         return answer(vet_picture_command(a.text(0), a.optional_text(1)));
+                     },
                      nullptr, Runs::OnOwnThread},
         CommandEntry{"create_download_task", kCreateTask,
                      [](const AppHandle& app, const Args& a) {

@@ -57,6 +57,17 @@ export function nestedUseSvg(fan, depth) {
   );
 }
 
+/** An SVG whose feConvolveMatrix of 21 x 20 values makes librsvg 2.54 panic and abort. */
+export const crashingSvg =
+  '<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64"><filter id="f">' +
+  `<feConvolveMatrix order="21 20" kernelMatrix="${Array(420).fill('1').join(' ')}"/></filter>` +
+  '<rect width="64" height="64" filter="url(#f)"/></svg>';
+
+/** An SVG of turbulence in 20000 octaves: minutes of drawing. */
+export const endlessSvg =
+  '<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64"><filter id="f">' +
+  '<feTurbulence baseFrequency="0.05" numOctaves="20000"/></filter><rect width="64" height="64" filter="url(#f)"/></svg>';
+
 /** A small ordinary SVG icon. */
 export const smallSvg =
   '<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64" viewBox="0 0 64 64">' +

@@ -83,6 +83,12 @@ describe('a right click', () => {
 
   it("on a build's button opens the build's own menu and no other", async () => {
     await chooseBuild(program, '矢量绘图', 'Windows', 'x86');
+    // The screenshot moves the build's button down as it comes: the click waits for it.
+    await waitFor(
+      () => script(`const shot = document.querySelector('[data-testid="screenshot-frame"] img');
+        return !!shot && shot.complete && shot.naturalWidth > 0`),
+      { what: 'the screenshot' },
+    );
     // The build's menu is there only while its download is not idle.
     await script("document.querySelector('[data-testid=\"variant-download\"]').click()");
     await waitFor(

@@ -1,6 +1,7 @@
-// Catalogue pictures in the real program: one that would decode huge or multiply its parts, as
-// a data address or over http, leaves the window answering and shows what a picture that failed
-// to load shows; ordinary pictures show as they are, from the program's own origin; a long
+// Catalogue pictures in the real program: one that would decode huge, multiply its parts, crash
+// its decoder or draw for minutes, as a data address or over http, leaves the window answering
+// and shows what a picture that failed to load shows, and the ordinary pictures beside it show,
+// each drawn by the core at the size it is shown, from the program's own origin; a long
 // catalogue's icons are checked only as their cards come near the window. Each case is a
 // catalogue of its own, served by our loopback test server as the default catalogue.
 import assert from 'node:assert/strict';
@@ -11,7 +12,16 @@ import { dirname, join } from 'node:path';
 import { createInterface } from 'node:readline';
 import { describe, it } from 'node:test';
 
-import { dataAddress, hugeOneBitPng, nestedUseSvg, noisePng, plainPng, smallSvg } from '../support/pictures.js';
+import {
+  crashingSvg,
+  dataAddress,
+  endlessSvg,
+  hugeOneBitPng,
+  nestedUseSvg,
+  noisePng,
+  plainPng,
+  smallSvg,
+} from '../support/pictures.js';
 import { Program, buildDir, sleep } from '../support/program.js';
 
 // A script left unanswered this long counts as a frozen window.
@@ -120,9 +130,27 @@ const CASES = [
       app('png-http', '位图网络', { icon: '{{origin}}/icons/icon.png', screenshot: '{{origin}}/shots/big.png' }),
     ],
     files: { 'icons/small.svg': smallSvg, 'icons/icon.png': plainPng(64), 'shots/big.png': noisePng(600) },
-    // The width decoded: a raster's own; an SVG is drawn by the core at 512 px a side.
-    images: { 矢量网络: 512, 矢量内嵌: 512, 位图内嵌: 64, 位图网络: 64 },
+    // The width decoded: a raster's own, below an icon's 256 px; an SVG is drawn at 256 px a side.
+    images: { 矢量网络: 256, 矢量内嵌: 256, 位图内嵌: 64, 位图网络: 64 },
     page: { name: '位图网络', icon: OWN_PICTURE, shotWidth: 600 },
+  },
+  {
+    name: 'an SVG that crashes its decoder and one that draws for minutes, among ordinary icons',
+    apps: [
+      app('crash', '崩溃图标', { icon: dataAddress('image/svg+xml', crashingSvg) }),
+      app('endless', '无尽图标', { icon: '{{origin}}/icons/endless.svg' }),
+      ...Array.from({ length: 12 }, (_, i) =>
+        app(`plain-${i}`, `普通${i}`, {
+          icon: i % 2 ? `{{origin}}/icons/plain-${i}.svg` : dataAddress('image/png', plainPng(48 + i)),
+        }),
+      ),
+    ],
+    files: {
+      'icons/endless.svg': endlessSvg,
+      ...Object.fromEntries(Array.from({ length: 12 }, (_, i) => [`icons/plain-${i}.svg`, smallSvg])),
+    },
+    letters: { 崩溃图标: '崩', 无尽图标: '无' },
+    images: Object.fromEntries(Array.from({ length: 12 }, (_, i) => [`普通${i}`, i % 2 ? 256 : 48 + i])),
   },
 ];
 

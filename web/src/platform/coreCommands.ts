@@ -54,12 +54,16 @@ export function fetchRemoteJson(url: string): Promise<string> {
   return invoke<string>('fetch_remote_json', { url });
 }
 
+/** What a catalogue picture is shown as: the core draws an icon small, a screenshot larger. */
+export type PictureKind = 'icon' | 'screenshot';
+
 /**
  * The address under the page's own origin that serves the picture at `url` (http, https or data)
- * once the core has checked it; rejects when the picture may not be shown.
+ * once the core has drawn it for `kind`; rejects when the picture may not be shown, with a text
+ * that begins "图片暂不可用" when it could not be drawn for now (every decoder busy).
  */
-export function vetPicture(url: string): Promise<string> {
-  return invoke<string>('vet_picture', { url });
+export function vetPicture(url: string, kind: PictureKind): Promise<string> {
+  return invoke<string>('vet_picture', { url, kind });
 }
 
 /** A new task (not started), or a copy when a task already holds the URL; the id. */

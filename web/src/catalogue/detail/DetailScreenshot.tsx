@@ -8,7 +8,7 @@ import { ScreenshotFrame } from './AppDetailPage.styles';
  * frame stays.
  */
 export function DetailScreenshot({ address, name, theme }: { address: string; name: string; theme: string }) {
-  const { picture, round, loadFailed } = useShownPicture(imageSource(address));
+  const { picture, round, loadFailed } = useShownPicture(imageSource(address), true, 'screenshot');
   return (
     <ScreenshotFrame $theme={theme} data-testid="screenshot-frame">
       {picture.state === 'ready' && <img key={round} src={picture.source} alt={name} onError={loadFailed} />}

@@ -147,7 +147,7 @@ describe('what the page shows', () => {
 
   it('shows no screenshot the core refuses, and keeps its heading', async () => {
     page({ ...base, screenshot: 'http://127.0.0.1:9/refused-shot.png' });
-    await waitFor(() => expect(bridge.calls).toContainEqual({ cmd: 'vet_picture', args: { url: 'http://127.0.0.1:9/refused-shot.png' } }));
+    await waitFor(() => expect(bridge.calls).toContainEqual({ cmd: 'vet_picture', args: { url: 'http://127.0.0.1:9/refused-shot.png', kind: 'screenshot' } }));
     await act(async () => {});
     expect(screen.getByTestId('screenshot-frame').querySelector('img')).toBeNull();
     expect(screen.getByText('应用截图')).toBeTruthy();

@@ -1,22 +1,31 @@
-#include "commands/picture_check.hpp"
+#include "pictures/picture_check.hpp"
 
-#include <gdk-pixbuf/gdk-pixbuf.h>  // a whole PNG for an SVG to hold
+#include <gdk-pixbuf/gdk-pixbuf.h>  // reads a drawn PNG's pixels
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <array>
+#include <cstdlib>
 #include <optional>
 #include <string>
 
-#include "commands/data_address.hpp"
-#include "commands/picture_format.hpp"
-#include "commands/svg_picture.hpp"
+#include "commands/picture_command.hpp"
+#include "pictures/data_address.hpp"
+#include "pictures/hostile_pictures.hpp"
+#include "pictures/picture_format.hpp"
 #include "shell/assets/picture_store.hpp"
 #include "support/test_server.hpp"
 
-namespace quorin::commands {
+namespace quorin::pictures {
 namespace {
 
 using namespace std::string_literals;  // "\0..."s keeps its NUL bytes
+using fixtures::base64_data_address;
+using fixtures::plain_jpeg;
+using fixtures::plain_picture;
+using fixtures::plain_png;
+
+// The program's decoders (vet_picture's) are the decoder this build made.
+const bool decoder_named = setenv("QUORIN_PICTURE_DECODER", QUORIN_PICTURE_DECODER_PATH, 0) == 0;
 
 std::string be32(std::uint32_t v) {
     return {char(v >> 24), char(v >> 16 & 0xFF), char(v >> 8 & 0xFF), char(v & 0xFF)};
@@ -67,26 +76,11 @@ std::string nested_use(int fan, int depth) {
 }
 
 std::string base64(const std::string& bytes) {
-    gchar* text = g_base64_encode(reinterpret_cast<const guchar*>(bytes.data()), bytes.size());
-    std::string result(text);
-    g_free(text);
-    return result;
+    return base64_data_address("", bytes).substr(std::string("data:;base64,").size());
 }
 std::string base64_address(const std::string& bytes) {
-    return "data:image/png;base64," + base64(bytes);
+    return base64_data_address("image/png", bytes);
 }
-// A whole PNG of 64 x 64 px, which librsvg decodes.
-const std::string png64 = [] {
-    gchar* text = nullptr;
-    gsize length = 0;
-    GdkPixbuf* pixbuf = gdk_pixbuf_new(GDK_COLORSPACE_RGB, TRUE, 8, 64, 64);
-    gdk_pixbuf_fill(pixbuf, 0x0066ccff);
-    gdk_pixbuf_save_to_buffer(pixbuf, &text, &length, "png", nullptr, nullptr);
-    g_object_unref(pixbuf);
-    std::string bytes(text, length);
-    g_free(text);
-    return bytes;
-}();
 // An SVG of one image element for each address.
 std::string svg_holding(std::initializer_list<std::string> hrefs) {
     std::string svg =
@@ -157,82 +151,102 @@ TEST(PictureFormat, KnownByItsBytesWithTheSizeItsHeaderGives) {
 struct CheckCase {
     const char* what;
     std::string bytes;
-    const char* mime_type;             // nullptr: refused
-    std::optional<PictureSize> drawn;  // for an SVG: the PNG's size
+    PictureKind kind;
+    std::optional<PictureSize> drawn;  // nothing: refused
 };
 
-TEST(CheckPicture, PassesWhatTheWebViewDecodesSmallAndDrawsEverySvg) {
+TEST(CheckPicture, DrawsEveryPictureAtItsKindsSizeAndRefusesWhatDecodesTooLarge) {
+    const auto icon = PictureKind::Icon;
+    const auto shot = PictureKind::Screenshot;
+    const std::string jpeg4k = plain_jpeg(3840, 2160);
     const CheckCase cases[] = {
-        {"an icon of 64 px", png(64, 64), "image/png", std::nullopt},
-        {"a 4K screenshot", jpeg_with_frame('\xC0', 3840, 2160), "image/jpeg", std::nullopt},
-        {"a side at the bound", png(8192, 2048), "image/png", std::nullopt},
-        {"the pixels at the bound", png(4096, 4096), "image/png", std::nullopt},
-        {"a one-bit PNG of 23000 px a side", png(23000, 23000), nullptr, std::nullopt},
-        {"a side past the bound", png(8193, 1), nullptr, std::nullopt},
-        {"the pixels past the bound", png(4096, 4097), nullptr, std::nullopt},
-        {"an empty picture", png(0, 64), nullptr, std::nullopt},
-        {"a GIF whose frame is huge", gif(1, 1, 60000), nullptr, std::nullopt},
-        {"an icon holding a huge PNG", ico(png(20000, 20000)), nullptr, std::nullopt},
-        {"a header that gives no size", jpeg_with_frame('\xC0', 640, 0), nullptr, std::nullopt},
-        {"more bytes than the bound", png(64, 64) + std::string(kPictureByteLimit, '\0'), nullptr,
+        {"an icon of 64 px keeps its size", plain_png(64, 64), icon, PictureSize{64, 64}},
+        {"a bitmap", plain_picture("bmp", 300, 30), icon, PictureSize{256, 26}},
+        {"an icon file", plain_picture("ico", 32, 32), icon, PictureSize{32, 32}},
+        {"a WebP", plain_picture("webp", 640, 480), icon, PictureSize{256, 192}},
+        {"an animated GIF", fixtures::red_then_blue_gif(), icon, PictureSize{1, 1}},
+        {"a 4K screenshot", jpeg4k, shot, PictureSize{1600, 900}},
+        {"the same as an icon", jpeg4k, icon, PictureSize{256, 144}},
+        {"a header of 23000 px a side", png(23000, 23000), icon, std::nullopt},
+        {"a side past the bound", png(8193, 1), icon, std::nullopt},
+        {"the pixels past the bound", png(4096, 4097), icon, std::nullopt},
+        {"an empty picture", png(0, 64), icon, std::nullopt},
+        {"a header that decodes no picture", png(64, 64), icon, std::nullopt},
+        {"a GIF whose frame is huge", gif(1, 1, 60000), icon, std::nullopt},
+        {"an icon holding a huge PNG", ico(png(20000, 20000)), icon, std::nullopt},
+        {"a header that gives no size", jpeg_with_frame('\xC0', 640, 0), icon, std::nullopt},
+        {"more bytes than the bound", png(64, 64) + std::string(kPictureByteLimit, '\0'), icon,
          std::nullopt},
-        {"bytes of no picture", "GIF", nullptr, std::nullopt},
+        {"bytes of no picture", "GIF", icon, std::nullopt},
         {"a small SVG in its own proportions",
          R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="48"><rect width="9" height="9"/></svg>)",
-         "image/png", PictureSize{512, 384}},
+         icon, PictureSize{256, 192}},
         {"an SVG larger than the side",
-         R"(<svg xmlns="http://www.w3.org/2000/svg" width="20000" height="10000"/>)", "image/png",
-         PictureSize{512, 256}},
+         R"(<svg xmlns="http://www.w3.org/2000/svg" width="20000" height="10000"/>)", icon,
+         PictureSize{256, 128}},
+        {"an SVG screenshot",
+         R"(<svg xmlns="http://www.w3.org/2000/svg" width="1280" height="720"/>)", shot,
+         PictureSize{1600, 900}},
         {"an SVG of a view box only",
-         R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 4 1"/>)", "image/png",
-         PictureSize{512, 128}},
-        {"an SVG that gives no size", R"(<svg xmlns="http://www.w3.org/2000/svg"/>)", "image/png",
-         PictureSize{512, 512}},
-        {"nested use elements, fan 10, depth 6", nested_use(10, 6), nullptr, std::nullopt},
-        {"a document that is no SVG", "<svg", nullptr, std::nullopt},
-        {"an SVG holding a small PNG", svg_holding({base64_address(png64)}), "image/png",
-         PictureSize{512, 512}},
-        {"an SVG holding a huge PNG", svg_holding({base64_address(png(23000, 23000))}), nullptr,
+         R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 4 1"/>)", icon,
+         PictureSize{256, 64}},
+        {"an SVG that gives no size", R"(<svg xmlns="http://www.w3.org/2000/svg"/>)", icon,
+         PictureSize{256, 256}},
+        {"nested use elements, fan 10, depth 6", nested_use(10, 6), icon, std::nullopt},
+        {"a document that is no SVG", "<svg", icon, std::nullopt},
+        {"an SVG holding a small PNG", svg_holding({base64_address(plain_png(64, 64))}), icon,
+         PictureSize{256, 256}},
+        {"an SVG holding a huge PNG", svg_holding({base64_address(png(23000, 23000))}), icon,
          std::nullopt},
         {"an SVG holding a huge PNG behind character references",
-         svg_holding({"&#100;ata:image/png;base64," + base64(png(23000, 23000))}), nullptr,
+         svg_holding({"&#100;ata:image/png;base64," + base64(png(23000, 23000))}), icon,
          std::nullopt},
-        {"an SVG holding a huge PNG in a style's url()",
-         R"(<svg xmlns="http://www.w3.org/2000/svg"><rect style="fill:url(DATA:image/png;base64,)" +
-             base64(png(23000, 23000)) + R"x()"/></svg>)x",
-         nullptr, std::nullopt},
+        {"an SVG holding a huge PNG in an entity of its own",
+         R"(<!DOCTYPE svg [<!ENTITY big "data:image/png;base64,)" + base64(png(23000, 23000)) +
+             R"(">]>)" + svg_holding({"&big;"}),
+         icon, std::nullopt},
+        {"an SVG of entities naming its namespaces, as drawing programs write",
+         R"(<!DOCTYPE svg [<!ENTITY ns_svg "http://www.w3.org/2000/svg">]>)"
+         R"(<svg xmlns="&ns_svg;" width="64" height="64"><rect width="9" height="9"/></svg>)",
+         icon, PictureSize{256, 256}},
+        {"an SVG loading a document by a style's url()",
+         R"(<svg xmlns="http://www.w3.org/2000/svg"><rect style="fill:url(DATA:image/svg+xml,)"
+         R"x(%3Csvg/%3E#p)"/></svg>)x",
+         icon, std::nullopt},
         {"an SVG holding pictures too large together",
-         svg_holding({base64_address(png(4096, 4096)), base64_address(png(1, 1))}), nullptr,
+         svg_holding({base64_address(plain_png(4096, 4096)), base64_address(plain_png(1, 1)),
+                      base64_address(plain_png(4096, 4096))}),
+         icon, std::nullopt},
+        {"an SVG holding an SVG", svg_holding({"data:image/svg+xml,%3Csvg/%3E"}), icon,
          std::nullopt},
-        {"an SVG holding an SVG", svg_holding({"data:image/svg+xml,%3Csvg/%3E"}), nullptr,
-         std::nullopt},
-        {"an SVG that declares an entity",
-         R"(<!DOCTYPE svg [<!ENTITY d "data:">]><svg xmlns="http://www.w3.org/2000/svg"/>)",
-         nullptr, std::nullopt},
     };
+    DecoderPool pool({QUORIN_PICTURE_DECODER_PATH});
     for (const CheckCase& c : cases) {
         SCOPED_TRACE(c.what);
-        Result<CheckedPicture> checked = check_picture_bytes(c.bytes);
-        if (!c.mime_type) {
+        Result<std::string> checked = check_picture_bytes(c.bytes, c.kind, pool);
+        if (!c.drawn) {
             ASSERT_FALSE(checked);
             EXPECT_TRUE(checked.error().starts_with("图片不可用: ")) << checked.error();
             continue;
         }
         ASSERT_TRUE(checked) << checked.error();
-        EXPECT_EQ(checked->mime_type, c.mime_type);
-        if (!c.drawn) {
-            EXPECT_EQ(checked->bytes, c.bytes);
-            continue;
-        }
-        ASSERT_EQ(sniff_picture_format(checked->bytes), PictureFormat::Png);
-        EXPECT_EQ(raster_size(PictureFormat::Png, checked->bytes), c.drawn);
+        ASSERT_EQ(sniff_picture_format(*checked), PictureFormat::Png);
+        EXPECT_EQ(raster_size(PictureFormat::Png, *checked), c.drawn);
     }
 }
 
-TEST(DrawSvg, ADrawingPastItsTimeLimitFailsItsCaller) {
-    Result<std::string> drawn = draw_svg_as_png(nested_use(10, 5), std::chrono::milliseconds(1));
-    ASSERT_FALSE(drawn);
-    EXPECT_EQ(drawn.error(), "图片不可用: SVG took longer than 1 ms to draw");
+TEST(CheckPicture, AnAnimationShowsItsFirstFrame) {
+    DecoderPool pool({QUORIN_PICTURE_DECODER_PATH});
+    Result<std::string> png =
+        check_picture_bytes(fixtures::red_then_blue_gif(), PictureKind::Icon, pool);
+    ASSERT_TRUE(png) << png.error();
+    GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
+    ASSERT_TRUE(gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar*>(png->data()),
+                                        png->size(), nullptr));
+    ASSERT_TRUE(gdk_pixbuf_loader_close(loader, nullptr));
+    const guchar* pixel = gdk_pixbuf_get_pixels(gdk_pixbuf_loader_get_pixbuf(loader));
+    EXPECT_EQ((std::array{pixel[0], pixel[1], pixel[2]}), (std::array<guchar, 3>{0xFF, 0, 0}));
+    g_object_unref(loader);
 }
 
 TEST(DataAddress, DecodedAsABrowserReadsIt) {
@@ -258,23 +272,35 @@ TEST(DataAddress, DecodedAsABrowserReadsIt) {
 // The whole way: fetched from the loopback server, checked, kept, and served from our origin.
 TEST(VetPicture, KeepsWhatPassesUnderOurOriginAndRefusesTheRest) {
     test::TestServer server;
-    server.route("/icon.png", test::Route::text(png(64, 64), "text/plain"));
+    // Bytes after the PNG's end, which no decoder reads: the window is never given what came.
+    const std::string sent = plain_png(64, 64) + "trailing bytes";
+    server.route("/icon.png", test::Route::text(sent, "text/plain"));
     server.route("/huge.png", test::Route::text(png(23000, 23000), "image/png"));
     server.route("/big.png", test::Route::filled(kPictureByteLimit + 1, '\x89'));
     server.route("/missing.png", test::Route::status_only(404));
 
-    Result<std::string> kept = vet_picture(server.url("/icon.png"));
+    Result<std::string> kept =
+        vet_picture(server.url("/icon.png"), PictureKind::Icon, commands::fetch_picture_bytes);
     ASSERT_TRUE(kept) << kept.error();
     const std::string prefix = "app://localhost/pictures/";
     ASSERT_TRUE(kept->starts_with(prefix)) << *kept;
     auto served = shell::picture_store().serve(kept->substr(std::string("app://localhost").size()));
     ASSERT_TRUE(served);
-    EXPECT_EQ(served->mime_type, "image/png");  // by its bytes, whatever the server said
-    EXPECT_EQ(std::string(served->body.begin(), served->body.end()), png(64, 64));
+    // The PNG the decoder drew, whatever the server said it was.
+    EXPECT_EQ(served->mime_type, "image/png");
+    const std::string drawn(served->body.begin(), served->body.end());
+    EXPECT_EQ(raster_size(PictureFormat::Png, drawn), (PictureSize{64, 64}));
+    EXPECT_EQ(drawn.find("trailing bytes"), std::string::npos);
 
-    // Asked again, it is found without another request.
-    EXPECT_EQ(vet_picture(server.url("/icon.png")).value(), *kept);
+    // Asked again, it is found without another request; as a screenshot it is drawn apart.
+    EXPECT_EQ(vet_picture(server.url("/icon.png"), PictureKind::Icon, commands::fetch_picture_bytes)
+                  .value(),
+              *kept);
     EXPECT_EQ(server.log().all().size(), 1u);
+    Result<std::string> shot = vet_picture(server.url("/icon.png"), PictureKind::Screenshot,
+                                           commands::fetch_picture_bytes);
+    ASSERT_TRUE(shot) << shot.error();
+    EXPECT_NE(*shot, *kept);
 
     const struct {
         std::string address;
@@ -285,15 +311,27 @@ TEST(VetPicture, KeepsWhatPassesUnderOurOriginAndRefusesTheRest) {
          "读取响应失败: response body larger than 8 MiB for url (" + server.url("/big.png") + ")"},
         {server.url("/missing.png"), "HTTP错误: 404 Not Found"},
         {"file:///etc/hostname", "请求失败: builder error for url (file:///etc/hostname)"},
-        {"data:image/svg+xml,<svg", "图片不可用: SVG cannot be drawn: "},
+        {"data:image/svg+xml,<svg", "图片不可用: an SVG that is no well-formed XML: "},
     };
     for (const auto& refusal : refusals) {
         SCOPED_TRACE(refusal.address);
-        Result<std::string> result = vet_picture(refusal.address);
+        Result<std::string> result =
+            vet_picture(refusal.address, PictureKind::Icon, commands::fetch_picture_bytes);
         ASSERT_FALSE(result);
         EXPECT_TRUE(result.error().starts_with(refusal.error)) << result.error();
     }
     EXPECT_FALSE(shell::picture_store().serve("/pictures/" + std::string(64, '0')));
+}
+
+TEST(VetPicture, ARefusalIsOneLineOfTheLogNamingTheAddressCutShort) {
+    const std::string address = "data:image/svg+xml,<svg\n" + std::string(200, 'x');
+    testing::internal::CaptureStderr();
+    Result<std::string> result =
+        vet_picture(address, PictureKind::Icon, commands::fetch_picture_bytes);
+    const std::string log = testing::internal::GetCapturedStderr();
+    ASSERT_FALSE(result);
+    EXPECT_EQ(log, "图片未显示 (data:image/svg+xml,<svg " + std::string(120 - 24, 'x') +
+                       "...): " + result.error() + "\n");
 }
 
 TEST(PictureStore, ThePictureServedLeastLatelyGoesFirstPastTheBound) {
@@ -315,4 +353,4 @@ TEST(PictureStore, ThePictureServedLeastLatelyGoesFirstPastTheBound) {
 }
 
 }  // namespace
-}  // namespace quorin::commands
+}  // namespace quorin::pictures

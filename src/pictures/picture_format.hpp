@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-namespace quorin::commands {
+namespace quorin::pictures {
 
 enum class PictureFormat { Png, Jpeg, Gif, WebP, Bmp, Ico, Svg };
 
@@ -28,4 +28,4 @@ std::optional<PictureSize> raster_size(PictureFormat format, std::string_view by
 // The content type the picture is served with.
 std::string_view picture_mime_type(PictureFormat format);
 
-}  // namespace quorin::commands
+}  // namespace quorin::pictures

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace quorin::commands {
+namespace quorin::pictures {
 
 // True for an address of the data scheme (any letter case, leading blanks ignored).
 bool is_data_address(std::string_view address);
@@ -13,4 +13,4 @@ bool is_data_address(std::string_view address);
 // The payload's bytes; nothing when the address has no comma to end its type.
 std::optional<std::string> data_address_bytes(std::string_view address);
 
-}  // namespace quorin::commands
+}  // namespace quorin::pictures

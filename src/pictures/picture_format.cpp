@@ -1,9 +1,9 @@
-#include "commands/picture_format.hpp"
+#include "pictures/picture_format.hpp"
 
 #include <algorithm>
 #include <cctype>
 
-namespace quorin::commands {
+namespace quorin::pictures {
 
 namespace {
 
@@ -252,4 +252,4 @@ std::string_view picture_mime_type(PictureFormat format) {
     return "application/octet-stream";
 }
 
-}  // namespace quorin::commands
+}  // namespace quorin::pictures

@@ -1,11 +1,11 @@
-#include "commands/data_address.hpp"
+#include "pictures/data_address.hpp"
 
 #include <glib.h>  // g_base64_decode_step: skips blanks and stray characters, as browsers do
 
 #include "util/ascii.hpp"
 #include "util/percent_decoding.hpp"
 
-namespace quorin::commands {
+namespace quorin::pictures {
 
 namespace {
 
@@ -53,4 +53,4 @@ std::optional<std::string> data_address_bytes(std::string_view address) {
     return base64 ? base64_decode(payload) : payload;
 }
 
-}  // namespace quorin::commands
+}  // namespace quorin::pictures

@@ -1,0 +1,100 @@
+// quorin-picture-decoder: the child process in which the core decodes catalogue pictures. A
+// decoder library that panics, aborts, loops or takes all memory ends only this process and
+// refuses only the picture it was given; the core kills it at the time limit and starts another.
+// It reads requests from standard input and writes each answer to standard output
+// (pictures/decoder_protocol.hpp), until its input ends.
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "pictures/decoder/picture_decoding.hpp"
+#include "pictures/decoder/svg_references.hpp"
+#include "pictures/decoder_protocol.hpp"
+
+namespace {
+
+using namespace quorin::pictures;
+
+// Past this the decoder ends itself, should the core be gone and no longer kill it.
+constexpr unsigned kBackstopSeconds = 2 * (kPictureDecodeTimeLimit.count() / 1000);
+// The longest reason an answer carries.
+constexpr std::size_t kReasonLimit = 1000;
+
+// The private memory the process holds now (its data segment, heap and anonymous mappings),
+// which the limit is counted on from.
+std::uint64_t data_held() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("VmData:")) return std::strtoull(line.c_str() + 7, nullptr, 10) << 10;
+    }
+    return 0;
+}
+
+void limit_self() {
+    const rlimit no_core{0, 0};  // a decoder that crashes leaves no core file behind
+    setrlimit(RLIMIT_CORE, &no_core);
+    const rlim_t data = data_held() + kDecoderMemoryLimit;
+    const rlimit memory{data, data};
+    setrlimit(RLIMIT_DATA, &memory);
+}
+
+bool read_exact(int fd, char* into, std::size_t count) {
+    while (count > 0) {
+        const ssize_t got = read(fd, into, count);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        into += got;
+        count -= std::size_t(got);
+    }
+    return true;
+}
+
+bool write_all(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t put = write(fd, bytes.data(), bytes.size());
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) return false;
+        bytes.remove_prefix(std::size_t(put));
+    }
+    return true;
+}
+
+std::string one_line(std::string reason) {
+    for (char& c : reason) {
+        if (c == '\n' || c == '\r') c = ' ';
+    }
+    if (reason.size() > kReasonLimit) reason.resize(kReasonLimit);
+    return reason;
+}
+
+}  // namespace
+
+int main() {
+    limit_self();
+    // librsvg's filters run on a pool of threads, one a processor unless told: one picture is
+    // one processor's work, whatever it asks for.
+    setenv("RAYON_NUM_THREADS", "1", 1);
+    forbid_external_xml_resources();
+    for (;;) {
+        std::string header(kFrameHeaderSize, '\0');
+        if (!read_exact(STDIN_FILENO, header.data(), header.size())) return 0;  // the core is done
+        const std::optional<FrameHeader> frame = parse_frame_header(header);
+        const std::optional<PictureKind> kind = frame ? requested_kind(frame->tag) : std::nullopt;
+        if (!kind || frame->length > kPictureByteLimit) return 2;
+        std::string bytes(frame->length, '\0');
+        if (!read_exact(STDIN_FILENO, bytes.data(), bytes.size())) return 2;
+
+        alarm(kBackstopSeconds);
+        quorin::Result<std::string> png = decode_picture(*kind, bytes);
+        alarm(0);
+        std::string answer = png ? std::move(*png) : one_line(png.error());
+        const FrameTag tag = png ? FrameTag::Png : FrameTag::Refusal;
+        if (!write_all(STDOUT_FILENO, frame_header(tag, std::uint32_t(answer.size())) + answer)) {
+            return 0;
+        }
+    }
+}

@@ -1,0 +1,41 @@
+#pragma once
+// One picture decoder process as the core holds it: started with nothing of the core's open but
+// the two pipes it reads from and writes to, asked one picture at a time under a deadline, and
+// killed and reaped when it overruns or goes wrong.
+#include <sys/types.h>
+
+#include <chrono>
+#include <string>
+#include <string_view>
+
+#include "pictures/picture_bounds.hpp"
+#include "util/result.hpp"
+
+namespace quorin::pictures {
+
+struct DecoderProcess {
+    pid_t pid = -1;
+    int input = -1;   // the decoder's standard input
+    int output = -1;  // the decoder's standard output
+};
+
+// Starts `program` with its standard error on /dev/null; the system's reason when it cannot.
+Result<DecoderProcess> start_decoder_process(const std::string& program);
+
+struct DecoderAnswer {
+    enum class Kind { Png, Refusal, DecoderEnded };
+    Kind kind;
+    // The PNG; the decoder's reason; or why the decoder is gone (it was then ended and reaped).
+    std::string text;
+};
+
+// Sends the picture and reads the answer, both before `deadline`. A decoder that passes it,
+// dies, or answers out of turn is killed and reaped, its descriptors closed.
+DecoderAnswer ask_decoder(DecoderProcess& decoder, PictureKind kind, std::string_view bytes,
+                          std::chrono::steady_clock::time_point deadline,
+                          std::chrono::milliseconds time_limit);
+
+// Closes the decoder's input (it ends when its input ends), kills it and reaps it.
+void end_decoder_process(DecoderProcess& decoder);
+
+}  // namespace quorin::pictures
