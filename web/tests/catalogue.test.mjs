@@ -106,12 +106,19 @@ describe('the sample catalogue', () => {
       await box.fill('没有这个应用');
       await page.getByText('未找到结果').waitFor();
 
+      // A category gives the search up, and the box shows it has: the next key searches alone.
       await page.locator('[data-sidebar] [data-selected]').nth(1).click();
-      await page.getByTestId('app-grid').waitFor();
-      const software = catalogue.filter((app) => app.category === 'software').map((app) => app.name);
-      assert.deepEqual(await names(page), software);
-      assert.ok(!software.includes('🎵 音乐盒'), 'the capital-S category is not "software"');
-      assert.equal(await page.locator('main h2').textContent(), '所有软件');
+      await page.locator('main h2', { hasText: '所有软件' }).waitFor();
+      const software = catalogue.filter((app) => app.category === 'software');
+      assert.deepEqual(await names(page), software.map((app) => app.name));
+      assert.ok(!software.some((app) => app.name === '🎵 音乐盒'), 'the capital-S category is not "software"');
+      assert.equal(await box.inputValue(), '');
+      await box.press('m');
+      const found = software.filter((app) => `${app.name} ${app.description ?? ''} ${app.developer ?? ''}`.toLowerCase().includes('m'));
+      assert.ok(found.length > 0 && found.length < software.length, `${found.length} of the software have an "m"`);
+      await page.waitForFunction((count) => document.querySelectorAll('[data-testid="app-card"]:not([hidden])').length === count, found.length);
+      assert.deepEqual(await names(page), found.map((app) => app.name));
+      assert.equal(await box.inputValue(), 'm');
       await page.locator('[data-sidebar] [data-selected]').nth(2).click();
       await page.locator('main h2', { hasText: '所有工具' }).waitFor();
       assert.deepEqual(await names(page), catalogue.filter((app) => app.category === 'tooldown').map((app) => app.name));
