@@ -154,7 +154,7 @@ describe('the sample catalogue', () => {
       assert.match(await detail.getByTestId('variant-details').textContent(), /arm64\.exe/);
 
       await detail.getByText('返回列表').click();
-      await page.getByTestId('app-grid').waitFor();
+      await page.locator('[data-route="apps"]').waitFor();
       assert.equal(await page.locator('main h2').textContent(), '所有应用');
 
       // The second visit shows the page at once; a missing icon and screenshot have their fallbacks.
@@ -228,14 +228,14 @@ describe('moving between pages', () => {
       await page.getByTestId('settings-page').waitFor();
       assert.ok((await scrollHalfway()) > 50);
       await sidebar.first().click();
-      await page.getByTestId('app-grid').waitFor();
+      await page.locator('[data-route="apps"]').waitFor();
       await opens('the catalogue after the settings page');
 
       assert.ok((await scrollHalfway()) > 50);
       await page.locator('button[title="下载管理"]').click();
       await page.getByTestId('download-manager').waitFor();
       await page.locator('button[title="下载管理"]').click();
-      await page.getByTestId('app-grid').waitFor();
+      await page.locator('[data-route="apps"]').waitFor();
       await opens('the catalogue after the download manager');
 
       await card(page, '矢量绘图').locator('.app-name').click();
@@ -243,7 +243,7 @@ describe('moving between pages', () => {
       await opens("an app's page opened from the catalogue");
       assert.ok((await scrollHalfway()) > 50);
       await page.getByText('返回列表').click();
-      await page.getByTestId('app-grid').waitFor();
+      await page.locator('[data-route="apps"]').waitFor();
       await opens("the catalogue after an app's page");
       assert.deepEqual(await unexpectedBridgeCalls(page), []);
     });
@@ -331,7 +331,7 @@ describe('a hostile catalogue', () => {
         await card(page, name).first().locator('.app-card-header').click();
         await page.getByTestId('app-detail').waitFor();
         await page.getByText('返回列表').click();
-        await page.getByTestId('app-grid').waitFor();
+        await page.locator('[data-route="apps"]').waitFor();
       }
       await card(page, '脚本地址').locator('.app-name').click();
       assert.equal(await page.getByTestId('not-supported').count(), 1);
@@ -602,7 +602,7 @@ describe('a catalogue merged from many sources', () => {
       await card(page, '矢量绘图').locator('.app-name').click();
       await page.getByTestId('app-detail').waitFor();
       await page.getByText('返回列表').click();
-      await page.getByTestId('app-grid').waitFor();
+      await page.locator('[data-route="apps"]').waitFor();
       assert.equal(await marked(), catalogue.length);
       await sidebar.last().click();
       await page.locator('[data-route="settings"]').waitFor();

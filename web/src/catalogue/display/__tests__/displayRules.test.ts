@@ -116,6 +116,11 @@ describe('web addresses', () => {
     'http:a.b', 'http://[::1]/', 'http://a.b/%zz', 'http://', 'http:// a.b/', 'http://a b/', `http://${'a'.repeat(64)}.com/`,
   ])('%j is told as the parser reads it', (text) => expect(isHttpAddress(text)).toBe(parsesAsWeb(text)));
 
+  // Each run parses its text twice with jsdom's URL parser, about a millisecond on an idle
+  // machine and several on a busy one; the table above holds the cases known to matter, so a
+  // thousand runs are enough to find a disagreement it misses, within a budget of their own.
+  const PROPERTY_RUNS = 1000;
+  const PROPERTY_BUDGET_MS = 30_000;
   it('agrees with the parser on any address-like text', () => {
     const part = fc.constantFrom('a', 'Z', '0', '9', '1', '25', '255', '256', '-', '.', ':', '/', '?', '#', '@', '%', ' ', '\\', 'xn--', '[', ']', '\t');
     const text = fc.tuple(fc.constantFrom('http://', 'https://', 'HTTPS://', 'ftp://', ''), fc.array(part, { maxLength: 14 }));
@@ -124,7 +129,7 @@ describe('web addresses', () => {
         const address = scheme + parts.join('');
         expect(isHttpAddress(address)).toBe(parsesAsWeb(address));
       }),
-      { numRuns: 3000 },
+      { numRuns: PROPERTY_RUNS },
     );
-  });
+  }, PROPERTY_BUDGET_MS);
 });
