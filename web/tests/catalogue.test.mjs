@@ -543,6 +543,33 @@ describe('a catalogue merged from many sources', () => {
     });
   });
 
+  it('keeps drawn the chunk that holds the open dropdown, wherever it is scrolled to', async () => {
+    const stored = { downloadStates: JSON.stringify({ 'd-0': { status: 'downloading', progress: 40, speed: '1.0 MB/s', taskId: 'download_1', totalSize: 0 } }) };
+    const answers = {
+      get_download_progress: {
+        id: 'download_1', url: 'http://127.0.0.1:9/a.exe', file_name: 'a.exe', file_path: '/tmp/a.exe', total_size: 0,
+        downloaded_size: 0, status: 'Downloading', progress: 40, speed: '1.0 MB/s', created_at: 1, copy_count: 0,
+        is_copy: false, original_id: null,
+      },
+    };
+    await withCatalogue({ catalogue: many('d', 2000), stored, answers }, async (page) => {
+      await page.waitForFunction(() => document.querySelectorAll('[data-testid="app-card"]').length === 2000);
+      // The plain download button of a downloading app opens its dropdown, on its card too; a
+      // script's press on "返回列表" is no mouse press, which would close it.
+      await card(page, 'd-0').locator('.app-name').click();
+      await page.getByTestId('plain-download').click();
+      await page.evaluate(() => [...document.querySelectorAll('button')].find((button) => button.textContent.includes('返回列表')).click());
+      await page.locator('[data-route="apps"]').waitFor();
+      // Whether the first card's dropdown is there, and has a box to be seen in.
+      const dropdownDrawn = () =>
+        page.evaluate(() => document.querySelector('[data-testid="app-card"] .download-dropdown')?.getClientRects().length > 0);
+      await card(page, 'd-0').locator('.download-dropdown').waitFor();
+      await page.locator('main').evaluate((main) => main.scrollTo(0, main.scrollHeight));
+      await card(page, 'd-1999').waitFor();
+      assert.equal(await dropdownDrawn(), true, 'the dropdown is drawn');
+    });
+  });
+
   it('keeps every card in place through a load of the catalogue again', async () => {
     const extra = 'http://127.0.0.1:9/extra.json';
     const sources = { [extra]: JSON.stringify([{ id: 'extra', name: '新增的应用' }]) };
