@@ -24,12 +24,20 @@ const hebrewAndEnglish = (length) => {
 // Each case: its apps, the app whose page is opened and the description that page shows, and
 // whether every card shows its texts as given.
 const MIXED = 'a\u05d0'.repeat(32_000);
+// The Arabic tatweel is of no script, and right to left by its bidi class.
+const TATWEEL = 'a\u0640'.repeat(4000);
 const CASES = [
   {
     what: 'a description of 64,000 letters of Latin and Hebrew in turn',
     apps: [app('mixed', '双向文字', MIXED), app('plain', '普通应用', '一个普通的应用。')],
     open: '双向文字',
     onPage: MIXED,
+  },
+  {
+    what: 'a description of 8,000 characters of a Latin letter and the Arabic tatweel in turn',
+    apps: [app('tatweel', '字母与延长线', TATWEEL), app('plain', '普通应用', '一个普通的应用。')],
+    open: '字母与延长线',
+    onPage: TATWEEL,
   },
   {
     what: 'a description of one letter under 59,999 combining accents',

@@ -22,13 +22,14 @@ describe('prices', () => {
     expect(detailPriceText(price)).toBe(detail);
   });
 
-  // A text price is cut like a name, its runs of combining marks to 30.
+  // A text price is cut like a name, its runs of combining marks to 30; a card or row shows it
+  // as far as its direction runs allow.
   it.each([
-    ['64,000 letters of two directions in turn', 'a\u05d0'.repeat(32_000), `${'a\u05d0'.repeat(64)}...`],
-    ['a digit under 100 accents', `1${'\u0301'.repeat(100)}`, `1${'\u0301'.repeat(30)}`],
-  ])('%s', (_, price, shown) => {
-    expect(gridPriceText(price)).toBe(`￥${shown}`);
-    expect(detailPriceText(price)).toBe(`¥${shown}`);
+    ['64,000 letters of two directions in turn', 'a\u05d0'.repeat(32_000), `${'a\u05d0'.repeat(8)}...`, `${'a\u05d0'.repeat(64)}...`],
+    ['a digit under 100 accents', `1${'\u0301'.repeat(100)}`, `1${'\u0301'.repeat(30)}`, `1${'\u0301'.repeat(30)}`],
+  ])('%s', (_, price, onCard, onPage) => {
+    expect(gridPriceText(price)).toBe(`￥${onCard}`);
+    expect(detailPriceText(price)).toBe(`¥${onPage}`);
   });
 });
 

@@ -237,6 +237,16 @@ describe('drawing', () => {
     }, LONG_BUDGET_MS);
   });
 
+  it.each(['grid', 'list'] as const)('gives a long word of a %s item places to break at, and reads as its text', (layout) => {
+    const word = '\u0628\u062a\u062b'.repeat(40);
+    const view = draw([{ ...app, name: word, developer: word, description: word }], {}, layout);
+    const item = view.container.querySelector<HTMLElement>('[data-testid="app-card"], [data-testid="app-row"]')!;
+    const texts = [...item.querySelectorAll('h3, [class$="developer"], [class$="description"]')];
+    const shownDescription = layout === 'grid' ? word : `${word.slice(0, 12)}...`;
+    expect(texts.map((text) => text.textContent)).toEqual([word, word, shownDescription]);
+    expect(texts.map((text) => text.querySelectorAll('wbr').length)).toEqual([4, 4, layout === 'grid' ? 4 : 0]);
+  });
+
   it('the list cuts the description and both show the price rule', () => {
     const apps = [
       { ...app, id: 'free', description: '一二三四五六七八九十一二三' },
