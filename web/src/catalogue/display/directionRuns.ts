@@ -66,34 +66,59 @@ function directionOf(bidiClass: BidiClass, lastStrong: StrongClass): Direction |
   }
 }
 
+/** What a character that is no blank starts: a run of one direction, one within its word. */
+const STARTS_RUN = 1;
+const STARTS_WORD_RUN = 2;
+
+/**
+ * The direction runs of a text, followed a character at a time. A run goes on across blanks; a
+ * word's runs start again at each word.
+ */
+class DirectionRuns {
+  private last: Direction | null = null;
+  private wordLast: Direction | null = null;
+  private lastStrong: StrongClass = null;
+
+  /** A blank: the next character begins a word. */
+  endWord(): void {
+    this.wordLast = null;
+  }
+
+  /** What the code point of a character that is no blank starts (`STARTS_RUN`, `STARTS_WORD_RUN`). */
+  next(point: number): number {
+    const bidiClass = bidiClassOf(point);
+    const direction = directionOf(bidiClass, this.lastStrong);
+    if (bidiClass === 'L' || bidiClass === 'R' || bidiClass === 'A') this.lastStrong = bidiClass;
+    if (direction === null) return 0;
+    let starts = 0;
+    if (direction === 'control' || direction !== this.last) starts |= STARTS_RUN;
+    if (direction === 'control' || direction !== this.wordLast) starts |= STARTS_WORD_RUN;
+    this.last = direction;
+    this.wordLast = direction;
+    return starts;
+  }
+}
+
 /**
  * How far `text` holds at most `maxRuns` direction runs and at most `maxWordRuns` within one word:
  * the index of the character that would start one more, or the text's length when it has no more.
  */
 export function runsCutPoint(text: string, maxRuns: number, maxWordRuns: number): number {
+  const directions = new DirectionRuns();
   let runs = 0;
   let wordRuns = 0;
-  let last: Direction | null = null;
-  let wordLast: Direction | null = null;
-  let lastStrong: StrongClass = null;
   for (let at = 0; at < text.length; ) {
     const point = text.codePointAt(at)!;
     if (isBlank(point)) {
       wordRuns = 0;
-      wordLast = null;
+      directions.endWord();
     } else {
-      const bidiClass = bidiClassOf(point);
-      const direction = directionOf(bidiClass, lastStrong);
-      if (bidiClass === 'L' || bidiClass === 'R' || bidiClass === 'A') lastStrong = bidiClass;
-      if (direction !== null) {
-        const newRun = direction === 'control' || direction !== last;
-        const newWordRun = direction === 'control' || direction !== wordLast;
-        if ((newRun && runs === maxRuns) || (newWordRun && wordRuns === maxWordRuns)) return at;
-        if (newRun) runs += 1;
-        if (newWordRun) wordRuns += 1;
-        last = direction;
-        wordLast = direction;
-      }
+      const starts = directions.next(point);
+      const newRun = (starts & STARTS_RUN) !== 0;
+      const newWordRun = (starts & STARTS_WORD_RUN) !== 0;
+      if ((newRun && runs === maxRuns) || (newWordRun && wordRuns === maxWordRuns)) return at;
+      if (newRun) runs += 1;
+      if (newWordRun) wordRuns += 1;
     }
     at += point > 0xffff ? 2 : 1;
   }
@@ -107,6 +132,7 @@ export function runsCutPoint(text: string, maxRuns: number, maxWordRuns: number)
  */
 export function splitAtDirectionRuns(text: string): string[] {
   const blocks: string[] = [];
+  const directions = new DirectionRuns();
   let blockStart = 0;
   let blockRuns = 0;
   let wordRuns = 0;
@@ -115,10 +141,6 @@ export function splitAtDirectionRuns(text: string): string[] {
   let lineEndRuns = 0;
   let blankEnd = -1;
   let blankEndRuns = 0;
-  // A run goes on across blanks; a word's runs start again at each word.
-  let last: Direction | null = null;
-  let wordLast: Direction | null = null;
-  let lastStrong: StrongClass = null;
   let at = 0;
   const endBlock = (end: number, runsBefore: number) => {
     blocks.push(text.slice(blockStart, end));
@@ -127,41 +149,31 @@ export function splitAtDirectionRuns(text: string): string[] {
     lineEnd = -1;
     blankEnd = -1;
   };
-  // A cut inside a word: the block after it starts with the character at `at`.
+  // A cut inside a word, before the character at `at`, which starts a run of the new block.
   const cutWord = () => {
     endBlock(at, blockRuns);
     wordRuns = 0;
-    last = null;
-    wordLast = null;
   };
   for (const character of text) {
     const next = at + character.length;
     const point = character.codePointAt(0)!;
     if (isBlank(point)) {
       wordRuns = 0;
-      wordLast = null;
+      directions.endWord();
       if (character === '\n') [lineEnd, lineEndRuns] = [next, blockRuns];
       else [blankEnd, blankEndRuns] = [next, blockRuns];
     } else {
-      const bidiClass = bidiClassOf(point);
-      const direction = directionOf(bidiClass, lastStrong);
-      if (bidiClass === 'L' || bidiClass === 'R' || bidiClass === 'A') lastStrong = bidiClass;
-      if (direction !== null) {
-        const newRun = direction === 'control' || direction !== last;
-        const newWordRun = direction === 'control' || direction !== wordLast;
-        // Inside a word a new word run is a new run too, so the cut leaves a block that starts it.
-        if (newWordRun && wordRuns === MAX_DIRECTION_RUNS_PER_WORD) {
-          cutWord();
-        } else if (newRun && blockRuns === MAX_DIRECTION_RUNS_PER_BLOCK) {
-          if (lineEnd > blockStart) endBlock(lineEnd, lineEndRuns);
-          else if (blankEnd > blockStart) endBlock(blankEnd, blankEndRuns);
-          else cutWord();
-        }
-        if (newRun) blockRuns += 1;
-        if (newWordRun) wordRuns += 1;
-        last = direction;
-        wordLast = direction;
+      const starts = directions.next(point);
+      // Inside a word a new word run is a new run too, so the cut leaves a block that starts it.
+      if ((starts & STARTS_WORD_RUN) !== 0 && wordRuns === MAX_DIRECTION_RUNS_PER_WORD) {
+        cutWord();
+      } else if ((starts & STARTS_RUN) !== 0 && blockRuns === MAX_DIRECTION_RUNS_PER_BLOCK) {
+        if (lineEnd > blockStart) endBlock(lineEnd, lineEndRuns);
+        else if (blankEnd > blockStart) endBlock(blankEnd, blankEndRuns);
+        else cutWord();
       }
+      if ((starts & STARTS_RUN) !== 0) blockRuns += 1;
+      if ((starts & STARTS_WORD_RUN) !== 0) wordRuns += 1;
     }
     at = next;
   }
