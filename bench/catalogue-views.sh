@@ -6,9 +6,12 @@
 # (bench/catalogue/records.mjs): the window answers a script within 1 s at every moment while
 # one loads, and the page of its heaviest app shown opens within 2 s; the merged catalogues (the
 # default one and user sources of 5,000 apps each, in both views) also open an app's page and go
-# back, and take six letters in the search box, each step answering within 1 s, the web process
-# under 1 GiB. Then catalogue pictures: an ordinary 64 px SVG icon through a picture decoder
-# within 50 ms (bench/picture_decoder_bench.cpp), and in the real program
+# back, take six letters in the search box, and switch to the other layout on the settings page,
+# each step answering within 1 s, the web process under 1 GiB. The record cases include texts whose
+# direction changes at each character by its bidi class (a tatweel, the right-to-left scripts of
+# old inscriptions), long words without a blank in several scripts, and thousands of cards whose
+# every text changes direction at each letter. Then catalogue pictures: an ordinary 64 px SVG icon
+# through a picture decoder within 50 ms (bench/picture_decoder_bench.cpp), and in the real program
 # (bench/catalogue/pictures.mjs) ordinary icons shown within 2 s of the catalogue, a hostile SVG
 # among them or not, and 300 icons at the bound scrolled with the web process and the core with
 # its decoders each under 1 GiB.

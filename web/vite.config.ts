@@ -1,9 +1,11 @@
 import { defineConfig } from 'vitest/config';
 import react from '@vitejs/plugin-react';
+import { unicodeClassTables } from './tools/unicodeClassTables';
 
-// The page is compiled into the program: relative asset names, a vendor bundle of its own.
+// The page is compiled into the program: relative asset names, a vendor bundle of its own. The
+// Unicode classes of the system's Unicode data are built into it.
 export default defineConfig({
-  plugins: [react()],
+  plugins: [react(), unicodeClassTables()],
   base: '/',
   build: {
     outDir: 'dist',

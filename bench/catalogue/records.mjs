@@ -11,8 +11,11 @@
 // user's enabled sources before the page loads again), a view mode, and a search: those cases
 // open the page of the last app and go back, then type six letters into the search box, give the
 // search up, search for what a third of the apps hold and give that up, and open the settings
-// page and come back to the catalogue; each step gives its time and longest answer (the goal of
-// every answer: ≤ 1,000 ms).
+// page and come back to the catalogue, then choose the other layout there and come back; each
+// step gives its time and longest answer (the goal of every answer: ≤ 1,000 ms), and the switch
+// of layout the web process at its highest meanwhile.
+// A case whose window leaves a script unanswered until QUORIN_RECORDS_CASE_SECONDS (300) have
+// passed since its program started is stopped there and reported as such.
 //   dbus-run-session -- xvfb-run -a node bench/catalogue/records.mjs [runs] [case...]
 // (bench/catalogue-views.sh runs it so). QUORIN_E2E_BINARY names another program to measure.
 import { spawn } from 'node:child_process';
@@ -32,6 +35,16 @@ const app = (id, fields = {}) => ({ id, name: `应用 ${id}`, description: '一�
 const words = (length) => 'a plain sentence of an ordinary app description, '.repeat(Math.ceil(length / 50)).slice(0, length);
 // `count` platforms of one build each.
 const platforms = (count) => Object.fromEntries(Array.from({ length: count }, (_, p) => [`p${p}`, { b0: { url: 'http://a/' } }]));
+
+// `unit` repeated to `length` UTF-16 units, never cutting a character in two.
+const inTurn = (unit, length) => unit.repeat(Math.floor(length / unit.length));
+// `count` cards whose name, developer and description are of `pair` and `developerPair` in turn.
+const hardCards = (count, pair, developerPair) => ({
+  apps: Array.from({ length: count }, (_, i) =>
+    app(`h${i}`, { name: `N${i} ${pair.repeat(60)}`, developer: developerPair.repeat(64), description: pair.repeat(300) }),
+  ),
+  open: `N${count - 1} ${pair.repeat(60)}`,
+});
 
 // `count` ordinary apps of one source, with ids and names of their own.
 const sourceApps = (label, count) =>
@@ -117,6 +130,33 @@ const CASES = {
       ]),
     ),
   ),
+  // Texts whose direction changes at every character by the Unicode bidi class, not the script
+  // (an Arabic tatweel is of no script; the right-to-left scripts of old inscriptions), long
+  // unbroken words, and, for comparison, the same lengths of one direction.
+  ...Object.fromEntries(
+    [
+      ['4,000 characters of a and tatweel in turn', inTurn('a\u0640', 4000)],
+      ['8,000 characters of a and tatweel in turn', inTurn('a\u0640', 8000)],
+      ['8,000 characters of a and Phoenician in turn', inTurn('a\u{10900}', 8000)],
+      ['64,000 units of a and Phoenician in turn', inTurn('a\u{10900}', 64_000)],
+      ['64,000 units of a and Old Hungarian in turn', inTurn('a\u{10C80}', 64_000)],
+      ['64,000 units of a and Mende Kikakui in turn', inTurn('a\u{1E800}', 64_000)],
+      ['8,000 letters of Latin and Hebrew in turn', inTurn('a\u05d0', 8000)],
+      ['64,000 Arabic letters without a blank', inTurn('\u0628\u062a\u062b', 64_000)],
+      ['64,000 Arabic letters in words', inTurn('\u0628\u062a\u062b\u062c\u062d ', 64_000)],
+      ['64,000 Latin letters without a blank', inTurn('abc', 64_000)],
+      ['64,000 Chinese characters without a blank', inTurn('像素画板应用', 64_000)],
+    ].map(([what, description]) => [
+      `1 app with a description of ${what}`,
+      () => ({ apps: [app('text', { name: '难排应用', description }), app('plain', { name: '普通应用' })], open: '难排应用' }),
+    ]),
+  ),
+  // Cards whose every text changes direction at each letter (a name of 123 characters, a
+  // developer of 128, a description of 600, which a card cuts to 300), and plain ones as long.
+  '1,000 cards of texts of two directions in turn': () => hardCards(1000, 'a\u05d0', 'b\u05d1'),
+  '5,000 cards of texts of two directions in turn': () => hardCards(5000, 'a\u05d0', 'b\u05d1'),
+  '5,000 cards of plain texts as long': () => hardCards(5000, 'ab', 'cd'),
+  '5,000 cards of Arabic texts without a blank': () => hardCards(5000, '\u0628\u062a', '\u062b\u062c'),
   // Merged catalogues: the default one and user sources, each source within its bound.
   'merged: one source of 5,000': () => merged(0),
   'merged: default 5,000 apps + 2 user sources of 5,000': () => merged(2),
@@ -183,6 +223,11 @@ const NAMES = `return [...document.querySelectorAll('${ITEMS}')].map((item) => i
 const SHOWN = `return [...document.querySelectorAll('${ITEMS}')].filter((item) => !item.hidden).length`;
 const STILL_MS = 1000;
 const LIMIT_MS = 180_000;
+const CASE_LIMIT_MS = Number(process.env.QUORIN_RECORDS_CASE_SECONDS ?? 300) * 1000;
+
+// Whether a card's name shows the app's name: whole, or its start and "..." (a card shows a name
+// of many direction changes as far as its bound).
+const shownAs = (shown, name) => shown === name || (shown.endsWith('...') && name.startsWith(shown.slice(0, -3)));
 
 // A click on the app's card until its page is drawn (its heading shown, then two frames).
 async function openPage(program, name) {
@@ -190,7 +235,8 @@ async function openPage(program, name) {
   try {
     // The click's own answer waits for what the page does in the click.
     await program.driver.executeScript(
-      `[...document.querySelectorAll('${ITEMS}')].find((item) => item.querySelector('h3').textContent === arguments[0]).click();
+      `const shownAs = ${shownAs};
+       [...document.querySelectorAll('${ITEMS}')].find((item) => shownAs(item.querySelector('h3').textContent, arguments[0])).click();
        return true;`,
       name,
     );
@@ -283,18 +329,46 @@ async function wideSearch(program, text, expected) {
   return { wideKeysTakenMs: keysTakenMs, wideShownMs: Date.now() - typed, longestAnswerWhileSearchingWideMs: Math.max(keysTakenMs, shown.longest), wideFound: shown.answer };
 }
 
-// A press on a sidebar item (the last is the settings page, the first the whole catalogue) until
-// `done` answers true; the press's own answer waits for what the page does in the press.
-async function pressSidebar(program, which, done, label) {
+// A press (a script that clicks) until `done` answers true; the press's own answer waits for
+// what the page does in the press.
+async function pressUntil(program, press, done, label) {
   const pressed = Date.now();
-  await program.driver.executeScript(
-    "const items = document.querySelectorAll('[data-sidebar] [data-selected]'); items[arguments[0] === 'last' ? items.length - 1 : 0].click(); return true",
-    which,
-  );
+  await program.driver.executeScript(`${press}; return true`);
   const pressAnswer = Date.now() - pressed;
   const reached = await pollPage(program, done, (yes) => yes, LIMIT_MS);
   await nextFrames(program);
   return { [`${label}Ms`]: Date.now() - pressed, [`longestAnswerWhile${label[0].toUpperCase()}${label.slice(1)}Ms`]: Math.max(pressAnswer, reached.longest) };
+}
+
+// A press on a sidebar item (the last is the settings page, the first the whole catalogue).
+const pressSidebar = (program, which, done, label) =>
+  pressUntil(
+    program,
+    `const items = document.querySelectorAll('[data-sidebar] [data-selected]'); items[${which === 'last' ? 'items.length - 1' : 0}].click()`,
+    done,
+    label,
+  );
+
+// On the settings page the other layout is chosen, and once the catalogue under the page stands
+// in it whole, back to the catalogue: the time, the longest answer and the web process at its
+// highest while the page holds the new layout's cards and the old one's go.
+async function switchLayout(program, total, memory) {
+  const layout = await program.driver.executeScript(`return localStorage.getItem('viewMode') === 'list' ? 'grid' : 'list'`);
+  const items = layout === 'grid' ? '[data-testid="app-card"]' : '[data-testid="app-row"]';
+  memory.stepPeak = 0;
+  const steps = {
+    ...(await pressSidebar(program, 'last', `return !!document.querySelector('[data-route="settings"]')`, 'toSettingsToSwitch')),
+    ...(await pressUntil(
+      program,
+      `document.querySelector('[data-testid="view-${layout}"]').click()`,
+      `return document.querySelectorAll('${items}').length === ${total}`,
+      'switchLayout',
+    )),
+    ...(await pressSidebar(program, 'first', `return !!document.querySelector('[data-route="apps"]')`, 'backAfterSwitch')),
+  };
+  // The old layout's cards go with the web process's next collection: a few seconds more.
+  await new Promise((resolve) => setTimeout(resolve, 5000));
+  return { ...steps, switchedTo: layout, webProcessPeakWhileSwitchingMiB: memory.stepPeak, webProcessAfterSwitchMiB: webProcessMiB(program) };
 }
 
 async function settingsAndBack(program, total) {
@@ -322,8 +396,19 @@ async function measure(name, make, viewMode) {
   });
   const { server, origin } = await startServer(root);
   const program = await Program.launch({ updateServer: origin });
+  // A web process that never finishes laying a text out answers no script again: the case ends.
+  let stopped = false;
+  const caseLimit = setTimeout(() => {
+    stopped = true;
+    program.kill();
+  }, CASE_LIMIT_MS);
   let peak = 0;
-  const sampler = setInterval(() => (peak = Math.max(peak, webProcessMiB(program))), 250);
+  const memory = { stepPeak: 0 };
+  const sampler = setInterval(() => {
+    const now = webProcessMiB(program);
+    peak = Math.max(peak, now);
+    memory.stepPeak = Math.max(memory.stepPeak, now);
+  }, 250);
   try {
     await program.driver.manage().setTimeouts({ script: LIMIT_MS });
     let start = await pollPage(program, STARTED, (started) => started, LIMIT_MS, (started) => started);
@@ -355,7 +440,7 @@ async function measure(name, make, viewMode) {
       longestAnswerByPhaseMs: { pageStart: start.longest, drawing: loading.longest, after: after.longest },
       ...(loading.timedOut ? { timedOut: true } : {}),
     };
-    if (shown.includes(open)) {
+    if (shown.some((name) => shownAs(name, open))) {
       Object.assign(result, await openPage(program, open));
       if (searchText && typeof result.pageOpenMs === 'number') {
         Object.assign(result, await backToCatalogue(program), await search(program, searchText));
@@ -367,6 +452,7 @@ async function measure(name, make, viewMode) {
           await wideSearch(program, wideText, wideExpected),
           await giveUpSearch(program, total, 'wideSearchGivenUp'),
           await settingsAndBack(program, total),
+          await switchLayout(program, total, memory),
         );
       }
     } else {
@@ -375,8 +461,10 @@ async function measure(name, make, viewMode) {
     result.webProcessPeakMiB = Math.max(peak, webProcessMiB(program));
     return result;
   } catch (error) {
-    return { name, failed: String(error).split('\n')[0], webProcessPeakMiB: peak };
+    const failed = stopped ? `the window did not answer within ${CASE_LIMIT_MS / 1000} s` : String(error).split('\n')[0];
+    return { name, failed, webProcessPeakMiB: peak };
   } finally {
+    clearTimeout(caseLimit);
     clearInterval(sampler);
     await program.quit();
     server.kill();

@@ -93,6 +93,7 @@ export function App() {
       <MainColumn>
         <AppHeader
           theme={theme}
+          searchText={catalog.searchTerm}
           onSearch={catalog.handleSearch}
           onToggleDownloadManager={navigation.toggleDownloadManager}
           onToggleMessages={navigation.toggleMessages}

@@ -4,3 +4,22 @@ interface ImportMetaEnv {
   /** "off" builds the page without the WebKit rendering fixes. */
   readonly VITE_WEBKIT_FIXES?: string;
 }
+
+/** The Unicode bidi classes, built from the system's Unicode data (tools/unicodeClassTables.ts). */
+declare module 'virtual:bidi-classes' {
+  /** The first code point of each range of one class, rising from 0. */
+  export const RANGE_STARTS: Uint32Array;
+  /**
+   * Each range's class: "L", "R", "A" (an Arabic letter), "E" (a European number), "N" (an
+   * Arabic number), "X" (an explicit embedding, override or isolate, or their end), "-" (neutral).
+   */
+  export const RANGE_CLASSES: string;
+}
+
+/** Where a line may break, built from the system's Unicode data (tools/unicodeClassTables.ts). */
+declare module 'virtual:line-breaks' {
+  /** The first code point of each range of one class, rising from 0. */
+  export const RANGE_STARTS: Uint32Array;
+  /** Each range's class: "B" where a line may break beside its characters, "-" elsewhere. */
+  export const RANGE_CLASSES: string;
+}

@@ -106,12 +106,19 @@ describe('the sample catalogue', () => {
       await box.fill('没有这个应用');
       await page.getByText('未找到结果').waitFor();
 
+      // A category gives the search up, and the box shows it has: the next key searches alone.
       await page.locator('[data-sidebar] [data-selected]').nth(1).click();
-      await page.getByTestId('app-grid').waitFor();
-      const software = catalogue.filter((app) => app.category === 'software').map((app) => app.name);
-      assert.deepEqual(await names(page), software);
-      assert.ok(!software.includes('🎵 音乐盒'), 'the capital-S category is not "software"');
-      assert.equal(await page.locator('main h2').textContent(), '所有软件');
+      await page.locator('main h2', { hasText: '所有软件' }).waitFor();
+      const software = catalogue.filter((app) => app.category === 'software');
+      assert.deepEqual(await names(page), software.map((app) => app.name));
+      assert.ok(!software.some((app) => app.name === '🎵 音乐盒'), 'the capital-S category is not "software"');
+      assert.equal(await box.inputValue(), '');
+      await box.press('m');
+      const found = software.filter((app) => `${app.name} ${app.description ?? ''} ${app.developer ?? ''}`.toLowerCase().includes('m'));
+      assert.ok(found.length > 0 && found.length < software.length, `${found.length} of the software have an "m"`);
+      await page.waitForFunction((count) => document.querySelectorAll('[data-testid="app-card"]:not([hidden])').length === count, found.length);
+      assert.deepEqual(await names(page), found.map((app) => app.name));
+      assert.equal(await box.inputValue(), 'm');
       await page.locator('[data-sidebar] [data-selected]').nth(2).click();
       await page.locator('main h2', { hasText: '所有工具' }).waitFor();
       assert.deepEqual(await names(page), catalogue.filter((app) => app.category === 'tooldown').map((app) => app.name));
@@ -147,7 +154,7 @@ describe('the sample catalogue', () => {
       assert.match(await detail.getByTestId('variant-details').textContent(), /arm64\.exe/);
 
       await detail.getByText('返回列表').click();
-      await page.getByTestId('app-grid').waitFor();
+      await page.locator('[data-route="apps"]').waitFor();
       assert.equal(await page.locator('main h2').textContent(), '所有应用');
 
       // The second visit shows the page at once; a missing icon and screenshot have their fallbacks.
@@ -221,14 +228,14 @@ describe('moving between pages', () => {
       await page.getByTestId('settings-page').waitFor();
       assert.ok((await scrollHalfway()) > 50);
       await sidebar.first().click();
-      await page.getByTestId('app-grid').waitFor();
+      await page.locator('[data-route="apps"]').waitFor();
       await opens('the catalogue after the settings page');
 
       assert.ok((await scrollHalfway()) > 50);
       await page.locator('button[title="下载管理"]').click();
       await page.getByTestId('download-manager').waitFor();
       await page.locator('button[title="下载管理"]').click();
-      await page.getByTestId('app-grid').waitFor();
+      await page.locator('[data-route="apps"]').waitFor();
       await opens('the catalogue after the download manager');
 
       await card(page, '矢量绘图').locator('.app-name').click();
@@ -236,7 +243,7 @@ describe('moving between pages', () => {
       await opens("an app's page opened from the catalogue");
       assert.ok((await scrollHalfway()) > 50);
       await page.getByText('返回列表').click();
-      await page.getByTestId('app-grid').waitFor();
+      await page.locator('[data-route="apps"]').waitFor();
       await opens("the catalogue after an app's page");
       assert.deepEqual(await unexpectedBridgeCalls(page), []);
     });
@@ -324,7 +331,7 @@ describe('a hostile catalogue', () => {
         await card(page, name).first().locator('.app-card-header').click();
         await page.getByTestId('app-detail').waitFor();
         await page.getByText('返回列表').click();
-        await page.getByTestId('app-grid').waitFor();
+        await page.locator('[data-route="apps"]').waitFor();
       }
       await card(page, '脚本地址').locator('.app-name').click();
       assert.equal(await page.getByTestId('not-supported').count(), 1);
@@ -536,6 +543,33 @@ describe('a catalogue merged from many sources', () => {
     });
   });
 
+  it('keeps drawn the chunk that holds the open dropdown, wherever it is scrolled to', async () => {
+    const stored = { downloadStates: JSON.stringify({ 'd-0': { status: 'downloading', progress: 40, speed: '1.0 MB/s', taskId: 'download_1', totalSize: 0 } }) };
+    const answers = {
+      get_download_progress: {
+        id: 'download_1', url: 'http://127.0.0.1:9/a.exe', file_name: 'a.exe', file_path: '/tmp/a.exe', total_size: 0,
+        downloaded_size: 0, status: 'Downloading', progress: 40, speed: '1.0 MB/s', created_at: 1, copy_count: 0,
+        is_copy: false, original_id: null,
+      },
+    };
+    await withCatalogue({ catalogue: many('d', 2000), stored, answers }, async (page) => {
+      await page.waitForFunction(() => document.querySelectorAll('[data-testid="app-card"]').length === 2000);
+      // The plain download button of a downloading app opens its dropdown, on its card too; a
+      // script's press on "返回列表" is no mouse press, which would close it.
+      await card(page, 'd-0').locator('.app-name').click();
+      await page.getByTestId('plain-download').click();
+      await page.evaluate(() => [...document.querySelectorAll('button')].find((button) => button.textContent.includes('返回列表')).click());
+      await page.locator('[data-route="apps"]').waitFor();
+      // Whether the first card's dropdown is there, and has a box to be seen in.
+      const dropdownDrawn = () =>
+        page.evaluate(() => document.querySelector('[data-testid="app-card"] .download-dropdown')?.getClientRects().length > 0);
+      await card(page, 'd-0').locator('.download-dropdown').waitFor();
+      await page.locator('main').evaluate((main) => main.scrollTo(0, main.scrollHeight));
+      await card(page, 'd-1999').waitFor();
+      assert.equal(await dropdownDrawn(), true, 'the dropdown is drawn');
+    });
+  });
+
   it('keeps every card in place through a load of the catalogue again', async () => {
     const extra = 'http://127.0.0.1:9/extra.json';
     const sources = { [extra]: JSON.stringify([{ id: 'extra', name: '新增的应用' }]) };
@@ -595,7 +629,7 @@ describe('a catalogue merged from many sources', () => {
       await card(page, '矢量绘图').locator('.app-name').click();
       await page.getByTestId('app-detail').waitFor();
       await page.getByText('返回列表').click();
-      await page.getByTestId('app-grid').waitFor();
+      await page.locator('[data-route="apps"]').waitFor();
       assert.equal(await marked(), catalogue.length);
       await sidebar.last().click();
       await page.locator('[data-route="settings"]').waitFor();

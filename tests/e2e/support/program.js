@@ -42,9 +42,13 @@ function freePort() {
   });
 }
 
+// The homes this test file made, removed when it ends (after its programs are stopped).
+const homes = new Set();
+
 // A fresh user: HOME and the XDG folders the program and WebKit read.
 export function newHome() {
   const home = mkdtempSync(join(tmpdir(), 'quorin-e2e-'));
+  homes.add(home);
   for (const dir of ['.config', '.local/share', '.cache', 'run']) {
     mkdirSync(join(home, dir), { recursive: true, mode: 0o700 });
   }
@@ -79,6 +83,14 @@ beforeEach((t) => {
 });
 process.on('exit', () => {
   for (const group of groups) stopGroup(group);
+  // A helper of a program just stopped may still write for a moment: the removal tries again.
+  for (const home of homes) {
+    try {
+      rmSync(home, { recursive: true, force: true, maxRetries: 5, retryDelay: 100 });
+    } catch (error) {
+      process.stderr.write(`the test home ${home} could not be removed: ${error.message}\n`);
+    }
+  }
 });
 
 function stopGroup(group) {

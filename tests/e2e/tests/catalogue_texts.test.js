@@ -21,15 +21,23 @@ const hebrewAndEnglish = (length) => {
   return text.trimEnd();
 };
 
-// Each case: its apps, the app whose page is opened and the description that page shows, and
-// whether every card shows its texts as given.
+// Each case: its apps, the app whose page is opened and the description that page shows, the name
+// its card shows when that differs from the page's, and whether every card shows its texts as given.
 const MIXED = 'a\u05d0'.repeat(32_000);
+// The Arabic tatweel is of no script, and right to left by its bidi class.
+const TATWEEL = 'a\u0640'.repeat(4000);
 const CASES = [
   {
     what: 'a description of 64,000 letters of Latin and Hebrew in turn',
     apps: [app('mixed', '双向文字', MIXED), app('plain', '普通应用', '一个普通的应用。')],
     open: '双向文字',
     onPage: MIXED,
+  },
+  {
+    what: 'a description of 8,000 characters of a Latin letter and the Arabic tatweel in turn',
+    apps: [app('tatweel', '字母与延长线', TATWEEL), app('plain', '普通应用', '一个普通的应用。')],
+    open: '字母与延长线',
+    onPage: TATWEEL,
   },
   {
     what: 'a description of one letter under 59,999 combining accents',
@@ -40,8 +48,9 @@ const CASES = [
   {
     what: 'a name of 64,000 letters of Latin and Hebrew in turn',
     apps: [app('named', MIXED, '名字很长的应用。'), app('plain', '普通应用', '一个普通的应用。')],
-    // A name is cut to 128 characters.
+    // The page's heading cuts a name to 128 characters; a card to 16 runs of one direction in a word.
     open: `${MIXED.slice(0, 128)}...`,
+    card: `${MIXED.slice(0, 16)}...`,
     onPage: '名字很长的应用。',
   },
   {
@@ -116,7 +125,7 @@ const PAGE = `const detail = document.querySelector('[data-testid="app-detail"]'
   return detail && { name: detail.querySelector('h2').textContent, description: description.textContent, read: description.innerText }`;
 
 describe('catalogue texts slow to lay out', () => {
-  for (const { what, apps, open, onPage, asGiven } of CASES) {
+  for (const { what, apps, open, card = open, onPage, asGiven } of CASES) {
     it(`keeps the window answering with ${what}`, async () => {
       const served = await serveCatalogue(apps);
       const program = await Program.launch({ updateServer: served.origin });
@@ -132,7 +141,7 @@ describe('catalogue texts slow to lay out', () => {
           `const card = [...document.querySelectorAll('[data-testid="app-card"]')]
              .find((item) => item.querySelector('.app-name').textContent === arguments[0]);
            card.scrollIntoView(); card.click();`,
-          open,
+          card,
         );
         const page = await answerUntil(program, "while the app's page opens", PAGE, (shown) => shown?.name === open);
         await answer(program, "once the app's page is drawn", 'return 1');

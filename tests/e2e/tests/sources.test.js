@@ -154,11 +154,16 @@ describe('catalogue sources in the program', () => {
       const home = newHome();
       const defaultApp = '像素画板';
       const sourceApps = ['星图测绘', '潮汐计时器'];
-      const catalogueShows = (program, names) =>
-        waitFor(async () => {
-          const text = await pageText(program);
-          return names.every((name) => text.includes(name));
-        }, { timeout: 30000, what: `the catalogue to show ${names.join(', ')}` });
+      // The catalogue stays drawn under every page, so what it shows is waited for, the apps that
+      // must have gone too: a load of the catalogue again replaces it only when it ends.
+      const catalogueShows = (program, names, gone = []) =>
+        waitFor(
+          async () => {
+            const text = await pageText(program);
+            return names.every((name) => text.includes(name)) && !gone.some((name) => text.includes(name));
+          },
+          { timeout: 30000, what: `the catalogue to show ${names.join(', ')}${gone.length ? ` without ${gone.join(', ')}` : ''}` },
+        );
 
       await withProgram(home, sample.origin, async (program) => {
         await catalogueShows(program, [defaultApp]);
@@ -174,9 +179,7 @@ describe('catalogue sources in the program', () => {
         await openManager(program);
         await deleteFirstSource(program);
         await showAllApps(program);
-        await catalogueShows(program, [defaultApp, 'Harbor Notes']);
-        const text = await pageText(program);
-        for (const name of sourceApps) assert.ok(!text.includes(name), `${name} is gone`);
+        await catalogueShows(program, [defaultApp, 'Harbor Notes'], sourceApps);
       });
     },
   );

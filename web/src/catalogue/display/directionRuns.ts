@@ -1,36 +1,128 @@
-// How a long text with many changes of writing direction is cut into blocks the web view can lay
-// out quickly. WebKitGTK's line layout takes a time that grows with the lines of a paragraph
-// times its runs of one direction, and much faster still inside one word that must be broken
-// across lines: 4,000 letters of Latin and Hebrew in turn take 10 s in a card's width, the same
-// letters in one direction 40 ms, and 64,000 in turn never end; 21,000 words of one Latin and
-// one Hebrew letter each (64,000 characters) take 1.4 s on the app's page. Each block is a
-// paragraph of its own, so the cost is bounded by the runs of one block. A text of words of one
-// direction, or of up to 4,096 runs between its line breaks (some 20,000 characters of Hebrew
-// and English words in turn), is one block and shows as it always did; past that a line ends
-// early where a block ends.
+// How a long text with many changes of writing direction, or a long unbroken word, is laid out
+// in pieces the web view lays out quickly. WebKitGTK's line layout takes a time that grows with
+// the lines of a paragraph times its runs of one direction, and much faster still inside one
+// word that must be broken across lines: 4,000 letters of Latin and Hebrew in turn take 10 s in
+// a card's width, the same letters in one direction 40 ms, and 64,000 in turn never end; 21,000
+// words of one Latin and one Hebrew letter each (64,000 characters) take 1.4 s on the app's page.
+// So a text is cut into blocks, each a paragraph of its own, whose runs bound the cost. A text of
+// words of one direction, or of up to 4,096 runs between its line breaks (some 20,000 characters
+// of Hebrew and English words in turn), is one block and shows as it always did; past that a line
+// ends early where a block ends. A long word of one direction costs too, in every script that is
+// shaped: it is given places to break at, where its line wraps only if it must.
+//
+// A character's direction is its Unicode bidi class, as WebKit's bidi algorithm reads it: the
+// strong letters of either direction, the numbers (a European number after a left-to-right
+// letter goes with it, after an Arabic letter it is an Arabic number), and the explicit
+// embeddings, overrides and isolates, each of which starts a run.
+import { bidiClassOf, type BidiClass } from './bidiClasses';
+import { lineMayBreakBeside } from './lineBreaks';
 
 /** The most direction runs one block holds; it ends at a line break or blank where there is one. */
 export const MAX_DIRECTION_RUNS_PER_BLOCK = 4096;
 /** The most direction runs of one word in one block: a word that has more is cut into blocks. */
 export const MAX_DIRECTION_RUNS_PER_WORD = 64;
+/**
+ * The most characters of one word between two places a line may break: a longer word is given
+ * more, each as wide as a line of the app's page or less.
+ */
+export const MAX_WORD_PIECE_LENGTH = 64;
 
-// Right-to-left scripts; any other letter runs left to right. Digits form runs of their own
-// inside right-to-left text, and every explicit direction mark, embedding or isolate starts one.
-const RIGHT_TO_LEFT =
-  /[\p{Script=Hebrew}\p{Script=Arabic}\p{Script=Syriac}\p{Script=Thaana}\p{Script=Nko}\p{Script=Samaritan}\p{Script=Mandaic}\p{Script=Adlam}\p{Script=Hanifi_Rohingya}\p{Script=Yezidi}]/u;
-const LETTER = /\p{L}/u;
-const DIGIT = /\p{Nd}/u;
-const DIRECTION_CONTROL = /[\u061c\u200e\u200f\u202a-\u202e\u2066-\u2069]/u;
-const BLANK = /\s/u;
+/** What ends a word: the blanks a line may break at (a no-break space joins its neighbours). */
+const isBlank = (point: number) =>
+  point === 0x20 ||
+  (point >= 0x09 && point <= 0x0d) ||
+  point === 0x1680 ||
+  (point >= 0x2000 && point <= 0x200a && point !== 0x2007) ||
+  point === 0x2028 ||
+  point === 0x2029 ||
+  point === 0x205f ||
+  point === 0x3000;
+// What belongs to the character before it, so that a word is never cut before it: a mark, an
+// emoji's skin tone, a joiner and what the joiner joins.
+const JOINS_PREVIOUS = /[\p{M}\p{Emoji_Modifier}]/u;
+const ZERO_WIDTH_JOINER = 0x200d;
+// A word is cut this many characters past its bound at the latest, whatever joins there.
+const MOST_JOINED = 32;
 
-type Direction = 'rtl' | 'ltr' | 'digit' | 'control';
+type Direction = 'ltr' | 'rtl' | 'number' | 'arabic-number' | 'control';
+type StrongClass = 'L' | 'R' | 'A' | null;
 
-function directionOf(character: string): Direction | null {
-  if (DIRECTION_CONTROL.test(character)) return 'control';
-  if (RIGHT_TO_LEFT.test(character)) return 'rtl';
-  if (LETTER.test(character)) return 'ltr';
-  if (DIGIT.test(character)) return 'digit';
-  return null;
+function directionOf(bidiClass: BidiClass, lastStrong: StrongClass): Direction | null {
+  switch (bidiClass) {
+    case 'L':
+      return 'ltr';
+    case 'R':
+    case 'A':
+      return 'rtl';
+    case 'E':
+      if (lastStrong === 'A') return 'arabic-number';
+      return lastStrong === 'R' ? 'number' : 'ltr';
+    case 'N':
+      return 'arabic-number';
+    case 'X':
+      return 'control';
+    default:
+      return null;
+  }
+}
+
+/** What a character that is no blank starts: a run of one direction, one within its word. */
+const STARTS_RUN = 1;
+const STARTS_WORD_RUN = 2;
+
+/**
+ * The direction runs of a text, followed a character at a time. A run goes on across blanks; a
+ * word's runs start again at each word.
+ */
+class DirectionRuns {
+  private last: Direction | null = null;
+  private wordLast: Direction | null = null;
+  private lastStrong: StrongClass = null;
+
+  /** A blank: the next character begins a word. */
+  endWord(): void {
+    this.wordLast = null;
+  }
+
+  /** What the code point of a character that is no blank starts (`STARTS_RUN`, `STARTS_WORD_RUN`). */
+  next(point: number): number {
+    const bidiClass = bidiClassOf(point);
+    const direction = directionOf(bidiClass, this.lastStrong);
+    if (bidiClass === 'L' || bidiClass === 'R' || bidiClass === 'A') this.lastStrong = bidiClass;
+    if (direction === null) return 0;
+    let starts = 0;
+    if (direction === 'control' || direction !== this.last) starts |= STARTS_RUN;
+    if (direction === 'control' || direction !== this.wordLast) starts |= STARTS_WORD_RUN;
+    this.last = direction;
+    this.wordLast = direction;
+    return starts;
+  }
+}
+
+/**
+ * How far `text` holds at most `maxRuns` direction runs and at most `maxWordRuns` within one word:
+ * the index of the character that would start one more, or the text's length when it has no more.
+ */
+export function runsCutPoint(text: string, maxRuns: number, maxWordRuns: number): number {
+  const directions = new DirectionRuns();
+  let runs = 0;
+  let wordRuns = 0;
+  for (let at = 0; at < text.length; ) {
+    const point = text.codePointAt(at)!;
+    if (isBlank(point)) {
+      wordRuns = 0;
+      directions.endWord();
+    } else {
+      const starts = directions.next(point);
+      const newRun = (starts & STARTS_RUN) !== 0;
+      const newWordRun = (starts & STARTS_WORD_RUN) !== 0;
+      if ((newRun && runs === maxRuns) || (newWordRun && wordRuns === maxWordRuns)) return at;
+      if (newRun) runs += 1;
+      if (newWordRun) wordRuns += 1;
+    }
+    at += point > 0xffff ? 2 : 1;
+  }
+  return text.length;
 }
 
 /**
@@ -40,6 +132,7 @@ function directionOf(character: string): Direction | null {
  */
 export function splitAtDirectionRuns(text: string): string[] {
   const blocks: string[] = [];
+  const directions = new DirectionRuns();
   let blockStart = 0;
   let blockRuns = 0;
   let wordRuns = 0;
@@ -48,9 +141,6 @@ export function splitAtDirectionRuns(text: string): string[] {
   let lineEndRuns = 0;
   let blankEnd = -1;
   let blankEndRuns = 0;
-  // A run goes on across blanks; a word's runs start again at each word.
-  let last: Direction | null = null;
-  let wordLast: Direction | null = null;
   let at = 0;
   const endBlock = (end: number, runsBefore: number) => {
     blocks.push(text.slice(blockStart, end));
@@ -59,35 +149,73 @@ export function splitAtDirectionRuns(text: string): string[] {
     lineEnd = -1;
     blankEnd = -1;
   };
+  // A cut inside a word, before the character at `at`, which starts a run of the new block.
+  const cutWord = () => {
+    endBlock(at, blockRuns);
+    wordRuns = 0;
+  };
   for (const character of text) {
     const next = at + character.length;
-    if (BLANK.test(character)) {
+    const point = character.codePointAt(0)!;
+    if (isBlank(point)) {
       wordRuns = 0;
-      wordLast = null;
+      directions.endWord();
       if (character === '\n') [lineEnd, lineEndRuns] = [next, blockRuns];
       else [blankEnd, blankEndRuns] = [next, blockRuns];
     } else {
-      const direction = directionOf(character);
-      if (direction !== null) {
-        const newRun = direction === 'control' || direction !== last;
-        const newWordRun = direction === 'control' || direction !== wordLast;
-        // Inside a word a new word run is a new run too, so the cut leaves a block that starts it.
-        if (newWordRun && wordRuns === MAX_DIRECTION_RUNS_PER_WORD) {
-          endBlock(at, blockRuns);
-          wordRuns = 0;
-        } else if (newRun && blockRuns === MAX_DIRECTION_RUNS_PER_BLOCK) {
-          if (lineEnd > blockStart) endBlock(lineEnd, lineEndRuns);
-          else if (blankEnd > blockStart) endBlock(blankEnd, blankEndRuns);
-          else endBlock(at, blockRuns);
-        }
-        if (newRun) blockRuns += 1;
-        if (newWordRun) wordRuns += 1;
-        last = direction;
-        wordLast = direction;
+      const starts = directions.next(point);
+      // Inside a word a new word run is a new run too, so the cut leaves a block that starts it.
+      if ((starts & STARTS_WORD_RUN) !== 0 && wordRuns === MAX_DIRECTION_RUNS_PER_WORD) {
+        cutWord();
+      } else if ((starts & STARTS_RUN) !== 0 && blockRuns === MAX_DIRECTION_RUNS_PER_BLOCK) {
+        if (lineEnd > blockStart) endBlock(lineEnd, lineEndRuns);
+        else if (blankEnd > blockStart) endBlock(blankEnd, blankEndRuns);
+        else cutWord();
       }
+      if ((starts & STARTS_RUN) !== 0) blockRuns += 1;
+      if ((starts & STARTS_WORD_RUN) !== 0) wordRuns += 1;
     }
     at = next;
   }
   blocks.push(text.slice(blockStart));
   return blocks;
+}
+
+/**
+ * The text in pieces between which a line may break; joined, the pieces are the text. A word
+ * (between blanks and the characters a line may break beside) longer than `maxLength` is cut
+ * after each `maxLength` characters, never before what joins the character before it (at most
+ * 32 characters later). WebKit breaks a long word across lines in a time that grows far faster
+ * than the word, in every script that is shaped (64,000 Arabic letters take 4 s, and so do Latin
+ * letters under accents), and a word that wraps at one of these places never has to be broken.
+ */
+export function wordPieces(text: string, maxLength: number): string[] {
+  const pieces: string[] = [];
+  let start = 0;
+  let length = 0;
+  let previous = 0;
+  let at = 0;
+  for (const character of text) {
+    const point = character.codePointAt(0)!;
+    // A line may break beside an ideograph, a hyphen and the like, as at a blank (Chinese or
+    // Japanese without blanks is no long word), but never beside a joiner: the character before
+    // a joiner counts in its word.
+    const joiner = point === ZERO_WIDTH_JOINER || previous === ZERO_WIDTH_JOINER;
+    if (point === ZERO_WIDTH_JOINER && length === 0 && at > start) length = 1;
+    if (isBlank(point) || (lineMayBreakBeside(point) && !joiner)) length = 0;
+    else {
+      if (length >= maxLength) {
+        if (!(joiner || JOINS_PREVIOUS.test(character)) || length >= maxLength + MOST_JOINED) {
+          pieces.push(text.slice(start, at));
+          start = at;
+          length = 0;
+        }
+      }
+      length += 1;
+    }
+    previous = point;
+    at += character.length;
+  }
+  pieces.push(text.slice(start));
+  return pieces;
 }

@@ -1,7 +1,8 @@
 import { memo } from 'react';
-import { cardDescription, gridPriceText } from '../display/catalogTexts';
+import { cardDescription, cardText, gridPriceText } from '../display/catalogTexts';
 import type { AppItemProps } from './appItemProps';
 import { AppIconTile } from './AppIconTile';
+import { CardText } from './CardText';
 import { DownloadControl } from './DownloadControl';
 
 /** One app of the grid; a click outside its download control opens the app's page. */
@@ -17,14 +18,20 @@ export const AppCard = memo(function AppCard(props: AppItemProps) {
       <div className="app-card-header">
         <AppIconTile app={app} className="app-icon-tile" />
         <div className="app-card-title">
-          <h3 className="app-name">{app.name}</h3>
-          <div className="app-developer">{app.developer || t('app.noDescription')}</div>
+          <h3 className="app-name">
+            <CardText text={cardText(app.name)} />
+          </h3>
+          <div className="app-developer">
+            <CardText text={cardText(app.developer || t('app.noDescription'))} />
+          </div>
         </div>
       </div>
-      <p className="app-description">{cardDescription(app.description)}</p>
+      <p className="app-description">
+        <CardText text={cardDescription(app.description)} />
+      </p>
       <div className="app-card-footer">
         <span className="price-tag" data-testid="price-tag">
-          {gridPriceText(app.price)}
+          <CardText text={gridPriceText(app.price)} />
         </span>
         <DownloadControl app={app} isDropdownOpen={isDropdownOpen} t={t} {...download} />
       </div>

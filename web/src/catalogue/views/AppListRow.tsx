@@ -1,7 +1,8 @@
 import { memo } from 'react';
-import { cutDescription, gridPriceText } from '../display/catalogTexts';
+import { cardText, cutDescription, gridPriceText } from '../display/catalogTexts';
 import type { AppItemProps } from './appItemProps';
 import { AppIconTile } from './AppIconTile';
+import { CardText } from './CardText';
 import { DownloadControl } from './DownloadControl';
 
 /** One app of the list; a click outside its download control opens the app's page. */
@@ -17,13 +18,19 @@ export const AppListRow = memo(function AppListRow(props: AppItemProps) {
       <AppIconTile app={app} className="app-list-icon-tile" />
       <div className="app-list-body">
         <div className="app-list-text">
-          <h3 className="app-list-name">{app.name}</h3>
-          <div className="app-list-developer">{app.developer || t('app.noDescription')}</div>
-          <div className="app-list-description">{cutDescription(app.description)}</div>
+          <h3 className="app-list-name">
+            <CardText text={cardText(app.name)} />
+          </h3>
+          <div className="app-list-developer">
+            <CardText text={cardText(app.developer || t('app.noDescription'))} />
+          </div>
+          <div className="app-list-description">
+            <CardText text={cutDescription(app.description)} />
+          </div>
         </div>
         <div className="app-list-actions">
           <span className="price-tag" data-testid="price-tag">
-            {gridPriceText(app.price)}
+            <CardText text={gridPriceText(app.price)} />
           </span>
           <DownloadControl app={app} isDropdownOpen={isDropdownOpen} t={t} {...download} />
         </div>

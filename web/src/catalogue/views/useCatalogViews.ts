@@ -32,7 +32,10 @@ export function useCatalogViews(input: CatalogViewsInput): CatalogViews {
   const [displayedApps, setDisplayedApps] = useState<CatalogApp[]>([]);
   const [isAppsLoaded, setIsAppsLoaded] = useState(false);
   const [isLoading, setIsLoading] = useState(false);
+  // The one search text: the header's box shows it, and the views show what it finds.
   const [searchTerm, setSearchTerm] = useState('');
+  const latestSearch = useRef(searchTerm);
+  latestSearch.current = searchTerm;
   const category = useRef(currentCategory);
   category.current = currentCategory;
 
@@ -45,12 +48,15 @@ export function useCatalogViews(input: CatalogViewsInput): CatalogViews {
     pendingSearch.current = {};
   }, []);
 
-  /** A new base for the search; a search still waiting would list the old one, so it goes. */
+  /**
+   * A new base for the search, shown as `search` finds it; a search still waiting would list the
+   * old base, so it goes.
+   */
   const showCategoryApps = useCallback(
-    (apps: CatalogApp[]) => {
+    (apps: CatalogApp[], search = '') => {
       cancelSearch();
       categoryApps.current = apps;
-      setDisplayedApps(apps);
+      setDisplayedApps(search.trim() === '' ? apps : appsMatching(apps, search));
     },
     [cancelSearch],
   );
@@ -81,8 +87,9 @@ export function useCatalogViews(input: CatalogViewsInput): CatalogViews {
             console.info(`[App] 应用数据加载完成，共${apps.length}个应用`);
             showCategoryApps(apps);
           } else {
+            // The search stays, as the box still shows it, and finds what the new catalogue holds.
             const id = category.current;
-            showCategoryApps(CATALOGUE_CATEGORIES.has(id) ? appsOfCategory(apps, id) : []);
+            showCategoryApps(CATALOGUE_CATEGORIES.has(id) ? appsOfCategory(apps, id) : [], latestSearch.current);
           }
         }
         if (kind === 'start-up') {
@@ -104,7 +111,8 @@ export function useCatalogViews(input: CatalogViewsInput): CatalogViews {
 
   const reloadApps = useCallback(() => void load('reload'), [load]);
 
-  // A catalogue category shows its apps afresh, without a search; the pages keep the last list.
+  // A catalogue category shows its apps afresh, without a search (the box is emptied with it);
+  // the pages keep the last list.
   useLayoutEffect(() => {
     if (!isAppsLoaded || !CATALOGUE_CATEGORIES.has(currentCategory)) return;
     showCategoryApps(appsOfCategory(allApps.current, currentCategory));

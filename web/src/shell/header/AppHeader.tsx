@@ -7,6 +7,8 @@ import { SearchBox } from './SearchBox';
 
 interface AppHeaderProps {
   theme: string;
+  /** The search text the catalogue applies, which the box shows. */
+  searchText: string;
   onSearch: (text: string) => void;
   onToggleDownloadManager?: () => void;
   onToggleMessages?: () => void;
@@ -21,6 +23,7 @@ interface AppHeaderProps {
 
 export const AppHeader = memo(function AppHeader({
   theme,
+  searchText,
   onSearch,
   onToggleDownloadManager,
   onToggleMessages,
@@ -69,7 +72,13 @@ export const AppHeader = memo(function AppHeader({
   return (
     <HeaderBar $theme={theme} $hasImage={hasBackgroundImage} $opacity={op}>
       {heading}
-      <SearchBox theme={theme} onSearch={onSearch} hasBackgroundImage={hasBackgroundImage} backgroundOpacity={op} />
+      <SearchBox
+        theme={theme}
+        text={searchText}
+        onSearch={onSearch}
+        hasBackgroundImage={hasBackgroundImage}
+        backgroundOpacity={op}
+      />
       {buttons}
     </HeaderBar>
   );

@@ -14,6 +14,8 @@ import { clearStoredSearchHistory, readSearchHistory, recordSearch, storeSearchH
 
 interface SearchBoxProps {
   theme: string;
+  /** The search text the catalogue applies: the box shows it, and only it. */
+  text: string;
   onSearch: (text: string) => void;
   hasBackgroundImage: boolean;
   backgroundOpacity: number;
@@ -22,8 +24,12 @@ interface SearchBoxProps {
 // Leaving the box closes the list a little later, so that a press on one of its rows still lands.
 const CLOSE_DELAY_MS = 200;
 
-export function SearchBox({ theme, onSearch, hasBackgroundImage, backgroundOpacity }: SearchBoxProps) {
-  const [text, setText] = useState('');
+/**
+ * The search box and its list of recent searches. The text is the catalogue's: an edit or a pick
+ * hands it on, and the box shows what comes back, so a change of category that gives the search
+ * up empties the box too.
+ */
+export function SearchBox({ theme, text, onSearch, hasBackgroundImage, backgroundOpacity }: SearchBoxProps) {
   const [listOpen, setListOpen] = useState(false);
   const [focused, setFocused] = useState(false);
   const [history, setHistory] = useState(readSearchHistory);
@@ -33,7 +39,6 @@ export function SearchBox({ theme, onSearch, hasBackgroundImage, backgroundOpaci
 
   const handleChange = (event: ChangeEvent<HTMLInputElement>) => {
     const value = event.target.value;
-    setText(value);
     onSearch(value);
     const next = recordSearch(history, value);
     if (next) {
@@ -46,7 +51,6 @@ export function SearchBox({ theme, onSearch, hasBackgroundImage, backgroundOpaci
   };
 
   const pick = (value: string) => {
-    setText(value);
     onSearch(value);
     setListOpen(false);
   };

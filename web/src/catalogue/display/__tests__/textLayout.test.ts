@@ -4,8 +4,14 @@
 // not, words of two directions) exactly as given.
 import { describe, expect, it } from 'vitest';
 import { MAX_LINE_TEXT_LENGTH, normalizeCatalog } from '../../loader/normalizeCatalog';
-import { CARD_DESCRIPTION_LENGTH, cardDescription } from '../catalogTexts';
-import { MAX_DIRECTION_RUNS_PER_BLOCK, MAX_DIRECTION_RUNS_PER_WORD, splitAtDirectionRuns } from '../directionRuns';
+import { CARD_DESCRIPTION_LENGTH, cardDescription, cardText, cutDescription } from '../catalogTexts';
+import {
+  MAX_DIRECTION_RUNS_PER_BLOCK,
+  MAX_DIRECTION_RUNS_PER_WORD,
+  MAX_WORD_PIECE_LENGTH,
+  splitAtDirectionRuns,
+  wordPieces,
+} from '../directionRuns';
 
 const SOURCE = { name: 'S', url: 'http://127.0.0.1/s.json' };
 const ACUTE = '\u0301';
@@ -27,7 +33,9 @@ function loaded(texts: Record<string, string>) {
 
 /** A direction run for the counts below: a stretch of letters of one direction. */
 const runsOf = (text: string) => text.match(/[a-z]+|[\u05d0-\u05ea]+/gu)?.length ?? 0;
-const longestWordRuns = (text: string) => Math.max(0, ...text.split(/\s/u).map(runsOf));
+// Words end at the blanks a line breaks at; a no-break space joins.
+const longestWordRuns = (text: string) => Math.max(0, ...text.split(/[ \n]/u).map(runsOf));
+const characters = (text: string) => [...text].length;
 
 describe('ordinary texts are shown as given', () => {
   it.each([
@@ -36,12 +44,16 @@ describe('ordinary texts are shown as given', () => {
     ['Vietnamese, precomposed', 'Tiếng Việt'],
     ['Vietnamese, decomposed', 'Tiếng Việt'.normalize('NFD')],
     ['thirty marks on one letter', `a${marks(30)}`],
-    ['a mark every ten letters', `${'abcdefghi' + ACUTE}`.repeat(6000)],
+    ['a mark in every word', `${'abcdefgh' + ACUTE} `.repeat(6000)],
     ['Chinese', '像素画板：一个简单的像素画工具。'],
     ['Hebrew and English words', hebrewAndEnglish(5000)],
     ['lines of Hebrew and English words', `${hebrewAndEnglish(20_000)}\n`.repeat(3)],
     ['20,000 letters of Hebrew and English words', hebrewAndEnglish(20_000)],
     ['English words of one letter', 'a '.repeat(32_000)],
+    ['a word as long as a piece holds', 'x'.repeat(MAX_WORD_PIECE_LENGTH)],
+    ['Chinese without a blank, which a line breaks anywhere', '像素画板：一个简单的像素画工具。'.repeat(4000)],
+    ['Japanese without a blank', 'ひらがなとカタカナのテキスト'.repeat(4000)],
+    ['words joined by hyphens', 'well-known-'.repeat(5000)],
   ])('%s', (_, text) => {
     const app = loaded({ description: text });
     expect(app.description).toBe(text);
@@ -52,6 +64,7 @@ describe('ordinary texts are shown as given', () => {
     const blocks = splitAtDirectionRuns(text);
     expect(blocks.join('')).toBe(text);
     for (const block of blocks.slice(0, -1)) expect(block.endsWith('\n')).toBe(true);
+    expect(wordPieces(text, MAX_WORD_PIECE_LENGTH)).toEqual([text]);
     if (text.length <= CARD_DESCRIPTION_LENGTH) expect(cardDescription(text)).toBe(text);
   });
 });
@@ -78,7 +91,24 @@ describe('a name, developer or version is cut to a line or two', () => {
   });
 });
 
-describe("a card's description", () => {
+describe("a card's texts", () => {
+  // Each as a card or a list row draws it: as far as it holds its direction runs, all of it,
+  // and "..." when it has more.
+  it.each([
+    ['a name of two directions in turn', `N1 ${'a\u05d0'.repeat(60)}`, `N1 ${'a\u05d0'.repeat(8)}...`],
+    ['a developer of two directions in turn', 'b\u05d1'.repeat(64), `${'b\u05d1'.repeat(8)}...`],
+    ['a price of two directions in turn', '\u0640a'.repeat(64), `${'\u0640a'.repeat(8)}...`],
+    ['words of a letter of each direction', `a${ALEF} `.repeat(100), `${`a${ALEF} `.repeat(64)}...`],
+    ['Hebrew and English words', hebrewAndEnglish(300), hebrewAndEnglish(300)],
+    ['Arabic letters without a blank', '\u0628'.repeat(128), '\u0628'.repeat(128)],
+  ])('%s', (_, text, shown) => expect(cardText(text)).toBe(shown));
+
+  it('a description of two directions in turn shows as far as its runs allow, in the grid and the list', () => {
+    const text = 'a\u05d0'.repeat(300);
+    expect(cardDescription(text)).toBe(`${'a\u05d0'.repeat(8)}...`);
+    expect(cutDescription(text)).toBe(`${'a\u05d0'.repeat(6)}...`);
+  });
+
   const long = 'x'.repeat(CARD_DESCRIPTION_LENGTH + 1);
   it.each([
     ['of the length a card shows', long.slice(1), long.slice(1)],
@@ -95,6 +125,7 @@ describe('a text of many direction runs is laid out in bounded blocks', () => {
     ['words of one letter of each direction', `a${ALEF} `.repeat(21_000)],
     ['64,000 letters of Hebrew and English words', hebrewAndEnglish(64_000)],
     ['a long mixed word among ordinary words', `${hebrewAndEnglish(500)} ${'ab\u05d0\u05d1'.repeat(5000)} ${hebrewAndEnglish(500)}`],
+    ['words joined by no-break spaces', `a\u00a0${ALEF}\u00a0`.repeat(16_000)],
   ])('%s', (_, text) => {
     const blocks = splitAtDirectionRuns(text);
     expect(blocks.join('')).toBe(text);
@@ -102,6 +133,52 @@ describe('a text of many direction runs is laid out in bounded blocks', () => {
     for (const block of blocks) {
       expect(runsOf(block)).toBeLessThanOrEqual(MAX_DIRECTION_RUNS_PER_BLOCK);
       expect(longestWordRuns(block)).toBeLessThanOrEqual(MAX_DIRECTION_RUNS_PER_WORD);
+    }
+  });
+
+  // Each character of these sets a direction other than the letter beside it, by its Unicode
+  // bidi class, whatever its script: every character is a run of its own.
+  it.each([
+    ['an Arabic tatweel (Arabic letter, of no script)', 'a\u0640'],
+    ['Phoenician (right to left)', 'a\u{10900}'],
+    ['Kharoshthi', 'a\u{10A10}'],
+    ['Avestan', 'a\u{10B00}'],
+    ['Old Hungarian', 'a\u{10C80}'],
+    ['Mende Kikakui', 'a\u{1E800}'],
+    ['a place of the Hebrew block no letter has yet (right to left)', 'a\u05fa'],
+    ['a Rumi numeral (Arabic number)', 'a\u{10E60}'],
+    ['a superscript two after Hebrew (European number, no digit)', `${ALEF}\u00b2`],
+    ['a digit after an Arabic letter (an Arabic number there)', '\u06281'],
+    ['a right-to-left isolate', 'a\u2067'],
+  ])('%s', (_, pair) => {
+    const text = pair.repeat(2000);
+    const blocks = splitAtDirectionRuns(text);
+    expect(blocks.join('')).toBe(text);
+    expect(blocks.length).toBeGreaterThan(1);
+    for (const block of blocks) expect(characters(block)).toBeLessThanOrEqual(MAX_DIRECTION_RUNS_PER_WORD);
+  });
+
+  it('keeps a European number after a left-to-right letter with it, in one block', () => {
+    const text = 'a1'.repeat(500);
+    expect(splitAtDirectionRuns(text)).toEqual([text]);
+  });
+
+  it.each([
+    ['Arabic letters', '\u0628\u062a\u062b', true],
+    ['Latin letters', 'abc', true],
+    ['Arabic letters under marks', '\u0628\u064e', true],
+    ['Thai letters', '\u0e01\u0e02\u0e03', true],
+    ['letters joined by no-break spaces', 'ab\u00a0', true],
+    // Nothing but joins: cut where the bound runs out.
+    ['emoji each joined to the next', '\u{1F468}\u200d', false],
+  ])('gives a long word of %s places to break at, never before what joins a character', (_, unit, apart) => {
+    const text = unit.repeat(Math.ceil(64_000 / unit.length));
+    const pieces = wordPieces(text, MAX_WORD_PIECE_LENGTH);
+    expect(pieces.join('')).toBe(text);
+    expect(pieces.length).toBeGreaterThan(1);
+    for (const [index, piece] of pieces.entries()) {
+      expect(characters(piece)).toBeLessThanOrEqual(MAX_WORD_PIECE_LENGTH + 32);
+      if (index > 0 && apart) expect(/^[\p{M}\u200d]/u.test(piece) || pieces[index - 1].endsWith('\u200d')).toBe(false);
     }
   });
 

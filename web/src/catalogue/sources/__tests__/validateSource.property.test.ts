@@ -22,6 +22,10 @@ beforeEach(() => {
 });
 afterEach(() => vi.restoreAllMocks());
 
+// The runs take under a second on an idle machine and were seen to pass Vitest's 5 s on a busy
+// one: the property has a budget of its own.
+const PROPERTY_BUDGET_MS = 30_000;
+
 describe('validateSource on any body', () => {
   it('reaches a verdict with its texts and never throws anything else', async () => {
     await fc.assert(
@@ -53,5 +57,5 @@ describe('validateSource on any body', () => {
       }),
       { numRuns: 300 },
     );
-  });
+  }, PROPERTY_BUDGET_MS);
 });

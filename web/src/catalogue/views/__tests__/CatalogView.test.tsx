@@ -193,6 +193,60 @@ describe('drawing', () => {
     expect(errors).toHaveBeenCalled();
   });
 
+  // Over two chunks of 420 cards and over a frame's share of 840, with the time in the test's
+  // hands; drawing the cards takes seconds on a busy machine.
+  describe('a long catalogue', () => {
+    const LONG_BUDGET_MS = 30_000;
+    const many = Array.from({ length: 1300 }, (_, i) => ({ ...app, id: `m${i}`, name: `App ${i}` }));
+    const items = () => document.querySelectorAll('[data-testid="app-card"], [data-testid="app-row"]');
+    const shownNames = () =>
+      [...items()].filter((item) => !(item as HTMLElement).hidden).map((item) => item.querySelector('h3')!.textContent);
+    beforeEach(() => {
+      vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout', 'requestAnimationFrame', 'cancelAnimationFrame'] });
+    });
+    afterEach(() => vi.useRealTimers());
+
+    it('mounts its first two chunks at once and each other one a task after them, in each layout', () => {
+      const view = draw(many);
+      for (const layout of ['grid', 'list'] as const) {
+        if (layout === 'list') view.redraw({ layout });
+        const counts = [items().length];
+        // A task each: a timer of no delay, not a frame.
+        for (let task = 0; task < 4 && vi.getTimerCount() > 0; task++) {
+          act(() => vi.advanceTimersByTime(0));
+          counts.push(items().length);
+        }
+        expect(counts).toEqual([840, 1260, 1300]);
+      }
+    }, LONG_BUDGET_MS);
+
+    it('shows a long result of a search at once as far as its first 840 cards, and the rest in order over the frames after', () => {
+      const view = draw(many);
+      act(() => vi.runAllTimers());
+      view.redraw({ displayedApps: [many[5]] });
+      expect(shownNames()).toEqual(['App 5']);
+      const found = many.filter((_, i) => i % 13 !== 0);
+      view.redraw({ displayedApps: found });
+      const names = found.map((item) => item.name);
+      const counts = [shownNames().length];
+      expect(shownNames()).toEqual(names.slice(0, 840));
+      act(() => vi.advanceTimersToNextFrame());
+      counts.push(shownNames().length);
+      expect(shownNames()).toEqual(names);
+      expect(counts).toEqual([840, found.length]);
+    }, LONG_BUDGET_MS);
+  });
+
+  it.each(['grid', 'list'] as const)('gives a long word of a %s item places to break at, and reads as its text', (layout) => {
+    const word = '\u0628\u062a\u062b'.repeat(40);
+    const view = draw([{ ...app, name: word, developer: word, description: word }], {}, layout);
+    const item = view.container.querySelector<HTMLElement>('[data-testid="app-card"], [data-testid="app-row"]')!;
+    const texts = [...item.querySelectorAll('h3, [class$="developer"], [class$="description"]')];
+    const shownDescription = layout === 'grid' ? word : `${word.slice(0, 12)}...`;
+    expect(texts.map((text) => text.textContent)).toEqual([word, word, shownDescription]);
+    expect(texts.map((text) => text.querySelectorAll('wbr').length)).toEqual([4, 4, layout === 'grid' ? 4 : 0]);
+  });
+
   it('the list cuts the description and both show the price rule', () => {
     const apps = [
       { ...app, id: 'free', description: '一二三四五六七八九十一二三' },

@@ -156,7 +156,7 @@ describe('reloads', () => {
     expect(ready).toBe(true);
   });
 
-  it('follow storage events of the source keys only, keeping the search term', async () => {
+  it('follow storage events of the source keys only, keeping the search and applying it', async () => {
     await startWith();
     act(() => views.handleSearch('paint'));
     const calls = () => (window.__QUORIN_BRIDGE__ as FakeBridge).calls.length;
@@ -168,7 +168,7 @@ describe('reloads', () => {
     await settle();
     act(() => vi.runAllTimers());
     expect(views.searchTerm).toBe('paint');
-    expect(shown()).toHaveLength(4);
+    expect(shown()).toEqual(['paint', 'other']);
   });
 
   it('from a page, empty the lists until a catalogue category is chosen again', async () => {

@@ -1,4 +1,5 @@
 import { act, fireEvent, render, screen } from '@testing-library/react';
+import { useState } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { readSearchHistory, recordSearch } from '../searchHistory';
 import { SearchBox } from '../SearchBox';
@@ -34,10 +35,21 @@ describe('readSearchHistory', () => {
 });
 
 describe('SearchBox', () => {
+  // The box of a page whose search text follows every search it is handed, as the catalogue's does.
   function renderBox() {
     const onSearch = vi.fn();
-    render(<SearchBox theme="light" onSearch={onSearch} hasBackgroundImage={false} backgroundOpacity={0.8} />);
-    return { onSearch, box: screen.getByPlaceholderText('搜索应用...') };
+    let giveUp = () => {};
+    function Page() {
+      const [text, setText] = useState('');
+      giveUp = () => setText('');
+      const search = (value: string) => {
+        onSearch(value);
+        setText(value);
+      };
+      return <SearchBox theme="light" text={text} onSearch={search} hasBackgroundImage={false} backgroundOpacity={0.8} />;
+    }
+    render(<Page />);
+    return { onSearch, box: screen.getByPlaceholderText<HTMLInputElement>('搜索应用...'), giveUp: () => act(() => giveUp()) };
   }
   const historyRows = () => screen.queryAllByTestId('search-history-row').map((row) => row.textContent);
 
@@ -58,10 +70,21 @@ describe('SearchBox', () => {
     fireEvent.focus(box);
     fireEvent.click(screen.getByText('a'));
     expect(onSearch).toHaveBeenLastCalledWith('a');
-    expect((box as HTMLInputElement).value).toBe('a');
+    expect(box.value).toBe('a');
     expect(screen.queryByTestId('search-list')).toBeNull();
     fireEvent.focus(box);
     expect(historyRows()).toEqual(['b', 'a']);
+  });
+
+  it('shows the text the page applies: a search given up elsewhere empties the box', () => {
+    const { onSearch, box, giveUp } = renderBox();
+    fireEvent.change(box, { target: { value: 'S0 App 3' } });
+    expect(box.value).toBe('S0 App 3');
+    giveUp();
+    expect(box.value).toBe('');
+    expect(screen.queryByTestId('search-row')).toBeNull();
+    fireEvent.change(box, { target: { value: '1' } });
+    expect(onSearch).toHaveBeenLastCalledWith('1');
   });
 
   it('clears the history and its stored key', () => {
