@@ -12,6 +12,7 @@
 #include <functional>
 #include <mutex>
 #include <string_view>
+#include <system_error>
 #include <thread>
 
 #include "download/commands.hpp"
@@ -226,7 +227,8 @@ TEST_F(ReplacedFiles, ADeletionNeverTakesAFileSwappedInAtTheLastMoment) {
 }
 
 // A cancel or removal whose deletion fails says so, naming the file and why; the file stays.
-// Here the private name the file would leave its own for on its way out is too long.
+// Here the private name the file would leave its own for on its way out is too long, where
+// the record beside the file is not.
 TEST_F(ReplacedFiles, ADeletionThatFailsSaysWhy) {
     struct Case {
         const char* name;
@@ -246,6 +248,8 @@ TEST_F(ReplacedFiles, ADeletionThatFailsSaysWhy) {
         const std::string id = create_task("/f" + std::to_string(n++), folder);
         const std::string path = task(id).file_path;
         run_until(id, c.before);
+        std::error_code unseen;
+        EXPECT_TRUE(fs::exists(record_path(path), unseen)) << unseen.message();
         clear_log();
 
         ASSERT_TRUE(c.command(host(), id).ok());
