@@ -296,7 +296,7 @@ WorkerOutcome finish_download(WorkerRun& run, std::uint64_t downloaded) {
     switch (run.record.status) {
         case DownloadStatus::Cancelled:
             // The cancel came after the last look at the channel; it still wins.
-            run.remove_own_file();
+            run.run_queued_deletion();
             return WorkerOutcome::Cancelled;
         case DownloadStatus::Paused:
             return WorkerOutcome::Paused;

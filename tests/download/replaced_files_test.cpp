@@ -11,9 +11,11 @@
 #include <fstream>
 #include <functional>
 #include <mutex>
+#include <string>
 #include <string_view>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #include "download/commands.hpp"
 #include "download/download_record.hpp"
@@ -226,9 +228,9 @@ TEST_F(ReplacedFiles, ADeletionNeverTakesAFileSwappedInAtTheLastMoment) {
     }
 }
 
-// A cancel or removal whose deletion fails says so, naming the file and why; the file stays.
-// Here the private name the file would leave its own for on its way out is too long, where
-// the record beside the file is not.
+// A cancel or removal whose deletion fails says so once, naming the file and why; the file
+// stays. Here the private name the file would leave its own for on its way out is too long,
+// where the record beside the file is not.
 TEST_F(ReplacedFiles, ADeletionThatFailsSaysWhy) {
     struct Case {
         const char* name;
@@ -255,7 +257,12 @@ TEST_F(ReplacedFiles, ADeletionThatFailsSaysWhy) {
         ASSERT_TRUE(c.command(host(), id).ok());
         services_->transfers.wait_idle();
         EXPECT_TRUE(fs::exists(path));
-        EXPECT_EQ(last_error_line(), "删除文件失败: " + path + " - File name too long");
+        std::vector<std::string> failures;
+        for (const std::string& line : log_texts()) {
+            if (line.starts_with("删除文件失败")) failures.push_back(line);
+        }
+        EXPECT_EQ(failures,
+                  std::vector<std::string>{"删除文件失败: " + path + " - File name too long"});
     }
 }
 
