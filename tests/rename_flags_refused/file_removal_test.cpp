@@ -141,8 +141,8 @@ TEST_F(FileRemoval, WithoutNoReplaceAndNoRoomForNewFilesTheFileStaysAndTheErrorS
     test::no_room_for_new_files(false);
 
     ASSERT_FALSE(removed.ok());
-    EXPECT_EQ(removed.error(), "无法为删除 " + path.string() +
-                                   " 建立临时文件 (No space left on device)，文件未动");
+    EXPECT_EQ(removed.error(),
+              "无法为删除 " + path.string() + " 建立临时文件 (No space left on device)，文件未动");
     EXPECT_EQ(read(path), "content");
     EXPECT_EQ(names(), std::vector<fs::path>{path});
     EXPECT_EQ(printed, kFallbackLine + path.string() + "\n");
