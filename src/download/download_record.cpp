@@ -33,9 +33,9 @@ std::optional<std::string> text_member(const nlohmann::json& json, const char* k
     return found->get<std::string>();
 }
 
-// A text the record may leave out: nothing when it does, no member (an error) when what stands
-// under `key` is no text. Read as absent, a coding of another type would pass encoded bytes
-// for the file's own, and a validator would let a range continue another version.
+// A text the record may leave out: an absent text when it does, nothing at all (no record)
+// when what stands under `key` is no text. Read as absent, a coding of another type would pass
+// encoded bytes for the file's own, and a validator would let a range continue another version.
 std::optional<std::optional<std::string>> optional_text_member(const nlohmann::json& json,
                                                                const char* key) {
     auto found = json.find(key);
@@ -134,9 +134,9 @@ std::optional<DownloadRecord> read_record_of(const std::string& file_path,
     if (!json.is_object() || text_member(json, "kind") != kKind) return std::nullopt;
     auto url = text_member(json, "url");
     auto total = number_member<std::uint64_t>(json, "total_size");
-    // A record written before the engine kept the coding describes the file's own bytes.
     auto etag = optional_text_member(json, "etag");
     auto last_modified = optional_text_member(json, "last_modified");
+    // A record written before the engine kept the coding describes the file's own bytes.
     auto coding = optional_text_member(json, "content_encoding");
     auto described = identity_member(json);
     if (!url || !total || !etag || !last_modified || !coding || !described ||

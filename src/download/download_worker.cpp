@@ -304,7 +304,7 @@ Result<WorkerOutcome> download_worker(const EngineHost& host, DownloadServices& 
     Result<WorkerOutcome> outcome = run_worker(run);
     // The task was removed while the worker ran: what it wrote for it goes too.
     if (outcome && *outcome == WorkerOutcome::TaskGone) {
-        run.remove_own_file();
+        run.run_queued_deletion();
         return outcome;
     }
     run.claim_file();

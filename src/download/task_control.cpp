@@ -148,7 +148,7 @@ Result<void> remove_download_task(const EngineHost& host, const std::string& tas
     remove_unheard_control(*host.controls, task_id);
     auto services = host.services;
     // Only what the engine wrote for the task goes; a file of somebody else's stays. A run
-    // still going for the task deletes its own file and lets this one run after it.
+    // still going for the task runs this deletion as it ends.
     services->transfers.queue_deletion(
         removed->file_path,
         [&files = services->files, log = host.log, path = removed->file_path, url = removed->url] {

@@ -56,7 +56,7 @@ class Transfer {
     Result<void> start_over(bool same_version);
     // What a reply that continues the file, or begins it anew, tells of it: its whole size and
     // the validators the file had none of; a file begun anew is the reply's version, described
-    // by the reply alone.
+    // by the reply, and by the validators known of that version that the reply does not name.
     void learn_from(const ReplyHead& head);
 
     WorkerRun& run_;
@@ -190,10 +190,17 @@ void Transfer::learn_from(const ReplyHead& head) {
     DownloadRecord described = run_.file_record;
     if (downloaded_ == 0) {
         // The body begins the file anew, of the reply's version: what the reply says of it
-        // (validators, coding) replaces all that was known of the bytes cut away, and a size
-        // known of those holds only while the reply is of their version.
-        if (file_changed(described, whole.value_or(0), head)) run_.record.total_size = 0;
+        // (validators, coding) replaces what was known of the bytes cut away. A reply of
+        // another version replaces all of it, the size too; one of their version keeps a
+        // validator it names none of, so that the next range still asks for that version.
+        const bool another_version = file_changed(described, whole.value_or(0), head);
+        if (another_version) run_.record.total_size = 0;
+        const DownloadRecord known = std::move(described);
         described = record_of(run_.record.url, run_.record.total_size, head);
+        if (!another_version) {
+            if (!described.etag) described.etag = known.etag;
+            if (!described.last_modified) described.last_modified = known.last_modified;
+        }
     } else {
         // A part of the version on disk may name what the file had none of.
         if (!described.etag) described.etag = head.etag;
@@ -296,7 +303,7 @@ WorkerOutcome finish_download(WorkerRun& run, std::uint64_t downloaded) {
     switch (run.record.status) {
         case DownloadStatus::Cancelled:
             // The cancel came after the last look at the channel; it still wins.
-            run.remove_own_file();
+            run.run_queued_deletion();
             return WorkerOutcome::Cancelled;
         case DownloadStatus::Paused:
             return WorkerOutcome::Paused;

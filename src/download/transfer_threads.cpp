@@ -79,6 +79,10 @@ void TransferThreads::run_deletions(const std::string& path) {
     run_queued(normal, /*release=*/true);
 }
 
+void TransferThreads::run_deletions_as_writer(const std::string& path) {
+    run_queued(normal_path(path), /*release=*/false);
+}
+
 void TransferThreads::run_queued(const std::string& path, bool release) {
     for (;;) {
         std::vector<Deletion> due;

@@ -58,6 +58,8 @@ class TransferThreads {
     // Runs the deletions queued for `path` now when nobody writes it; otherwise its writer
     // runs them when it lets go.
     void run_deletions(const std::string& path);
+    // Runs the deletions queued for `path` now, by its writer, which goes on holding the path.
+    void run_deletions_as_writer(const std::string& path);
 
   private:
     struct Deletion {

@@ -51,10 +51,9 @@ Result<void> WorkerRun::write_file_record() {
     return write_record(record.file_path, *now, file_record);
 }
 
-void WorkerRun::remove_own_file() {
+void WorkerRun::run_queued_deletion() {
     claim_file();
-    if (auto deleted = services.files.remove(record.file_path, record.url); !deleted)
-        host.log_err(deletion_failed_line(record.file_path, deleted.error()));
+    services.transfers.run_deletions_as_writer(record.file_path);
 }
 
 bool WorkerRun::must_stop(std::optional<std::uint64_t> downloaded) {
@@ -98,7 +97,7 @@ WorkerOutcome WorkerRun::stop_for_user(StatusEvent event, std::optional<std::uin
     });
     if (updated.stopped) return *updated.stopped;
     bool cancelled = updated.task.status == DownloadStatus::Cancelled;
-    if (cancelled) remove_own_file();
+    if (cancelled) run_queued_deletion();
     (void)emit_task_event(host, kStatusChanged, updated.task);
     return cancelled ? WorkerOutcome::Cancelled : WorkerOutcome::Paused;
 }

@@ -64,10 +64,13 @@ class WorkerRun {
     // Writes the record beside the open file, describing it as it stands now; nothing is
     // written when another file has taken its place at the path.
     Result<void> write_file_record();
-    // Deletes the engine's file at the task's path (this run's, or an earlier run's when this
-    // one opened none) and its record; nothing else that stands there. A deletion that fails
-    // is logged, naming the file.
-    void remove_own_file();
+    // Runs now the deletion that the task's cancel or removal queued for its file, which
+    // deletes the engine's file at the task's path (this run's, its claim taken anew, or an
+    // earlier run's when this one opened none) and its record, nothing else that stands there,
+    // and logs a failure. The run deletes nothing of its own accord: each cancel or removal
+    // deletes once, and says once when it cannot. One queued only after this runs as the run
+    // lets go of the file; a cancel whose event could not be sent takes its deletion back.
+    void run_queued_deletion();
 
     // True once a newer start or resume of the task has replaced this run's channel.
     bool superseded() const { return control.closed(); }

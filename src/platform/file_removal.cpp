@@ -16,8 +16,9 @@ namespace quorin::platform {
 namespace {
 
 // A name beside `path` that no download and no other program has reason to use:
-// ".quorin-removing-" and 16 random letters and digits. The removal takes it by making an empty
-// file there, which only succeeds where nothing stood.
+// ".quorin-removing-" and 16 random letters and digits. A name that is taken all the same is
+// refused by the move, never replaced; where no move can refuse, the removal takes the name by
+// making an empty file there, which only succeeds where nothing stood.
 std::string private_name(const std::string& path) {
     static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     std::mt19937_64 random{std::random_device{}()};
@@ -31,20 +32,10 @@ std::string private_name(const std::string& path) {
 
 constexpr int kNameTries = 8;
 
-// A private name beside `path`, held by an empty file of this removal's own: the name, or the
-// system's error.
-Result<std::string> reserve_private_name(const std::string& path) {
-    for (int i = 0; i < kNameTries; ++i) {
-        std::string name = private_name(path);
-        const int fd =
-            ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd >= 0) {
-            ::close(fd);
-            return name;
-        }
-        if (errno != EEXIST) return fail(std::strerror(errno));
-    }
-    return fail(std::strerror(EEXIST));
+// Whether a regular file stands at `name` itself (a link there is no regular file).
+bool regular_file_at(const std::string& name) {
+    struct stat standing {};
+    return ::lstat(name.c_str(), &standing) == 0 && S_ISREG(standing.st_mode);
 }
 
 // Moves `from` to `to` in one step unless something stands at `to`: 0, or the system's error.
@@ -57,21 +48,21 @@ int move_without_replacing(const std::string& from, const std::string& to) {
 // refuse the flag (EINVAL), and a kernel without the call answers ENOSYS.
 bool cannot_refuse_replacing(int error) { return error == EINVAL || error == ENOSYS; }
 
-// Whether the file system of `reserved` can move a file without replacing another, tried on
-// that empty file of the removal's own, which it moves to another private name: true or false,
-// with `reserved` naming where the empty file is now, or the system's error.
-Result<bool> moves_without_replacing(std::string& reserved, const std::string& path) {
-    for (int i = 0; i < kNameTries; ++i) {
-        std::string other = private_name(path);
-        const int error = move_without_replacing(reserved, other);
-        if (error == 0) {
-            reserved = std::move(other);
-            return true;
+// A private name beside `path`, held by an empty file of this removal's own: the name, or why
+// none could be made (a full disk, a quota of files), naming the file to delete.
+Result<std::string> reserve_private_name(const std::string& path) {
+    int error = EEXIST;
+    for (int i = 0; i < kNameTries && error == EEXIST; ++i) {
+        std::string name = private_name(path);
+        const int fd =
+            ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            ::close(fd);
+            return name;
         }
-        if (cannot_refuse_replacing(error)) return false;
-        if (error != EEXIST) return fail(std::strerror(error));
+        error = errno;
     }
-    return fail(std::strerror(EEXIST));
+    return fail("无法为删除 " + path + " 建立临时文件 (" + std::strerror(error) + ")，文件未动");
 }
 
 // Puts the file at `moved` back under `path` by a second name, which is never made over another
@@ -83,18 +74,20 @@ int link_back(const std::string& moved, const std::string& path) {
     return 0;
 }
 
-// The error when the file cannot go back to `path` (something else took the name meanwhile, or
-// the file system makes no links): it names where the file is now, so that it is not lost.
+// The error when what left `path` cannot go back there (something else took the name
+// meanwhile, or the file system makes no links): it names where it is now, so that it is not
+// lost.
 Error stranded(const std::string& moved, const std::string& path, int error) {
     return fail("无法放回 " + path + " (" + std::strerror(error) + ")，文件现位于: " + moved);
 }
 
-// Deletes the file that left `path` for `moved` when it is the one meant; else, or when the
-// deletion fails, puts it back at `path` with `put_back`.
+// Deletes what left `path` for `moved` when it is a regular file and the one meant; else, or
+// when the deletion fails, puts it back at `path` with `put_back`. Only a regular file is ever
+// asked of.
 Result<bool> delete_or_put_back(const std::string& path, const std::string& moved,
                                 const IsMeant& is_meant,
                                 int (*put_back)(const std::string&, const std::string&)) {
-    if (!is_meant(moved)) {
+    if (!regular_file_at(moved) || !is_meant(moved)) {
         if (int back = put_back(moved, path); back != 0) return stranded(moved, path, back);
         return false;
     }
@@ -106,15 +99,37 @@ Result<bool> delete_or_put_back(const std::string& path, const std::string& move
     return true;
 }
 
+// Where nothing can move without replacing, the file is looked at under its own name first, so
+// that one not meant is never moved at all. One that is meant moves by a plain rename onto the
+// empty file that holds its private name, which replaces nothing but that, and which the
+// system refuses for a folder put at the path meanwhile. There it is looked at again before it
+// is deleted: only that name is deleted, which no other program knows, so a file swapped in
+// between the look and the move is found not meant and goes back by a second link, never over
+// another file. Where that empty file cannot be made, nothing moves.
+Result<bool> remove_by_plain_move(const std::string& path, const IsMeant& is_meant) {
+    util::log_line("此文件系统不支持不覆盖的改名，改为先核对文件再删除: " + path);
+    if (!is_meant(path)) return false;
+    auto reserved = reserve_private_name(path);
+    if (!reserved) return fail(reserved.error());
+    if (::rename(path.c_str(), reserved->c_str()) != 0) {
+        const int refused = errno;
+        (void)::unlink(reserved->c_str());
+        // Gone meanwhile (ENOENT), or a folder stands at the path now, which the system does
+        // not move onto a file (ENOTDIR).
+        if (refused == ENOENT || refused == ENOTDIR) return false;
+        return fail(std::strerror(refused));
+    }
+    return delete_or_put_back(path, *reserved, is_meant, link_back);
+}
+
 }  // namespace
 
 // The file meant is never anything but a regular file: whatever else stands at the path (a
-// user's folder above all) is never moved, and neither is one put there after the look at it.
-// The file moves by a plain rename onto the empty file that holds its private name, which
-// replaces nothing but that, and which the system refuses for a folder. Where nothing can move
-// without replacing, the file is looked at under its own name first, so that one not meant is
-// never moved at all, and one that is moved but not meant goes back by a second link, never
-// over another file: only the private name is ever deleted, which no other program knows.
+// user's folder above all) is never moved. The file moves in one step to a private name where
+// nothing stands, which the move never replaces; what arrived there is looked at, and what is
+// not the file meant (a folder or another file swapped in at that instant) goes back the same
+// way, in one step and over nothing. Whether the file system can move without replacing is
+// learnt from that move itself; where it cannot, the file moves by a plain rename instead.
 Result<bool> remove_file_if(const std::string& path, const IsMeant& is_meant) {
     struct stat standing {};
     if (::lstat(path.c_str(), &standing) != 0) {
@@ -122,25 +137,16 @@ Result<bool> remove_file_if(const std::string& path, const IsMeant& is_meant) {
         return fail(std::strerror(errno));
     }
     if (!S_ISREG(standing.st_mode)) return false;
-    auto reserved = reserve_private_name(path);
-    if (!reserved) return fail(reserved.error());
-    auto no_replace = moves_without_replacing(*reserved, path);
-    const auto give_up = [&](Result<bool> answer) {
-        (void)::unlink(reserved->c_str());
-        return answer;
-    };
-    if (!no_replace) return give_up(fail(no_replace.error()));
-    if (!*no_replace) {
-        util::log_line("此文件系统不支持不覆盖的改名，改为先核对文件再删除: " + path);
-        if (!is_meant(path)) return give_up(false);
+    std::string moved;
+    int error = EEXIST;
+    for (int i = 0; i < kNameTries && error == EEXIST; ++i) {
+        moved = private_name(path);
+        error = move_without_replacing(path, moved);
     }
-    if (::rename(path.c_str(), reserved->c_str()) != 0) {
-        // Gone meanwhile, or a folder stands there now.
-        if (errno == ENOENT || errno == ENOTDIR || errno == EISDIR) return give_up(false);
-        return give_up(fail(std::strerror(errno)));
-    }
-    return delete_or_put_back(path, *reserved, is_meant,
-                              *no_replace ? move_without_replacing : link_back);
+    if (cannot_refuse_replacing(error)) return remove_by_plain_move(path, is_meant);
+    if (error == ENOENT || error == ENOTDIR) return false;  // gone meanwhile
+    if (error != 0) return fail(std::strerror(error));
+    return delete_or_put_back(path, moved, is_meant, move_without_replacing);
 }
 
 }  // namespace quorin::platform

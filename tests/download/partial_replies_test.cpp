@@ -3,7 +3,8 @@
 // without length after a start over, a shorter span than was asked), carry something else than
 // the span they name (an encoding, another length), give an encoding's length for the file's (a
 // HEAD, a first reply), begin the file with an encoding of it, come from two back ends of two
-// versions in turn, or from mirrors that date one version differently.
+// versions in turn (with a start over between them that names no validator), or from mirrors
+// that date one version differently.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -416,6 +417,17 @@ INSTANTIATE_TEST_SUITE_P(
                   DownloadStatus::Completed,
                   "",
                   {"", kHalfOn, "", "bytes=40000-"}},
+        // A start over whose reply names no validator keeps the one known of its version: the
+        // next range asks for A alone, so B answers with its whole file, never with a part
+        // appended to A's bytes (which a range of 80,000 on would show).
+        ReplyCase{"AStartOverWithoutValidatorsKeepsTheVersionKnown",
+                  back_end_a(),
+                  {test::always(cut_after(60'000, labelled_gzip(back_end_a()))),
+                   test::always(cut_after(40'000, whole_file())),
+                   test::always(cut_after(40'000, back_end_b())), test::always(back_end_a())},
+                  DownloadStatus::Completed,
+                  "",
+                  {"", "", "bytes=40000-", "bytes=40000-"}},
         ReplyCase{"AStartOverFromEncodedBytesTakesTheSizeOfItsReply",
                   back_end_a(),
                   {test::always(cut_after(60'000, labelled_gzip(back_end_a()))),

@@ -11,8 +11,11 @@
 #include <fstream>
 #include <functional>
 #include <mutex>
+#include <string>
 #include <string_view>
+#include <system_error>
 #include <thread>
+#include <vector>
 
 #include "download/commands.hpp"
 #include "download/download_record.hpp"
@@ -225,8 +228,9 @@ TEST_F(ReplacedFiles, ADeletionNeverTakesAFileSwappedInAtTheLastMoment) {
     }
 }
 
-// A cancel or removal whose deletion fails says so, naming the file and why; the file stays.
-// Here the private name the file would leave its own for on its way out is too long.
+// A cancel or removal whose deletion fails says so once, naming the file and why; the file
+// stays. Here the private name the file would leave its own for on its way out is too long,
+// where the record beside the file is not.
 TEST_F(ReplacedFiles, ADeletionThatFailsSaysWhy) {
     struct Case {
         const char* name;
@@ -246,12 +250,19 @@ TEST_F(ReplacedFiles, ADeletionThatFailsSaysWhy) {
         const std::string id = create_task("/f" + std::to_string(n++), folder);
         const std::string path = task(id).file_path;
         run_until(id, c.before);
+        std::error_code unseen;
+        EXPECT_TRUE(fs::exists(record_path(path), unseen)) << unseen.message();
         clear_log();
 
         ASSERT_TRUE(c.command(host(), id).ok());
         services_->transfers.wait_idle();
         EXPECT_TRUE(fs::exists(path));
-        EXPECT_EQ(last_error_line(), "删除文件失败: " + path + " - File name too long");
+        std::vector<std::string> failures;
+        for (const std::string& line : log_texts()) {
+            if (line.starts_with("删除文件失败")) failures.push_back(line);
+        }
+        EXPECT_EQ(failures,
+                  std::vector<std::string>{"删除文件失败: " + path + " - File name too long"});
     }
 }
 

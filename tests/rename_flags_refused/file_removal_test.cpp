@@ -1,6 +1,7 @@
 // Deleting a file only when it is the one meant, where the file system cannot move a file
 // without replacing what stands at the new name: the file meant is still deleted, one not meant
-// is never moved, and one swapped in at the last moment goes back, never over another file.
+// is never moved, one swapped in at the last moment goes back, never over another file, and
+// where no file can be made to hold the private name, nothing moves.
 #include "platform/file_removal.hpp"
 
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/removal_folder.hpp"
+#include "support/no_room_for_new_files.hpp"
 
 namespace quorin::platform {
 namespace {
@@ -125,6 +127,25 @@ TEST_F(FileRemoval, WithoutNoReplaceAFolderSwappedInAfterTheLookIsNeverMoved) {
     EXPECT_EQ(read(path / "inside.txt"), "the user's");
     EXPECT_EQ(read(elsewhere), "the engine's");
     EXPECT_EQ(names(), (std::vector<fs::path>{elsewhere, path}));
+}
+
+// The file moves onto an empty file of the removal's own that holds its private name: where no
+// such file can be made (a full disk), the removal fails, naming the file, and nothing moves.
+TEST_F(FileRemoval, WithoutNoReplaceAndNoRoomForNewFilesTheFileStaysAndTheErrorSaysWhy) {
+    const fs::path path = dir_ / "file.bin";
+    std::ofstream(path) << "content";
+    ASSERT_TRUE(test::no_room_for_new_files(true)) << test::kNoRoomShimMissing;
+    ::testing::internal::CaptureStdout();
+    Result<bool> removed = remove_file_if(path.string(), [](const std::string&) { return true; });
+    const std::string printed = ::testing::internal::GetCapturedStdout();
+    test::no_room_for_new_files(false);
+
+    ASSERT_FALSE(removed.ok());
+    EXPECT_EQ(removed.error(),
+              "无法为删除 " + path.string() + " 建立临时文件 (No space left on device)，文件未动");
+    EXPECT_EQ(read(path), "content");
+    EXPECT_EQ(names(), std::vector<fs::path>{path});
+    EXPECT_EQ(printed, kFallbackLine + path.string() + "\n");
 }
 
 }  // namespace

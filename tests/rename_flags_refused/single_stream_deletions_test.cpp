@@ -69,7 +69,7 @@ TEST_F(SingleStreamDeletions, ACancelOrRemovalDeletesThePartialFileAndItsRecord)
         if (c.command == cancel_download) {
             EXPECT_EQ(task(id).status, DownloadStatus::Cancelled);
         } else if (c.paused) {
-            // With no run going, the removal deletes the file itself and says so.
+            // The removal says it deleted the file; with no run going, that is all it logs.
             EXPECT_EQ(log_texts(), std::vector<std::string>{"已删除文件: " + path});
         }
         EXPECT_EQ(last_error_line(), "");
