@@ -11,7 +11,8 @@ declare module 'virtual:bidi-classes' {
   export const RANGE_STARTS: Uint32Array;
   /**
    * Each range's class: "L", "R", "A" (an Arabic letter), "E" (a European number), "N" (an
-   * Arabic number), "X" (an explicit embedding, override or isolate, or their end), "-" (neutral).
+   * Arabic number), "X" (an explicit embedding, override or isolate, or their end), "S" (a
+   * segment or paragraph separator), "-" (neutral).
    */
   export const RANGE_CLASSES: string;
 }

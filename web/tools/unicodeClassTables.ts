@@ -2,8 +2,8 @@
 // Unicode data (Debian's unicode-data, the Unicode version of the system's ICU, which WebKit uses)
 // and served to the page as two modules:
 //   - "virtual:bidi-classes": each code point's bidi class, as far as it sets a direction (the
-//     strong letters, the numbers, the explicit embeddings, overrides and isolates); every other
-//     class counts as neutral;
+//     strong letters, the numbers, the explicit embeddings, overrides and isolates, and the
+//     separators, which are at the paragraph's direction); every other class counts as neutral;
 //   - "virtual:line-breaks": the code points a line may break beside whatever stands around them
 //     (ideographs, Hangul syllables, hyphens, break-after and break-before signs), by their line
 //     break class.
@@ -58,7 +58,8 @@ export function parseClassRanges(text: string, letterOf: (name: string) => strin
 }
 
 // The page's letter for each bidi class: L and R letters, an Arabic letter, a European and an
-// Arabic number, an explicit embedding, override or isolate (or its end).
+// Arabic number, an explicit embedding, override or isolate (or its end), a segment or paragraph
+// separator (a tab, a line break).
 const BIDI_LETTERS: Record<string, string> = {
   L: 'L', Left_To_Right: 'L',
   R: 'R', Right_To_Left: 'R',
@@ -69,6 +70,7 @@ const BIDI_LETTERS: Record<string, string> = {
   Left_To_Right_Embedding: 'X', Right_To_Left_Embedding: 'X', Left_To_Right_Override: 'X',
   Right_To_Left_Override: 'X', Pop_Directional_Format: 'X', Left_To_Right_Isolate: 'X',
   Right_To_Left_Isolate: 'X', First_Strong_Isolate: 'X', Pop_Directional_Isolate: 'X',
+  S: 'S', B: 'S', Segment_Separator: 'S', Paragraph_Separator: 'S',
 };
 export const bidiLetter = (name: string) => BIDI_LETTERS[name] ?? '-';
 

@@ -12,8 +12,10 @@
 //
 // A character's direction is its Unicode bidi class, as WebKit's bidi algorithm reads it: the
 // strong letters of either direction, the numbers (a European number after a left-to-right
-// letter goes with it, after an Arabic letter it is an Arabic number), and the explicit
-// embeddings, overrides and isolates, each of which starts a run.
+// letter goes with it, after an Arabic letter it is an Arabic number), the explicit embeddings,
+// overrides and isolates, each of which starts a run, and the separators: a tab or a line break,
+// with the blanks just before it, is at the paragraph's direction (left to right on this page),
+// so after right-to-left letters it starts a run of its own.
 import { bidiClassOf, type BidiClass } from './bidiClasses';
 import { lineMayBreakBeside } from './lineBreaks';
 
@@ -61,6 +63,8 @@ function directionOf(bidiClass: BidiClass, lastStrong: StrongClass): Direction |
       return 'arabic-number';
     case 'X':
       return 'control';
+    case 'S':
+      return 'ltr';
     default:
       return null;
   }
@@ -84,7 +88,10 @@ class DirectionRuns {
     this.wordLast = null;
   }
 
-  /** What the code point of a character that is no blank starts (`STARTS_RUN`, `STARTS_WORD_RUN`). */
+  /**
+   * What the code point of a character starts (`STARTS_RUN`, `STARTS_WORD_RUN`); of the blanks,
+   * only a separator starts anything.
+   */
   next(point: number): number {
     const bidiClass = bidiClassOf(point);
     const direction = directionOf(bidiClass, this.lastStrong);
@@ -107,18 +114,24 @@ export function runsCutPoint(text: string, maxRuns: number, maxWordRuns: number)
   const directions = new DirectionRuns();
   let runs = 0;
   let wordRuns = 0;
+  // Where the blanks just before the character start: a separator's run starts there.
+  let blanksStart = -1;
   for (let at = 0; at < text.length; ) {
     const point = text.codePointAt(at)!;
-    if (isBlank(point)) {
+    const blank = isBlank(point);
+    const starts = directions.next(point);
+    const newRun = (starts & STARTS_RUN) !== 0;
+    const newWordRun = !blank && (starts & STARTS_WORD_RUN) !== 0;
+    if (newRun && runs === maxRuns) return blank && blanksStart >= 0 ? blanksStart : at;
+    if (newWordRun && wordRuns === maxWordRuns) return at;
+    if (newRun) runs += 1;
+    if (newWordRun) wordRuns += 1;
+    if (blank) {
       wordRuns = 0;
       directions.endWord();
+      if (blanksStart < 0) blanksStart = at;
     } else {
-      const starts = directions.next(point);
-      const newRun = (starts & STARTS_RUN) !== 0;
-      const newWordRun = (starts & STARTS_WORD_RUN) !== 0;
-      if ((newRun && runs === maxRuns) || (newWordRun && wordRuns === maxWordRuns)) return at;
-      if (newRun) runs += 1;
-      if (newWordRun) wordRuns += 1;
+      blanksStart = -1;
     }
     at += point > 0xffff ? 2 : 1;
   }
@@ -157,23 +170,25 @@ export function splitAtDirectionRuns(text: string): string[] {
   for (const character of text) {
     const next = at + character.length;
     const point = character.codePointAt(0)!;
-    if (isBlank(point)) {
+    const blank = isBlank(point);
+    const starts = directions.next(point);
+    const newRun = (starts & STARTS_RUN) !== 0;
+    const newWordRun = !blank && (starts & STARTS_WORD_RUN) !== 0;
+    // Inside a word a new word run is a new run too, so the cut leaves a block that starts it.
+    if (newWordRun && wordRuns === MAX_DIRECTION_RUNS_PER_WORD) {
+      cutWord();
+    } else if (newRun && blockRuns === MAX_DIRECTION_RUNS_PER_BLOCK) {
+      if (lineEnd > blockStart) endBlock(lineEnd, lineEndRuns);
+      else if (blankEnd > blockStart) endBlock(blankEnd, blankEndRuns);
+      else cutWord();
+    }
+    if (newRun) blockRuns += 1;
+    if (newWordRun) wordRuns += 1;
+    if (blank) {
       wordRuns = 0;
       directions.endWord();
       if (character === '\n') [lineEnd, lineEndRuns] = [next, blockRuns];
       else [blankEnd, blankEndRuns] = [next, blockRuns];
-    } else {
-      const starts = directions.next(point);
-      // Inside a word a new word run is a new run too, so the cut leaves a block that starts it.
-      if ((starts & STARTS_WORD_RUN) !== 0 && wordRuns === MAX_DIRECTION_RUNS_PER_WORD) {
-        cutWord();
-      } else if ((starts & STARTS_RUN) !== 0 && blockRuns === MAX_DIRECTION_RUNS_PER_BLOCK) {
-        if (lineEnd > blockStart) endBlock(lineEnd, lineEndRuns);
-        else if (blankEnd > blockStart) endBlock(blankEnd, blankEndRuns);
-        else cutWord();
-      }
-      if ((starts & STARTS_RUN) !== 0) blockRuns += 1;
-      if ((starts & STARTS_WORD_RUN) !== 0) wordRuns += 1;
     }
     at = next;
   }

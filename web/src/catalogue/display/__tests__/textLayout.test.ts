@@ -31,10 +31,13 @@ function loaded(texts: Record<string, string>) {
   return catalog!.apps[0];
 }
 
-/** A direction run for the counts below: a stretch of letters of one direction. */
-const runsOf = (text: string) => text.match(/[a-z]+|[\u05d0-\u05ea]+/gu)?.length ?? 0;
+/**
+ * A direction run for the counts below: a stretch of letters of one direction. A tab or a line
+ * break is at the paragraph's direction, left to right, whatever stands before it.
+ */
+const runsOf = (text: string) => text.match(/[a-z\t\n]+|[\u05d0-\u05ea]+/gu)?.length ?? 0;
 // Words end at the blanks a line breaks at; a no-break space joins.
-const longestWordRuns = (text: string) => Math.max(0, ...text.split(/[ \n]/u).map(runsOf));
+const longestWordRuns = (text: string) => Math.max(0, ...text.split(/[ \t\n]/u).map(runsOf));
 const characters = (text: string) => [...text].length;
 
 describe('ordinary texts are shown as given', () => {
@@ -101,6 +104,8 @@ describe("a card's texts", () => {
     ['words of a letter of each direction', `a${ALEF} `.repeat(100), `${`a${ALEF} `.repeat(64)}...`],
     ['Hebrew and English words', hebrewAndEnglish(300), hebrewAndEnglish(300)],
     ['Arabic letters without a blank', '\u0628'.repeat(128), '\u0628'.repeat(128)],
+    // A tab and the blank before it are at the paragraph's direction: a run of their own.
+    ['Hebrew words each before a tab', `a${`${ALEF} \t`.repeat(100)}`, `a${`${ALEF} \t`.repeat(63)}${ALEF}...`],
   ])('%s', (_, text, shown) => expect(cardText(text)).toBe(shown));
 
   it('a description of two directions in turn shows as far as its runs allow, in the grid and the list', () => {
@@ -126,6 +131,10 @@ describe('a text of many direction runs is laid out in bounded blocks', () => {
     ['64,000 letters of Hebrew and English words', hebrewAndEnglish(64_000)],
     ['a long mixed word among ordinary words', `${hebrewAndEnglish(500)} ${'ab\u05d0\u05d1'.repeat(5000)} ${hebrewAndEnglish(500)}`],
     ['words joined by no-break spaces', `a\u00a0${ALEF}\u00a0`.repeat(16_000)],
+    // Blanks, but a tab and a line break take the paragraph's direction, as a segment and a
+    // paragraph separator do: after right-to-left letters each starts a run.
+    ['Hebrew letters each before a tab', `${ALEF}\t`.repeat(32_000)],
+    ['Hebrew letters each on a line of its own', `${ALEF}\n`.repeat(32_000)],
   ])('%s', (_, text) => {
     const blocks = splitAtDirectionRuns(text);
     expect(blocks.join('')).toBe(text);
@@ -150,6 +159,7 @@ describe('a text of many direction runs is laid out in bounded blocks', () => {
     ['a superscript two after Hebrew (European number, no digit)', `${ALEF}\u00b2`],
     ['a digit after an Arabic letter (an Arabic number there)', '\u06281'],
     ['a right-to-left isolate', 'a\u2067'],
+    ['a unit separator after Hebrew (a segment separator, no blank)', `${ALEF}\u001f`],
   ])('%s', (_, pair) => {
     const text = pair.repeat(2000);
     const blocks = splitAtDirectionRuns(text);
