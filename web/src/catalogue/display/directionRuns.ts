@@ -197,17 +197,33 @@ export function splitAtDirectionRuns(text: string): string[] {
 }
 
 /**
+ * The most pieces of `maxLength` characters a word may hold and still be given no place to break:
+ * a word that fits a line wraps whole to the next, as it always did, since a <wbr> is a place to
+ * wrap like any other; breaking one this short costs WebKit little where it must.
+ */
+const WHOLE_WORD_PIECES = 2;
+
+/**
  * The text in pieces between which a line may break; joined, the pieces are the text. A word
- * (between blanks and the characters a line may break beside) longer than `maxLength` is cut
- * after each `maxLength` characters, never before what joins the character before it (at most
- * 32 characters later). WebKit breaks a long word across lines in a time that grows far faster
- * than the word, in every script that is shaped (64,000 Arabic letters take 4 s, and so do Latin
- * letters under accents), and a word that wraps at one of these places never has to be broken.
+ * (between blanks and the characters a line may break beside) longer than `WHOLE_WORD_PIECES`
+ * times `maxLength` is cut after each `maxLength` characters, never before what joins the
+ * character before it (at most 32 characters later). WebKit breaks a long word across lines in a
+ * time that grows far faster than the word, in every script that is shaped (64,000 Arabic letters
+ * take 4 s, and so do Latin letters under accents), and a word that wraps at one of these places
+ * never has to be broken.
  */
 export function wordPieces(text: string, maxLength: number): string[] {
-  const pieces: string[] = [];
-  let start = 0;
+  // Where the pieces start, after the first; those of the word going on from `wordCuts` on.
+  const cuts: number[] = [];
+  let wordCuts = 0;
+  let wordLength = 0;
   let length = 0;
+  const endWord = () => {
+    if (wordLength <= WHOLE_WORD_PIECES * maxLength) cuts.length = wordCuts;
+    wordCuts = cuts.length;
+    wordLength = 0;
+    length = 0;
+  };
   let previous = 0;
   let at = 0;
   for (const character of text) {
@@ -216,20 +232,27 @@ export function wordPieces(text: string, maxLength: number): string[] {
     // Japanese without blanks is no long word), but never beside a joiner: the character before
     // a joiner counts in its word.
     const joiner = point === ZERO_WIDTH_JOINER || previous === ZERO_WIDTH_JOINER;
-    if (point === ZERO_WIDTH_JOINER && length === 0 && at > start) length = 1;
-    if (isBlank(point) || (lineMayBreakBeside(point) && !joiner)) length = 0;
+    if (point === ZERO_WIDTH_JOINER && length === 0 && at > 0) [length, wordLength] = [1, 1];
+    if (isBlank(point) || (lineMayBreakBeside(point) && !joiner)) endWord();
     else {
       if (length >= maxLength) {
         if (!(joiner || JOINS_PREVIOUS.test(character)) || length >= maxLength + MOST_JOINED) {
-          pieces.push(text.slice(start, at));
-          start = at;
+          cuts.push(at);
           length = 0;
         }
       }
       length += 1;
+      wordLength += 1;
     }
     previous = point;
     at += character.length;
+  }
+  endWord();
+  const pieces: string[] = [];
+  let start = 0;
+  for (const cut of cuts) {
+    pieces.push(text.slice(start, cut));
+    start = cut;
   }
   pieces.push(text.slice(start));
   return pieces;

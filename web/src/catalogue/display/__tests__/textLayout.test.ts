@@ -4,7 +4,13 @@
 // not, words of two directions) exactly as given.
 import { describe, expect, it } from 'vitest';
 import { MAX_LINE_TEXT_LENGTH, normalizeCatalog } from '../../loader/normalizeCatalog';
-import { CARD_DESCRIPTION_LENGTH, cardDescription, cardText, cutDescription } from '../catalogTexts';
+import {
+  CARD_DESCRIPTION_LENGTH,
+  CARD_WORD_PIECE_LENGTH,
+  cardDescription,
+  cardText,
+  cutDescription,
+} from '../catalogTexts';
 import {
   MAX_DIRECTION_RUNS_PER_BLOCK,
   MAX_DIRECTION_RUNS_PER_WORD,
@@ -39,6 +45,9 @@ const runsOf = (text: string) => text.match(/[a-z\t\n]+|[\u05d0-\u05ea]+/gu)?.le
 // Words end at the blanks a line breaks at; a no-break space joins.
 const longestWordRuns = (text: string) => Math.max(0, ...text.split(/[ \t\n]/u).map(runsOf));
 const characters = (text: string) => [...text].length;
+// The narrowest card's line holds some 40 letters: a word that fits one is never split on a card.
+const CARD_LINE_LETTERS = 40;
+const fitsCardLine = (text: string) => text.split(/\s/u).every((word) => characters(word) <= CARD_LINE_LETTERS);
 
 describe('ordinary texts are shown as given', () => {
   it.each([
@@ -57,6 +66,8 @@ describe('ordinary texts are shown as given', () => {
     ['Chinese without a blank, which a line breaks anywhere', '像素画板：一个简单的像素画工具。'.repeat(4000)],
     ['Japanese without a blank', 'ひらがなとカタカナのテキスト'.repeat(4000)],
     ['words joined by hyphens', 'well-known-'.repeat(5000)],
+    // A <wbr> is a place to wrap like any other: a word that fits a line moves to the next whole.
+    ['a word of 30 letters part-way along a line', 'Install com.example.application.viewer to start'],
   ])('%s', (_, text) => {
     const app = loaded({ description: text });
     expect(app.description).toBe(text);
@@ -69,6 +80,7 @@ describe('ordinary texts are shown as given', () => {
     for (const block of blocks.slice(0, -1)) expect(block.endsWith('\n')).toBe(true);
     expect(wordPieces(text, MAX_WORD_PIECE_LENGTH)).toEqual([text]);
     if (text.length <= CARD_DESCRIPTION_LENGTH) expect(cardDescription(text)).toBe(text);
+    if (fitsCardLine(text)) expect(wordPieces(text, CARD_WORD_PIECE_LENGTH)).toEqual([text]);
   });
 });
 
