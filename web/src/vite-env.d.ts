@@ -21,6 +21,9 @@ declare module 'virtual:bidi-classes' {
 declare module 'virtual:line-breaks' {
   /** The first code point of each range of one class, rising from 0. */
   export const RANGE_STARTS: Uint32Array;
-  /** Each range's class: "B" where a line may break beside its characters, "-" elsewhere. */
+  /**
+   * Each range's class: "B" where a line may break beside its characters, "J" where they forbid
+   * a break on either side, "-" elsewhere.
+   */
   export const RANGE_CLASSES: string;
 }

@@ -4,9 +4,10 @@
 //   - "virtual:bidi-classes": each code point's bidi class, as far as it sets a direction (the
 //     strong letters, the numbers, the explicit embeddings, overrides and isolates, and the
 //     separators, which are at the paragraph's direction); every other class counts as neutral;
-//   - "virtual:line-breaks": the code points a line may break beside whatever stands around them
-//     (ideographs, Hangul syllables, hyphens, break-after and break-before signs), by their line
-//     break class.
+//   - "virtual:line-breaks": the code points a line may break beside (ideographs, Hangul
+//     syllables, hyphens, break-after and break-before signs) and those that forbid a break on
+//     either side (a word joiner, a no-break character, a zero-width joiner), by their line break
+//     class.
 import { readFileSync } from 'node:fs';
 import type { Plugin } from 'vite';
 
@@ -75,9 +76,11 @@ const BIDI_LETTERS: Record<string, string> = {
 export const bidiLetter = (name: string) => BIDI_LETTERS[name] ?? '-';
 
 // The line break classes beside which a line may break: ideographs (and kana, emoji) and Hangul
-// syllables, a zero-width space, the signs a line breaks after or before, and hyphens.
+// syllables, a zero-width space, the signs a line breaks after or before, and hyphens; and those
+// that join their neighbours: a word joiner, a no-break character (glue), a zero-width joiner.
 const BREAKING = new Set(['ID', 'CJ', 'H2', 'H3', 'EB', 'ZW', 'BA', 'BB', 'B2', 'HY']);
-export const breakLetter = (name: string) => (BREAKING.has(name) ? 'B' : '-');
+const JOINING = new Set(['WJ', 'GL', 'ZWJ']);
+export const breakLetter = (name: string) => (BREAKING.has(name) ? 'B' : JOINING.has(name) ? 'J' : '-');
 
 const TABLES: Record<string, { file: string; letterOf: (name: string) => string }> = {
   'virtual:bidi-classes': { file: 'extracted/DerivedBidiClass.txt', letterOf: bidiLetter },

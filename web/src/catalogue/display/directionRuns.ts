@@ -17,7 +17,7 @@
 // with the blanks just before it, is at the paragraph's direction (left to right on this page),
 // so after right-to-left letters it starts a run of its own.
 import { bidiClassOf, type BidiClass } from './bidiClasses';
-import { lineMayBreakBeside } from './lineBreaks';
+import { lineBreakClassOf, lineMayBreakBetween, type LineBreakClass } from './lineBreaks';
 
 /** The most direction runs one block holds; it ends at a line break or blank where there is one. */
 export const MAX_DIRECTION_RUNS_PER_BLOCK = 4096;
@@ -40,9 +40,8 @@ const isBlank = (point: number) =>
   point === 0x205f ||
   point === 0x3000;
 // What belongs to the character before it, so that a word is never cut before it: a mark, an
-// emoji's skin tone, a joiner and what the joiner joins.
+// emoji's skin tone.
 const JOINS_PREVIOUS = /[\p{M}\p{Emoji_Modifier}]/u;
-const ZERO_WIDTH_JOINER = 0x200d;
 // A word is cut this many characters past its bound at the latest, whatever joins there.
 const MOST_JOINED = 32;
 
@@ -205,9 +204,10 @@ const WHOLE_WORD_PIECES = 2;
 
 /**
  * The text in pieces between which a line may break; joined, the pieces are the text. A word
- * (between blanks and the characters a line may break beside) longer than `WHOLE_WORD_PIECES`
- * times `maxLength` is cut after each `maxLength` characters, never before what joins the
- * character before it (at most 32 characters later). WebKit breaks a long word across lines in a
+ * (between blanks and the characters a line may break beside, where no joiner stands beside
+ * them) longer than `WHOLE_WORD_PIECES` times `maxLength` is cut after each `maxLength`
+ * characters, never before what joins the character before it nor beside a joiner (at most 32
+ * characters later). WebKit breaks a long word across lines in a
  * time that grows far faster than the word, in every script that is shaped (64,000 Arabic letters
  * take 4 s, and so do Latin letters under accents), and a word that wraps at one of these places
  * never has to be broken.
@@ -224,19 +224,21 @@ export function wordPieces(text: string, maxLength: number): string[] {
     wordLength = 0;
     length = 0;
   };
-  let previous = 0;
+  let previousBlank = true;
+  let previousClass: LineBreakClass = '-';
   let at = 0;
   for (const character of text) {
     const point = character.codePointAt(0)!;
-    // A line may break beside an ideograph, a hyphen and the like, as at a blank (Chinese or
-    // Japanese without blanks is no long word), but never beside a joiner: the character before
-    // a joiner counts in its word.
-    const joiner = point === ZERO_WIDTH_JOINER || previous === ZERO_WIDTH_JOINER;
-    if (point === ZERO_WIDTH_JOINER && length === 0 && at > 0) [length, wordLength] = [1, 1];
-    if (isBlank(point) || (lineMayBreakBeside(point) && !joiner)) endWord();
-    else {
+    const blank = isBlank(point);
+    const lineClass = lineBreakClassOf(point);
+    // A line breaks after a blank, and beside an ideograph, a hyphen and the like (Chinese or
+    // Japanese without blanks is no long word), but never beside a joiner: a word joiner, a
+    // no-break space or a zero-width joiner makes one word of what stands on either side.
+    if (blank || previousBlank || lineMayBreakBetween(previousClass, lineClass)) endWord();
+    if (!blank) {
       if (length >= maxLength) {
-        if (!(joiner || JOINS_PREVIOUS.test(character)) || length >= maxLength + MOST_JOINED) {
+        const joined = lineClass === 'J' || previousClass === 'J' || JOINS_PREVIOUS.test(character);
+        if (!joined || length >= maxLength + MOST_JOINED) {
           cuts.push(at);
           length = 0;
         }
@@ -244,7 +246,8 @@ export function wordPieces(text: string, maxLength: number): string[] {
       length += 1;
       wordLength += 1;
     }
-    previous = point;
+    previousBlank = blank;
+    previousClass = lineClass;
     at += character.length;
   }
   endWord();

@@ -45,6 +45,11 @@ const runsOf = (text: string) => text.match(/[a-z\t\n]+|[\u05d0-\u05ea]+/gu)?.le
 // Words end at the blanks a line breaks at; a no-break space joins.
 const longestWordRuns = (text: string) => Math.max(0, ...text.split(/[ \t\n]/u).map(runsOf));
 const characters = (text: string) => [...text].length;
+// A joiner of the fixtures below: a zero-width joiner, a word joiner, a no-break space.
+const JOINERS = '\u200d\u2060\u00a0';
+/** Whether a cut between these two pieces splits a mark from its letter or stands beside a joiner. */
+const splitsJoined = (before: string, after: string) =>
+  new RegExp(`^[\\p{M}${JOINERS}]`, 'u').test(after) || JOINERS.includes(before.slice(-1));
 // The narrowest card's line holds some 40 letters: a word that fits one is never split on a card.
 const CARD_LINE_LETTERS = 40;
 const fitsCardLine = (text: string) => text.split(/\s/u).every((word) => characters(word) <= CARD_LINE_LETTERS);
@@ -191,8 +196,11 @@ describe('a text of many direction runs is laid out in bounded blocks', () => {
     ['Arabic letters under marks', '\u0628\u064e', true],
     ['Thai letters', '\u0e01\u0e02\u0e03', true],
     ['letters joined by no-break spaces', 'ab\u00a0', true],
-    // Nothing but joins: cut where the bound runs out.
+    // Nothing but joins: cut where the bound runs out. A word joiner, a no-break space or a
+    // zero-width joiner forbids the break beside an ideograph or emoji.
     ['emoji each joined to the next', '\u{1F468}\u200d', false],
+    ['Arabic letters and ideographs between word joiners', '\u0628\u2060\u4e2d\u2060', false],
+    ['ideographs joined by no-break spaces', '\u4e2d\u00a0', false],
   ])('gives a long word of %s places to break at, never before what joins a character', (_, unit, apart) => {
     const text = unit.repeat(Math.ceil(64_000 / unit.length));
     const pieces = wordPieces(text, MAX_WORD_PIECE_LENGTH);
@@ -200,7 +208,7 @@ describe('a text of many direction runs is laid out in bounded blocks', () => {
     expect(pieces.length).toBeGreaterThan(1);
     for (const [index, piece] of pieces.entries()) {
       expect(characters(piece)).toBeLessThanOrEqual(MAX_WORD_PIECE_LENGTH + 32);
-      if (index > 0 && apart) expect(/^[\p{M}\u200d]/u.test(piece) || pieces[index - 1].endsWith('\u200d')).toBe(false);
+      if (index > 0 && apart) expect(splitsJoined(pieces[index - 1], piece)).toBe(false);
     }
   });
 
