@@ -27,3 +27,22 @@ declare module 'virtual:line-breaks' {
    */
   export const RANGE_CLASSES: string;
 }
+
+/** The viramas, built from the system's Unicode data (tools/unicodeClassTables.ts). */
+declare module 'virtual:viramas' {
+  /** The first code point of each range of one class, rising from 0. */
+  export const RANGE_STARTS: Uint32Array;
+  /** Each range's class: "V" for a virama (canonical combining class 9), "-" for the rest. */
+  export const RANGE_CLASSES: string;
+}
+
+/** How letters join, built from the system's Unicode data (tools/unicodeClassTables.ts). */
+declare module 'virtual:joining-types' {
+  /** The first code point of each range of one class, rising from 0. */
+  export const RANGE_STARTS: Uint32Array;
+  /**
+   * Each range's class: "D" (joins both neighbours), "F" (only the one after), "R" (only the
+   * one before), "T" (transparent: its neighbours join across it), "-" (joins nothing).
+   */
+  export const RANGE_CLASSES: string;
+}

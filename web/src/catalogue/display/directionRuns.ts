@@ -17,6 +17,7 @@
 // with the blanks just before it, is at the paragraph's direction (left to right on this page),
 // so after right-to-left letters it starts a run of its own.
 import { bidiClassOf, type BidiClass } from './bidiClasses';
+import { isVirama, LetterJoins } from './clusterJoins';
 import { lineBreakClassOf, lineMayBreakBetween, type LineBreakClass } from './lineBreaks';
 
 /** The most direction runs one block holds; it ends at a line break or blank where there is one. */
@@ -24,8 +25,8 @@ export const MAX_DIRECTION_RUNS_PER_BLOCK = 4096;
 /** The most direction runs of one word in one block: a word that has more is cut into blocks. */
 export const MAX_DIRECTION_RUNS_PER_WORD = 64;
 /**
- * The most characters of one word between two places a line may break: a longer word is given
- * more, each as wide as a line of the app's page or less.
+ * The most characters of one word between two places a line may break: a word longer than two
+ * of these is given more, each as wide as a line of the app's page or less.
  */
 export const MAX_WORD_PIECE_LENGTH = 64;
 
@@ -205,9 +206,10 @@ const WHOLE_WORD_PIECES = 2;
 /**
  * The text in pieces between which a line may break; joined, the pieces are the text. A word
  * (between blanks and the characters a line may break beside, where no joiner stands beside
- * them) longer than `WHOLE_WORD_PIECES` times `maxLength` is cut after each `maxLength`
- * characters, never before what joins the character before it nor beside a joiner (at most 32
- * characters later). WebKit breaks a long word across lines in a
+ * them; the letters of Thai, Lao, Khmer and Myanmar, which WebKit breaks by dictionary, are no
+ * word) longer than `WHOLE_WORD_PIECES` times `maxLength` is cut after each `maxLength`
+ * characters, never before what joins the character before it, beside a joiner, after a virama
+ * or between two letters that join (at most 32 characters later). WebKit breaks a long word across lines in a
  * time that grows far faster than the word, in every script that is shaped (64,000 Arabic letters
  * take 4 s, and so do Latin letters under accents), and a word that wraps at one of these places
  * never has to be broken.
@@ -226,6 +228,8 @@ export function wordPieces(text: string, maxLength: number): string[] {
   };
   let previousBlank = true;
   let previousClass: LineBreakClass = '-';
+  let previousVirama = false;
+  const letterJoins = new LetterJoins();
   let at = 0;
   for (const character of text) {
     const point = character.codePointAt(0)!;
@@ -237,7 +241,12 @@ export function wordPieces(text: string, maxLength: number): string[] {
     if (blank || previousBlank || lineMayBreakBetween(previousClass, lineClass)) endWord();
     if (!blank) {
       if (length >= maxLength) {
-        const joined = lineClass === 'J' || previousClass === 'J' || JOINS_PREVIOUS.test(character);
+        const joined =
+          lineClass === 'J' ||
+          previousClass === 'J' ||
+          previousVirama ||
+          JOINS_PREVIOUS.test(character) ||
+          letterJoins.joinsPrevious(point);
         if (!joined || length >= maxLength + MOST_JOINED) {
           cuts.push(at);
           length = 0;
@@ -248,6 +257,8 @@ export function wordPieces(text: string, maxLength: number): string[] {
     }
     previousBlank = blank;
     previousClass = lineClass;
+    previousVirama = isVirama(point);
+    letterJoins.next(point);
     at += character.length;
   }
   endWord();

@@ -45,11 +45,21 @@ const runsOf = (text: string) => text.match(/[a-z\t\n]+|[\u05d0-\u05ea]+/gu)?.le
 // Words end at the blanks a line breaks at; a no-break space joins.
 const longestWordRuns = (text: string) => Math.max(0, ...text.split(/[ \t\n]/u).map(runsOf));
 const characters = (text: string) => [...text].length;
-// A joiner of the fixtures below: a zero-width joiner, a word joiner, a no-break space.
+// A joiner of the fixtures below: a zero-width joiner, a word joiner, a no-break space; a virama
+// (Devanagari, Khmer), which joins the consonants on either side in one cluster; the Arabic
+// letters that join the letter after them, and those that join the one before.
 const JOINERS = '\u200d\u2060\u00a0';
-/** Whether a cut between these two pieces splits a mark from its letter or stands beside a joiner. */
+const VIRAMAS = '\u094d\u17d2';
+const JOINS_NEXT = /[\u0628\u062a\u062b\u0643\u0640]\p{M}*$/u;
+const JOINS_BEFORE = /^[\u0627\u0628\u062a\u062b\u0643\u0640]/u;
+/**
+ * Whether a cut between these two pieces splits a mark from its letter, stands beside a joiner,
+ * splits a cluster after a virama or two Arabic letters that join (a <wbr> ends their joining).
+ */
 const splitsJoined = (before: string, after: string) =>
-  new RegExp(`^[\\p{M}${JOINERS}]`, 'u').test(after) || JOINERS.includes(before.slice(-1));
+  new RegExp(`^[\\p{M}${JOINERS}]`, 'u').test(after) ||
+  `${JOINERS}${VIRAMAS}`.includes(before.slice(-1)) ||
+  (JOINS_NEXT.test(before) && JOINS_BEFORE.test(after));
 // The narrowest card's line holds some 40 letters: a word that fits one is never split on a card.
 const CARD_LINE_LETTERS = 40;
 const fitsCardLine = (text: string) => text.split(/\s/u).every((word) => characters(word) <= CARD_LINE_LETTERS);
@@ -71,6 +81,9 @@ describe('ordinary texts are shown as given', () => {
     ['Chinese without a blank, which a line breaks anywhere', '像素画板：一个简单的像素画工具。'.repeat(4000)],
     ['Japanese without a blank', 'ひらがなとカタカナのテキスト'.repeat(4000)],
     ['words joined by hyphens', 'well-known-'.repeat(5000)],
+    // WebKit breaks these scripts between words by dictionary, where a cut could split a cluster.
+    ['Thai letters without a blank', '\u0e01\u0e02\u0e03'.repeat(21_000)],
+    ['Khmer with a coeng in every word, without a blank', '\u179f\u17d2\u179a\u17b8'.repeat(16_000)],
     // A <wbr> is a place to wrap like any other: a word that fits a line moves to the next whole.
     ['a word of 30 letters part-way along a line', 'Install com.example.application.viewer to start'],
   ])('%s', (_, text) => {
@@ -191,13 +204,14 @@ describe('a text of many direction runs is laid out in bounded blocks', () => {
   });
 
   it.each([
-    ['Arabic letters', '\u0628\u062a\u062b', true],
+    ['Arabic words of letters that join and one that does not', '\u0643\u062a\u0627\u0628', true],
     ['Latin letters', 'abc', true],
-    ['Arabic letters under marks', '\u0628\u064e', true],
-    ['Thai letters', '\u0e01\u0e02\u0e03', true],
+    ['Arabic letters under marks', '\u0628\u064e\u0627', true],
     ['letters joined by no-break spaces', 'ab\u00a0', true],
-    // Nothing but joins: cut where the bound runs out. A word joiner, a no-break space or a
-    // zero-width joiner forbids the break beside an ideograph or emoji.
+    ['Devanagari with a conjunct in every word', '\u0936\u093f\u0915\u094d\u0937\u093e', true],
+    // Nothing but joins: cut where the bound runs out. Arabic letters that join both ways; a word
+    // joiner, a no-break space or a zero-width joiner forbids the break beside an ideograph or emoji.
+    ['Arabic letters that all join', '\u0628\u062a\u062b', false],
     ['emoji each joined to the next', '\u{1F468}\u200d', false],
     ['Arabic letters and ideographs between word joiners', '\u0628\u2060\u4e2d\u2060', false],
     ['ideographs joined by no-break spaces', '\u4e2d\u00a0', false],
