@@ -15,11 +15,11 @@
 import { readFileSync } from 'node:fs';
 import type { Plugin } from 'vite';
 
-export const UNICODE_DATA = '/usr/share/unicode';
+const UNICODE_DATA = '/usr/share/unicode';
 const CODE_POINTS = 0x110000;
 
 /** Maximal ranges of one class: each range's first code point and its class letter. */
-export interface ClassRanges {
+interface ClassRanges {
   starts: number[];
   classes: string;
 }
@@ -47,7 +47,7 @@ function parseLine(line: string, field: number): [number, number, string] | unde
  * the defaults of its "@missing" lines first, in their order (a later one narrows an earlier),
  * then the classes its lines list.
  */
-export function parseClassRanges(files: { text: string; source: ClassSource }[]): ClassRanges {
+function parseClassRanges(files: { text: string; source: ClassSource }[]): ClassRanges {
   const letters = new Uint8Array(CODE_POINTS).fill('-'.charCodeAt(0));
   const set = ([from, to, name]: [number, number, string], source: ClassSource) =>
     letters.fill(source.letterOf(name).charCodeAt(0), from, to + 1);
@@ -93,7 +93,10 @@ const BIDI_LETTERS: Record<string, string> = {
   Right_To_Left_Isolate: 'X', First_Strong_Isolate: 'X', Pop_Directional_Isolate: 'X',
   S: 'S', B: 'S', Segment_Separator: 'S', Paragraph_Separator: 'S',
 };
-export const bidiLetter = (name: string) => BIDI_LETTERS[name] ?? '-';
+/** The letter a table of letters gives a class, or "-": only its own keys, never "toString". */
+const letterIn = (letters: Record<string, string>, name: string) =>
+  Object.hasOwn(letters, name) ? letters[name] : '-';
+const bidiLetter = (name: string) => letterIn(BIDI_LETTERS, name);
 
 // The line break classes beside which a line may break: ideographs (and kana, emoji) and Hangul
 // syllables, a zero-width space, the signs a line breaks after or before, hyphens, and the
@@ -102,7 +105,7 @@ export const bidiLetter = (name: string) => BIDI_LETTERS[name] ?? '-';
 // joiner.
 const BREAKING = new Set(['ID', 'CJ', 'H2', 'H3', 'EB', 'ZW', 'BA', 'BB', 'B2', 'HY', 'SA']);
 const JOINING = new Set(['WJ', 'GL', 'ZWJ']);
-export const breakLetter = (name: string) => (BREAKING.has(name) ? 'B' : JOINING.has(name) ? 'J' : '-');
+const breakLetter = (name: string) => (BREAKING.has(name) ? 'B' : JOINING.has(name) ? 'J' : '-');
 
 // The page's letter for a joining type: "D" joins both neighbours (dual joining, or join causing
 // as a tatweel or a zero-width joiner), "F" only the one after (left joining: the next letter in
@@ -120,7 +123,7 @@ const TABLES: Record<string, ClassSource[]> = {
   ],
   'virtual:joining-types': [
     { file: 'UnicodeData.txt', field: 2, letterOf: (name) => (TRANSPARENT_CATEGORIES.has(name) ? 'T' : '-') },
-    { file: 'ArabicShaping.txt', field: 2, letterOf: (name) => JOINING_LETTERS[name] ?? '-' },
+    { file: 'ArabicShaping.txt', field: 2, letterOf: (name) => letterIn(JOINING_LETTERS, name) },
   ],
 };
 
@@ -128,9 +131,10 @@ const TABLES: Record<string, ClassSource[]> = {
 export function unicodeClassTables(folder = UNICODE_DATA): Plugin {
   return {
     name: 'unicode-class-tables',
-    resolveId: (id) => (id in TABLES ? `\0${id}` : undefined),
+    // Only the table names: `in` would take "toString" or "constructor" for one too.
+    resolveId: (id) => (Object.hasOwn(TABLES, id) ? `\0${id}` : undefined),
     load(id) {
-      const sources = id.startsWith('\0') ? TABLES[id.slice(1)] : undefined;
+      const sources = id.startsWith('\0') && Object.hasOwn(TABLES, id.slice(1)) ? TABLES[id.slice(1)] : undefined;
       if (!sources) return undefined;
       const files = sources.map((source) => {
         const file = `${folder}/${source.file}`;
