@@ -209,10 +209,10 @@ const WHOLE_WORD_PIECES = 2;
  * them; the letters of Thai, Lao, Khmer and Myanmar, which WebKit breaks by dictionary, are no
  * word) longer than `WHOLE_WORD_PIECES` times `maxLength` is cut after each `maxLength`
  * characters, never before what joins the character before it, beside a joiner, after a virama
- * or between two letters that join (at most 32 characters later). WebKit breaks a long word across lines in a
- * time that grows far faster than the word, in every script that is shaped (64,000 Arabic letters
- * take 4 s, and so do Latin letters under accents), and a word that wraps at one of these places
- * never has to be broken.
+ * or between two letters that join (at most 32 characters later). WebKit breaks a long word
+ * across lines in a time that grows far faster than the word, in every script that is shaped
+ * (64,000 Arabic letters take 4 s, and so do Latin letters under accents), and a word that wraps
+ * at one of these places never has to be broken.
  */
 export function wordPieces(text: string, maxLength: number): string[] {
   // Where the pieces start, after the first; those of the word going on from `wordCuts` on.
@@ -226,7 +226,6 @@ export function wordPieces(text: string, maxLength: number): string[] {
     wordLength = 0;
     length = 0;
   };
-  let previousBlank = true;
   let previousClass: LineBreakClass = '-';
   let previousVirama = false;
   const letterJoins = new LetterJoins();
@@ -238,7 +237,7 @@ export function wordPieces(text: string, maxLength: number): string[] {
     // A line breaks after a blank, and beside an ideograph, a hyphen and the like (Chinese or
     // Japanese without blanks is no long word), but never beside a joiner: a word joiner, a
     // no-break space or a zero-width joiner makes one word of what stands on either side.
-    if (blank || previousBlank || lineMayBreakBetween(previousClass, lineClass)) endWord();
+    if (blank || lineMayBreakBetween(previousClass, lineClass)) endWord();
     if (!blank) {
       if (length >= maxLength) {
         const joined =
@@ -255,7 +254,6 @@ export function wordPieces(text: string, maxLength: number): string[] {
       length += 1;
       wordLength += 1;
     }
-    previousBlank = blank;
     previousClass = lineClass;
     previousVirama = isVirama(point);
     letterJoins.next(point);
