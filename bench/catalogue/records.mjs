@@ -131,8 +131,9 @@ const CASES = {
     ),
   ),
   // Texts whose direction changes at every character by the Unicode bidi class, not the script
-  // (an Arabic tatweel is of no script; the right-to-left scripts of old inscriptions), long
-  // unbroken words, and, for comparison, the same lengths of one direction.
+  // (an Arabic tatweel is of no script; the right-to-left scripts of old inscriptions; a tab or a
+  // line break after a right-to-left letter is at the paragraph's direction), long unbroken words,
+  // and, for comparison, the same lengths of one direction.
   ...Object.fromEntries(
     [
       ['4,000 characters of a and tatweel in turn', inTurn('a\u0640', 4000)],
@@ -142,7 +143,10 @@ const CASES = {
       ['64,000 units of a and Old Hungarian in turn', inTurn('a\u{10C80}', 64_000)],
       ['64,000 units of a and Mende Kikakui in turn', inTurn('a\u{1E800}', 64_000)],
       ['8,000 letters of Latin and Hebrew in turn', inTurn('a\u05d0', 8000)],
+      ['64,000 characters of Hebrew letters and tabs in turn', inTurn('\u05d0\t', 64_000)],
+      ['64,000 characters of Hebrew letters and line breaks in turn', inTurn('\u05d0\n', 64_000)],
       ['64,000 Arabic letters without a blank', inTurn('\u0628\u062a\u062b', 64_000)],
+      ['64,000 characters of Arabic letters and ideographs between word joiners', inTurn('\u0628\u2060\u4e2d\u2060', 64_000)],
       ['64,000 Arabic letters in words', inTurn('\u0628\u062a\u062b\u062c\u062d ', 64_000)],
       ['64,000 Latin letters without a blank', inTurn('abc', 64_000)],
       ['64,000 Chinese characters without a blank', inTurn('像素画板应用', 64_000)],

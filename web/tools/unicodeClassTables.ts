@@ -1,52 +1,73 @@
 // Unicode character classes the page lays text out by, read at build time from the system's
 // Unicode data (Debian's unicode-data, the Unicode version of the system's ICU, which WebKit uses)
-// and served to the page as two modules:
+// and served to the page as modules:
 //   - "virtual:bidi-classes": each code point's bidi class, as far as it sets a direction (the
-//     strong letters, the numbers, the explicit embeddings, overrides and isolates); every other
-//     class counts as neutral;
-//   - "virtual:line-breaks": the code points a line may break beside whatever stands around them
-//     (ideographs, Hangul syllables, hyphens, break-after and break-before signs), by their line
-//     break class.
+//     strong letters, the numbers, the explicit embeddings, overrides and isolates, and the
+//     separators, which are at the paragraph's direction); every other class counts as neutral;
+//   - "virtual:line-breaks": the code points a line may break beside (ideographs, Hangul
+//     syllables, hyphens, break-after and break-before signs, and the letters of the scripts
+//     WebKit breaks by dictionary) and those that forbid a break on either side (a word joiner, a
+//     no-break character, a zero-width joiner), by their line break class;
+//   - "virtual:viramas": the code points of canonical combining class 9, the viramas, which join
+//     the consonant before them to the one after in one cluster;
+//   - "virtual:joining-types": how each code point joins its neighbours in the scripts that are
+//     written joined (Arabic, Syriac, N'Ko, Mongolian...), by its joining type.
 import { readFileSync } from 'node:fs';
 import type { Plugin } from 'vite';
 
-export const UNICODE_DATA = '/usr/share/unicode';
+const UNICODE_DATA = '/usr/share/unicode';
 const CODE_POINTS = 0x110000;
 
 /** Maximal ranges of one class: each range's first code point and its class letter. */
-export interface ClassRanges {
+interface ClassRanges {
   starts: number[];
   classes: string;
 }
 
+/** A file of the Unicode Character Database, the field of its lines that names the class, and
+ * the page's letter for each class it names. */
+interface ClassSource {
+  file: string;
+  field: number;
+  letterOf: (name: string) => string;
+}
+
+/** The code points and the class a line of a file names: [first, last, class]. */
+function parseLine(line: string, field: number): [number, number, string] | undefined {
+  const fields = line.split('#', 1)[0].split(';');
+  if (fields.length <= field) return undefined;
+  const range = /^\s*([0-9A-F]{4,6})(?:\.\.([0-9A-F]{4,6}))?\s*$/.exec(fields[0]);
+  if (!range) return undefined;
+  return [parseInt(range[1], 16), parseInt(range[2] ?? range[1], 16), fields[field].trim()];
+}
+
 /**
- * The ranges of a file of the Unicode Character Database, each class given the letter `letterOf`
- * names for it ("-" for the rest): the defaults of its "@missing" lines first, in their order (a
- * later one narrows an earlier), then the classes its lines list.
+ * The ranges of files of the Unicode Character Database, each class given the letter its
+ * source's `letterOf` names for it ("-" for the rest). File by file, a later one over an earlier:
+ * the defaults of its "@missing" lines first, in their order (a later one narrows an earlier),
+ * then the classes its lines list.
  */
-export function parseClassRanges(text: string, letterOf: (name: string) => string): ClassRanges {
+function parseClassRanges(files: { text: string; source: ClassSource }[]): ClassRanges {
   const letters = new Uint8Array(CODE_POINTS).fill('-'.charCodeAt(0));
-  const set = (first: string, last: string | undefined, name: string) => {
-    const from = parseInt(first, 16);
-    const to = last === undefined ? from : parseInt(last, 16);
-    letters.fill(letterOf(name).charCodeAt(0), from, to + 1);
-  };
-  const missing = /^#\s*@missing:\s*([0-9A-F]+)\.\.([0-9A-F]+)\s*;\s*(\w+)/;
-  const listed = /^([0-9A-F]+)(?:\.\.([0-9A-F]+))?\s*;\s*(\w+)/;
-  const lines = text.split('\n');
-  for (const line of lines) {
-    const match = missing.exec(line);
-    if (match) set(match[1], match[2], match[3]);
-  }
-  let count = 0;
-  for (const line of lines) {
-    const match = listed.exec(line);
-    if (match) {
-      set(match[1], match[2], match[3]);
-      count += 1;
+  const set = ([from, to, name]: [number, number, string], source: ClassSource) =>
+    letters.fill(source.letterOf(name).charCodeAt(0), from, to + 1);
+  for (const { text, source } of files) {
+    const lines = text.split('\n');
+    for (const line of lines) {
+      const missing = /^#\s*@missing:(.*)$/.exec(line);
+      const parsed = missing && parseLine(missing[1], 1);
+      if (parsed) set(parsed, source);
     }
+    let count = 0;
+    for (const line of lines) {
+      const parsed = parseLine(line, source.field);
+      if (parsed) {
+        set(parsed, source);
+        count += 1;
+      }
+    }
+    if (count === 0) throw new Error(`${source.file} lists no class`);
   }
-  if (count === 0) throw new Error('no class is listed');
   const starts: number[] = [];
   let classes = '';
   for (let point = 0; point < CODE_POINTS; point++) {
@@ -58,7 +79,8 @@ export function parseClassRanges(text: string, letterOf: (name: string) => strin
 }
 
 // The page's letter for each bidi class: L and R letters, an Arabic letter, a European and an
-// Arabic number, an explicit embedding, override or isolate (or its end).
+// Arabic number, an explicit embedding, override or isolate (or its end), a segment or paragraph
+// separator (a tab, a line break).
 const BIDI_LETTERS: Record<string, string> = {
   L: 'L', Left_To_Right: 'L',
   R: 'R', Right_To_Left: 'R',
@@ -69,36 +91,62 @@ const BIDI_LETTERS: Record<string, string> = {
   Left_To_Right_Embedding: 'X', Right_To_Left_Embedding: 'X', Left_To_Right_Override: 'X',
   Right_To_Left_Override: 'X', Pop_Directional_Format: 'X', Left_To_Right_Isolate: 'X',
   Right_To_Left_Isolate: 'X', First_Strong_Isolate: 'X', Pop_Directional_Isolate: 'X',
+  S: 'S', B: 'S', Segment_Separator: 'S', Paragraph_Separator: 'S',
 };
-export const bidiLetter = (name: string) => BIDI_LETTERS[name] ?? '-';
+/** The letter a table of letters gives a class, or "-": only its own keys, never "toString". */
+const letterIn = (letters: Record<string, string>, name: string) =>
+  Object.hasOwn(letters, name) ? letters[name] : '-';
+const bidiLetter = (name: string) => letterIn(BIDI_LETTERS, name);
 
 // The line break classes beside which a line may break: ideographs (and kana, emoji) and Hangul
-// syllables, a zero-width space, the signs a line breaks after or before, and hyphens.
-const BREAKING = new Set(['ID', 'CJ', 'H2', 'H3', 'EB', 'ZW', 'BA', 'BB', 'B2', 'HY']);
-export const breakLetter = (name: string) => (BREAKING.has(name) ? 'B' : '-');
+// syllables, a zero-width space, the signs a line breaks after or before, hyphens, and the
+// letters of Thai, Lao, Khmer and Myanmar (SA), which WebKit breaks between words by dictionary;
+// and those that join their neighbours: a word joiner, a no-break character (glue), a zero-width
+// joiner.
+const BREAKING = new Set(['ID', 'CJ', 'H2', 'H3', 'EB', 'ZW', 'BA', 'BB', 'B2', 'HY', 'SA']);
+const JOINING = new Set(['WJ', 'GL', 'ZWJ']);
+const breakLetter = (name: string) => (BREAKING.has(name) ? 'B' : JOINING.has(name) ? 'J' : '-');
 
-const TABLES: Record<string, { file: string; letterOf: (name: string) => string }> = {
-  'virtual:bidi-classes': { file: 'extracted/DerivedBidiClass.txt', letterOf: bidiLetter },
-  'virtual:line-breaks': { file: 'LineBreak.txt', letterOf: breakLetter },
+// The page's letter for a joining type: "D" joins both neighbours (dual joining, or join causing
+// as a tatweel or a zero-width joiner), "F" only the one after (left joining: the next letter in
+// a right-to-left script), "R" only the one before (right joining), "T" lets its neighbours join
+// across it (transparent, as a mark); the rest join nothing. The types the shaping file does not
+// list are transparent for a mark or a format character, and join nothing otherwise.
+const JOINING_LETTERS: Record<string, string> = { D: 'D', C: 'D', L: 'F', R: 'R', T: 'T' };
+const TRANSPARENT_CATEGORIES = new Set(['Mn', 'Me', 'Cf']);
+
+const TABLES: Record<string, ClassSource[]> = {
+  'virtual:bidi-classes': [{ file: 'extracted/DerivedBidiClass.txt', field: 1, letterOf: bidiLetter }],
+  'virtual:line-breaks': [{ file: 'LineBreak.txt', field: 1, letterOf: breakLetter }],
+  'virtual:viramas': [
+    { file: 'extracted/DerivedCombiningClass.txt', field: 1, letterOf: (name) => (name === '9' ? 'V' : '-') },
+  ],
+  'virtual:joining-types': [
+    { file: 'UnicodeData.txt', field: 2, letterOf: (name) => (TRANSPARENT_CATEGORIES.has(name) ? 'T' : '-') },
+    { file: 'ArabicShaping.txt', field: 2, letterOf: (name) => letterIn(JOINING_LETTERS, name) },
+  ],
 };
 
 /** Serves the system's Unicode classes to the page; the build fails, saying why, without them. */
 export function unicodeClassTables(folder = UNICODE_DATA): Plugin {
   return {
     name: 'unicode-class-tables',
-    resolveId: (id) => (id in TABLES ? `\0${id}` : undefined),
+    // Only the table names: `in` would take "toString" or "constructor" for one too.
+    resolveId: (id) => (Object.hasOwn(TABLES, id) ? `\0${id}` : undefined),
     load(id) {
-      const table = id.startsWith('\0') ? TABLES[id.slice(1)] : undefined;
-      if (!table) return undefined;
-      const file = `${folder}/${table.file}`;
-      let text: string;
-      try {
-        text = readFileSync(file, 'utf8');
-      } catch (error) {
-        throw new Error(`the Unicode data ${file} (Debian's unicode-data) cannot be read: ${String(error)}`);
-      }
-      this.addWatchFile(file);
-      const { starts, classes } = parseClassRanges(text, table.letterOf);
+      const sources = id.startsWith('\0') && Object.hasOwn(TABLES, id.slice(1)) ? TABLES[id.slice(1)] : undefined;
+      if (!sources) return undefined;
+      const files = sources.map((source) => {
+        const file = `${folder}/${source.file}`;
+        try {
+          const text = readFileSync(file, 'utf8');
+          this.addWatchFile(file);
+          return { text, source };
+        } catch (error) {
+          throw new Error(`the Unicode data ${file} (Debian's unicode-data) cannot be read: ${String(error)}`);
+        }
+      });
+      const { starts, classes } = parseClassRanges(files);
       return [
         `export const RANGE_STARTS = new Uint32Array(${JSON.stringify(starts)});`,
         `export const RANGE_CLASSES = ${JSON.stringify(classes)};`,

@@ -42,7 +42,8 @@ function freePort() {
   });
 }
 
-// The homes this test file made, removed when it ends (after its programs are stopped).
+// The homes this test file made, removed when it ends (after its programs are stopped) if it
+// passed; a file that failed keeps them, as each holds its program's log.
 const homes = new Set();
 
 // A fresh user: HOME and the XDG folders the program and WebKit read.
@@ -81,8 +82,15 @@ let lastTest = '(none yet)';
 beforeEach((t) => {
   lastTest = t.name;
 });
-process.on('exit', () => {
+process.on('exit', (code) => {
   for (const group of groups) stopGroup(group);
+  if (code !== 0) {
+    if (homes.size > 0) {
+      process.stderr.write(`this test file failed; its homes, each with its program's program.log, are kept:\n`);
+      for (const home of homes) process.stderr.write(`  ${home}\n`);
+    }
+    return;
+  }
   // A helper of a program just stopped may still write for a moment: the removal tries again.
   for (const home of homes) {
     try {

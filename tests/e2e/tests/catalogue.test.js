@@ -73,7 +73,11 @@ describe('the catalogue from the sample server', () => {
     assert.deepEqual(page, { name: '矢量绘图', price: '¥9.9', tabs: ['Windows', 'macOS', 'Linux'] });
 
     await script("[...document.querySelectorAll('button')].find((b) => b.textContent === '返回列表').click()");
-    await waitFor(async () => (await cardNames()).includes('矢量绘图'), { what: 'the list again' });
+    // The cards stay drawn under the app's page: back is where that page has gone.
+    await waitFor(
+      async () => !(await script("return !!document.querySelector('[data-testid=\"app-detail\"]')")) && (await cardNames()).includes('矢量绘图'),
+      { what: 'the list again' },
+    );
     assert.ok(['所有软件', 'All Software'].includes(await heading()));
   });
 

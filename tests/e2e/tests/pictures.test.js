@@ -170,7 +170,8 @@ describe('catalogue pictures through the core', () => {
           const detail = await pollAnswering(program, DETAIL_PICTURES, 'the app page', Boolean(c.page.shotWidth));
           await withLimit(program.driver.executeAsyncScript(DRAWN), ANSWER_LIMIT_MS, 'two frames of the app page');
           await withLimit(program.driver.executeScript(BACK), ANSWER_LIMIT_MS, 'the back button');
-          await pollAnswering(program, CARD_SHOWN, 'the list again', c.page.name);
+          // The cards stay drawn under the app's page: back is where that page has gone.
+          await pollAnswering(program, `if (document.querySelector('[data-testid="app-detail"]')) return false; ${CARD_SHOWN}`, 'the list again', c.page.name);
           await withLimit(program.driver.executeAsyncScript(DRAWN), ANSWER_LIMIT_MS, 'two frames of the list');
           assert.match(detail.icon, c.page.icon);
           if (c.page.shotWidth) {

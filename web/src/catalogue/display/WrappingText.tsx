@@ -2,8 +2,10 @@ import { Fragment } from 'react';
 import { wordPieces } from './directionRuns';
 
 /**
- * A text as it is, with a place a line may break at inside each word longer than `pieceLength`:
- * read or copied, the text is the same, and a line that does not need it wraps as before.
+ * A text as it is, with a place a line may break at after every `pieceLength` characters of a
+ * word longer than a line holds (more than two such pieces): read or copied, the text is the
+ * same. A <wbr> is a place to wrap like a blank, so a word a line holds gets none and moves whole
+ * to the next line as before; a longer word, which would overflow anyway, wraps at these places.
  */
 export function WrappingText({ text, pieceLength }: { text: string; pieceLength: number }) {
   const pieces = wordPieces(text, pieceLength);

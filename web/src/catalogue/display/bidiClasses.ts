@@ -6,9 +6,11 @@ import { classLookup } from './classLookup';
 /**
  * "L", "R" and "A" for the strong letters (left to right, right to left, Arabic); "E" and "N"
  * for European and Arabic numbers; "X" for an explicit embedding, override or isolate, or its
- * end; "-" for every class that takes its direction from around it.
+ * end; "S" for a segment or paragraph separator (a tab, a line break), which is at the
+ * paragraph's direction whatever stands around it; "-" for every class that takes its direction
+ * from around it.
  */
-export type BidiClass = 'L' | 'R' | 'A' | 'E' | 'N' | 'X' | '-';
+export type BidiClass = 'L' | 'R' | 'A' | 'E' | 'N' | 'X' | 'S' | '-';
 
 /** The class of the code point `point`. */
 export const bidiClassOf = classLookup(RANGE_STARTS, RANGE_CLASSES) as (point: number) => BidiClass;

@@ -12,18 +12,21 @@
 //
 // A character's direction is its Unicode bidi class, as WebKit's bidi algorithm reads it: the
 // strong letters of either direction, the numbers (a European number after a left-to-right
-// letter goes with it, after an Arabic letter it is an Arabic number), and the explicit
-// embeddings, overrides and isolates, each of which starts a run.
+// letter goes with it, after an Arabic letter it is an Arabic number), the explicit embeddings,
+// overrides and isolates, each of which starts a run, and the separators: a tab or a line break,
+// with the blanks just before it, is at the paragraph's direction (left to right on this page),
+// so after right-to-left letters it starts a run of its own.
 import { bidiClassOf, type BidiClass } from './bidiClasses';
-import { lineMayBreakBeside } from './lineBreaks';
+import { isVirama, LetterJoins } from './clusterJoins';
+import { lineBreakClassOf, lineMayBreakBetween, type LineBreakClass } from './lineBreaks';
 
 /** The most direction runs one block holds; it ends at a line break or blank where there is one. */
 export const MAX_DIRECTION_RUNS_PER_BLOCK = 4096;
 /** The most direction runs of one word in one block: a word that has more is cut into blocks. */
 export const MAX_DIRECTION_RUNS_PER_WORD = 64;
 /**
- * The most characters of one word between two places a line may break: a longer word is given
- * more, each as wide as a line of the app's page or less.
+ * The most characters of one word between two places a line may break: a word longer than two
+ * of these is given more, each as wide as a line of the app's page or less.
  */
 export const MAX_WORD_PIECE_LENGTH = 64;
 
@@ -38,9 +41,8 @@ const isBlank = (point: number) =>
   point === 0x205f ||
   point === 0x3000;
 // What belongs to the character before it, so that a word is never cut before it: a mark, an
-// emoji's skin tone, a joiner and what the joiner joins.
+// emoji's skin tone.
 const JOINS_PREVIOUS = /[\p{M}\p{Emoji_Modifier}]/u;
-const ZERO_WIDTH_JOINER = 0x200d;
 // A word is cut this many characters past its bound at the latest, whatever joins there.
 const MOST_JOINED = 32;
 
@@ -61,6 +63,8 @@ function directionOf(bidiClass: BidiClass, lastStrong: StrongClass): Direction |
       return 'arabic-number';
     case 'X':
       return 'control';
+    case 'S':
+      return 'ltr';
     default:
       return null;
   }
@@ -84,7 +88,10 @@ class DirectionRuns {
     this.wordLast = null;
   }
 
-  /** What the code point of a character that is no blank starts (`STARTS_RUN`, `STARTS_WORD_RUN`). */
+  /**
+   * What the code point of a character starts (`STARTS_RUN`, `STARTS_WORD_RUN`); of the blanks,
+   * only a separator starts anything.
+   */
   next(point: number): number {
     const bidiClass = bidiClassOf(point);
     const direction = directionOf(bidiClass, this.lastStrong);
@@ -107,18 +114,24 @@ export function runsCutPoint(text: string, maxRuns: number, maxWordRuns: number)
   const directions = new DirectionRuns();
   let runs = 0;
   let wordRuns = 0;
+  // Where the blanks just before the character start: a separator's run starts there.
+  let blanksStart = -1;
   for (let at = 0; at < text.length; ) {
     const point = text.codePointAt(at)!;
-    if (isBlank(point)) {
+    const blank = isBlank(point);
+    const starts = directions.next(point);
+    const newRun = (starts & STARTS_RUN) !== 0;
+    const newWordRun = !blank && (starts & STARTS_WORD_RUN) !== 0;
+    if (newRun && runs === maxRuns) return blank && blanksStart >= 0 ? blanksStart : at;
+    if (newWordRun && wordRuns === maxWordRuns) return at;
+    if (newRun) runs += 1;
+    if (newWordRun) wordRuns += 1;
+    if (blank) {
       wordRuns = 0;
       directions.endWord();
+      if (blanksStart < 0) blanksStart = at;
     } else {
-      const starts = directions.next(point);
-      const newRun = (starts & STARTS_RUN) !== 0;
-      const newWordRun = (starts & STARTS_WORD_RUN) !== 0;
-      if ((newRun && runs === maxRuns) || (newWordRun && wordRuns === maxWordRuns)) return at;
-      if (newRun) runs += 1;
-      if (newWordRun) wordRuns += 1;
+      blanksStart = -1;
     }
     at += point > 0xffff ? 2 : 1;
   }
@@ -157,23 +170,25 @@ export function splitAtDirectionRuns(text: string): string[] {
   for (const character of text) {
     const next = at + character.length;
     const point = character.codePointAt(0)!;
-    if (isBlank(point)) {
+    const blank = isBlank(point);
+    const starts = directions.next(point);
+    const newRun = (starts & STARTS_RUN) !== 0;
+    const newWordRun = !blank && (starts & STARTS_WORD_RUN) !== 0;
+    // Inside a word a new word run is a new run too, so the cut leaves a block that starts it.
+    if (newWordRun && wordRuns === MAX_DIRECTION_RUNS_PER_WORD) {
+      cutWord();
+    } else if (newRun && blockRuns === MAX_DIRECTION_RUNS_PER_BLOCK) {
+      if (lineEnd > blockStart) endBlock(lineEnd, lineEndRuns);
+      else if (blankEnd > blockStart) endBlock(blankEnd, blankEndRuns);
+      else cutWord();
+    }
+    if (newRun) blockRuns += 1;
+    if (newWordRun) wordRuns += 1;
+    if (blank) {
       wordRuns = 0;
       directions.endWord();
       if (character === '\n') [lineEnd, lineEndRuns] = [next, blockRuns];
       else [blankEnd, blankEndRuns] = [next, blockRuns];
-    } else {
-      const starts = directions.next(point);
-      // Inside a word a new word run is a new run too, so the cut leaves a block that starts it.
-      if ((starts & STARTS_WORD_RUN) !== 0 && wordRuns === MAX_DIRECTION_RUNS_PER_WORD) {
-        cutWord();
-      } else if ((starts & STARTS_RUN) !== 0 && blockRuns === MAX_DIRECTION_RUNS_PER_BLOCK) {
-        if (lineEnd > blockStart) endBlock(lineEnd, lineEndRuns);
-        else if (blankEnd > blockStart) endBlock(blankEnd, blankEndRuns);
-        else cutWord();
-      }
-      if ((starts & STARTS_RUN) !== 0) blockRuns += 1;
-      if ((starts & STARTS_WORD_RUN) !== 0) wordRuns += 1;
     }
     at = next;
   }
@@ -182,39 +197,74 @@ export function splitAtDirectionRuns(text: string): string[] {
 }
 
 /**
+ * The most pieces of `maxLength` characters a word may hold and still be given no place to break:
+ * a word that fits a line wraps whole to the next, as it always did, since a <wbr> is a place to
+ * wrap like any other; breaking one this short costs WebKit little where it must.
+ */
+const WHOLE_WORD_PIECES = 2;
+
+/**
  * The text in pieces between which a line may break; joined, the pieces are the text. A word
- * (between blanks and the characters a line may break beside) longer than `maxLength` is cut
- * after each `maxLength` characters, never before what joins the character before it (at most
- * 32 characters later). WebKit breaks a long word across lines in a time that grows far faster
- * than the word, in every script that is shaped (64,000 Arabic letters take 4 s, and so do Latin
- * letters under accents), and a word that wraps at one of these places never has to be broken.
+ * (between blanks and the characters a line may break beside, where no joiner stands beside
+ * them; the letters of Thai, Lao, Khmer and Myanmar, which WebKit breaks by dictionary, are no
+ * word) longer than `WHOLE_WORD_PIECES` times `maxLength` is cut after each `maxLength`
+ * characters, never before what joins the character before it, beside a joiner, after a virama
+ * or between two letters that join (at most 32 characters later). WebKit breaks a long word
+ * across lines in a time that grows far faster than the word, in every script that is shaped
+ * (64,000 Arabic letters take 4 s, and so do Latin letters under accents), and a word that wraps
+ * at one of these places never has to be broken.
  */
 export function wordPieces(text: string, maxLength: number): string[] {
-  const pieces: string[] = [];
-  let start = 0;
+  // Where the pieces start, after the first; those of the word going on from `wordCuts` on.
+  const cuts: number[] = [];
+  let wordCuts = 0;
+  let wordLength = 0;
   let length = 0;
-  let previous = 0;
+  const endWord = () => {
+    if (wordLength <= WHOLE_WORD_PIECES * maxLength) cuts.length = wordCuts;
+    wordCuts = cuts.length;
+    wordLength = 0;
+    length = 0;
+  };
+  let previousClass: LineBreakClass = '-';
+  let previousVirama = false;
+  const letterJoins = new LetterJoins();
   let at = 0;
   for (const character of text) {
     const point = character.codePointAt(0)!;
-    // A line may break beside an ideograph, a hyphen and the like, as at a blank (Chinese or
-    // Japanese without blanks is no long word), but never beside a joiner: the character before
-    // a joiner counts in its word.
-    const joiner = point === ZERO_WIDTH_JOINER || previous === ZERO_WIDTH_JOINER;
-    if (point === ZERO_WIDTH_JOINER && length === 0 && at > start) length = 1;
-    if (isBlank(point) || (lineMayBreakBeside(point) && !joiner)) length = 0;
-    else {
+    const blank = isBlank(point);
+    const lineClass = lineBreakClassOf(point);
+    // A line breaks after a blank, and beside an ideograph, a hyphen and the like (Chinese or
+    // Japanese without blanks is no long word), but never beside a joiner: a word joiner, a
+    // no-break space or a zero-width joiner makes one word of what stands on either side.
+    if (blank || lineMayBreakBetween(previousClass, lineClass)) endWord();
+    if (!blank) {
       if (length >= maxLength) {
-        if (!(joiner || JOINS_PREVIOUS.test(character)) || length >= maxLength + MOST_JOINED) {
-          pieces.push(text.slice(start, at));
-          start = at;
+        const joined =
+          lineClass === 'J' ||
+          previousClass === 'J' ||
+          previousVirama ||
+          JOINS_PREVIOUS.test(character) ||
+          letterJoins.joinsPrevious(point);
+        if (!joined || length >= maxLength + MOST_JOINED) {
+          cuts.push(at);
           length = 0;
         }
       }
       length += 1;
+      wordLength += 1;
     }
-    previous = point;
+    previousClass = lineClass;
+    previousVirama = isVirama(point);
+    letterJoins.next(point);
     at += character.length;
+  }
+  endWord();
+  const pieces: string[] = [];
+  let start = 0;
+  for (const cut of cuts) {
+    pieces.push(text.slice(start, cut));
+    start = cut;
   }
   pieces.push(text.slice(start));
   return pieces;

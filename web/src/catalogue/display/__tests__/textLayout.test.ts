@@ -4,7 +4,13 @@
 // not, words of two directions) exactly as given.
 import { describe, expect, it } from 'vitest';
 import { MAX_LINE_TEXT_LENGTH, normalizeCatalog } from '../../loader/normalizeCatalog';
-import { CARD_DESCRIPTION_LENGTH, cardDescription, cardText, cutDescription } from '../catalogTexts';
+import {
+  CARD_DESCRIPTION_LENGTH,
+  CARD_WORD_PIECE_LENGTH,
+  cardDescription,
+  cardText,
+  cutDescription,
+} from '../catalogTexts';
 import {
   MAX_DIRECTION_RUNS_PER_BLOCK,
   MAX_DIRECTION_RUNS_PER_WORD,
@@ -31,11 +37,32 @@ function loaded(texts: Record<string, string>) {
   return catalog!.apps[0];
 }
 
-/** A direction run for the counts below: a stretch of letters of one direction. */
-const runsOf = (text: string) => text.match(/[a-z]+|[\u05d0-\u05ea]+/gu)?.length ?? 0;
+/**
+ * A direction run for the counts below: a stretch of letters of one direction. A tab or a line
+ * break is at the paragraph's direction, left to right, whatever stands before it.
+ */
+const runsOf = (text: string) => text.match(/[a-z\t\n]+|[\u05d0-\u05ea]+/gu)?.length ?? 0;
 // Words end at the blanks a line breaks at; a no-break space joins.
-const longestWordRuns = (text: string) => Math.max(0, ...text.split(/[ \n]/u).map(runsOf));
+const longestWordRuns = (text: string) => Math.max(0, ...text.split(/[ \t\n]/u).map(runsOf));
 const characters = (text: string) => [...text].length;
+// A joiner of the fixtures below: a zero-width joiner, a word joiner, a no-break space; a virama
+// (Devanagari, Khmer), which joins the consonants on either side in one cluster; the Arabic
+// letters that join the letter after them, and those that join the one before.
+const JOINERS = '\u200d\u2060\u00a0';
+const VIRAMAS = '\u094d\u17d2';
+const JOINS_NEXT = /[\u0628\u062a\u062b\u0643\u0640]\p{M}*$/u;
+const JOINS_BEFORE = /^[\u0627\u0628\u062a\u062b\u0643\u0640]/u;
+/**
+ * Whether a cut between these two pieces splits a mark from its letter, stands beside a joiner,
+ * splits a cluster after a virama or two Arabic letters that join (a <wbr> ends their joining).
+ */
+const splitsJoined = (before: string, after: string) =>
+  new RegExp(`^[\\p{M}${JOINERS}]`, 'u').test(after) ||
+  `${JOINERS}${VIRAMAS}`.includes(before.slice(-1)) ||
+  (JOINS_NEXT.test(before) && JOINS_BEFORE.test(after));
+// The narrowest card's line holds some 40 letters: a word that fits one is never split on a card.
+const CARD_LINE_LETTERS = 40;
+const fitsCardLine = (text: string) => text.split(/\s/u).every((word) => characters(word) <= CARD_LINE_LETTERS);
 
 describe('ordinary texts are shown as given', () => {
   it.each([
@@ -54,6 +81,11 @@ describe('ordinary texts are shown as given', () => {
     ['Chinese without a blank, which a line breaks anywhere', '像素画板：一个简单的像素画工具。'.repeat(4000)],
     ['Japanese without a blank', 'ひらがなとカタカナのテキスト'.repeat(4000)],
     ['words joined by hyphens', 'well-known-'.repeat(5000)],
+    // WebKit breaks these scripts between words by dictionary, where a cut could split a cluster.
+    ['Thai letters without a blank', '\u0e01\u0e02\u0e03'.repeat(21_000)],
+    ['Khmer with a coeng in every word, without a blank', '\u179f\u17d2\u179a\u17b8'.repeat(16_000)],
+    // A <wbr> is a place to wrap like any other: a word that fits a line moves to the next whole.
+    ['a word of 30 letters part-way along a line', 'Install com.example.application.viewer to start'],
   ])('%s', (_, text) => {
     const app = loaded({ description: text });
     expect(app.description).toBe(text);
@@ -66,6 +98,7 @@ describe('ordinary texts are shown as given', () => {
     for (const block of blocks.slice(0, -1)) expect(block.endsWith('\n')).toBe(true);
     expect(wordPieces(text, MAX_WORD_PIECE_LENGTH)).toEqual([text]);
     if (text.length <= CARD_DESCRIPTION_LENGTH) expect(cardDescription(text)).toBe(text);
+    if (fitsCardLine(text)) expect(wordPieces(text, CARD_WORD_PIECE_LENGTH)).toEqual([text]);
   });
 });
 
@@ -101,6 +134,8 @@ describe("a card's texts", () => {
     ['words of a letter of each direction', `a${ALEF} `.repeat(100), `${`a${ALEF} `.repeat(64)}...`],
     ['Hebrew and English words', hebrewAndEnglish(300), hebrewAndEnglish(300)],
     ['Arabic letters without a blank', '\u0628'.repeat(128), '\u0628'.repeat(128)],
+    // A tab and the blank before it are at the paragraph's direction: a run of their own.
+    ['Hebrew words each before a tab', `a${`${ALEF} \t`.repeat(100)}`, `a${`${ALEF} \t`.repeat(63)}${ALEF}...`],
   ])('%s', (_, text, shown) => expect(cardText(text)).toBe(shown));
 
   it('a description of two directions in turn shows as far as its runs allow, in the grid and the list', () => {
@@ -126,6 +161,10 @@ describe('a text of many direction runs is laid out in bounded blocks', () => {
     ['64,000 letters of Hebrew and English words', hebrewAndEnglish(64_000)],
     ['a long mixed word among ordinary words', `${hebrewAndEnglish(500)} ${'ab\u05d0\u05d1'.repeat(5000)} ${hebrewAndEnglish(500)}`],
     ['words joined by no-break spaces', `a\u00a0${ALEF}\u00a0`.repeat(16_000)],
+    // Blanks, but a tab and a line break take the paragraph's direction, as a segment and a
+    // paragraph separator do: after right-to-left letters each starts a run.
+    ['Hebrew letters each before a tab', `${ALEF}\t`.repeat(32_000)],
+    ['Hebrew letters each on a line of its own', `${ALEF}\n`.repeat(32_000)],
   ])('%s', (_, text) => {
     const blocks = splitAtDirectionRuns(text);
     expect(blocks.join('')).toBe(text);
@@ -150,6 +189,7 @@ describe('a text of many direction runs is laid out in bounded blocks', () => {
     ['a superscript two after Hebrew (European number, no digit)', `${ALEF}\u00b2`],
     ['a digit after an Arabic letter (an Arabic number there)', '\u06281'],
     ['a right-to-left isolate', 'a\u2067'],
+    ['a unit separator after Hebrew (a segment separator, no blank)', `${ALEF}\u001f`],
   ])('%s', (_, pair) => {
     const text = pair.repeat(2000);
     const blocks = splitAtDirectionRuns(text);
@@ -164,13 +204,17 @@ describe('a text of many direction runs is laid out in bounded blocks', () => {
   });
 
   it.each([
-    ['Arabic letters', '\u0628\u062a\u062b', true],
+    ['Arabic words of letters that join and one that does not', '\u0643\u062a\u0627\u0628', true],
     ['Latin letters', 'abc', true],
-    ['Arabic letters under marks', '\u0628\u064e', true],
-    ['Thai letters', '\u0e01\u0e02\u0e03', true],
+    ['Arabic letters under marks', '\u0628\u064e\u0627', true],
     ['letters joined by no-break spaces', 'ab\u00a0', true],
-    // Nothing but joins: cut where the bound runs out.
+    ['Devanagari with a conjunct in every word', '\u0936\u093f\u0915\u094d\u0937\u093e', true],
+    // Nothing but joins: cut where the bound runs out. Arabic letters that join both ways; a word
+    // joiner, a no-break space or a zero-width joiner forbids the break beside an ideograph or emoji.
+    ['Arabic letters that all join', '\u0628\u062a\u062b', false],
     ['emoji each joined to the next', '\u{1F468}\u200d', false],
+    ['Arabic letters and ideographs between word joiners', '\u0628\u2060\u4e2d\u2060', false],
+    ['ideographs joined by no-break spaces', '\u4e2d\u00a0', false],
   ])('gives a long word of %s places to break at, never before what joins a character', (_, unit, apart) => {
     const text = unit.repeat(Math.ceil(64_000 / unit.length));
     const pieces = wordPieces(text, MAX_WORD_PIECE_LENGTH);
@@ -178,7 +222,7 @@ describe('a text of many direction runs is laid out in bounded blocks', () => {
     expect(pieces.length).toBeGreaterThan(1);
     for (const [index, piece] of pieces.entries()) {
       expect(characters(piece)).toBeLessThanOrEqual(MAX_WORD_PIECE_LENGTH + 32);
-      if (index > 0 && apart) expect(/^[\p{M}\u200d]/u.test(piece) || pieces[index - 1].endsWith('\u200d')).toBe(false);
+      if (index > 0 && apart) expect(splitsJoined(pieces[index - 1], piece)).toBe(false);
     }
   });
 

@@ -238,7 +238,8 @@ describe('drawing', () => {
   });
 
   it.each(['grid', 'list'] as const)('gives a long word of a %s item places to break at, and reads as its text', (layout) => {
-    const word = '\u0628\u062a\u062b'.repeat(40);
+    // Its places to break fall after the alef, which joins no letter after it.
+    const word = '\u0643\u062a\u0627\u0628'.repeat(30);
     const view = draw([{ ...app, name: word, developer: word, description: word }], {}, layout);
     const item = view.container.querySelector<HTMLElement>('[data-testid="app-card"], [data-testid="app-row"]')!;
     const texts = [...item.querySelectorAll('h3, [class$="developer"], [class$="description"]')];
