@@ -12,6 +12,7 @@
 #include <string>
 
 #include "pictures/decoder/picture_decoding.hpp"
+#include "pictures/decoder/pixbuf_loaders.hpp"
 #include "pictures/decoder/svg_references.hpp"
 #include "pictures/decoder_protocol.hpp"
 
@@ -79,6 +80,7 @@ int main() {
     // one processor's work, whatever it asks for.
     setenv("RAYON_NUM_THREADS", "1", 1);
     forbid_external_xml_resources();
+    keep_only_catalogue_pixbuf_loaders();
     for (;;) {
         std::string header(kFrameHeaderSize, '\0');
         if (!read_exact(STDIN_FILENO, header.data(), header.size())) return 0;  // the core is done
