@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "pictures/decoder_protocol.hpp"
+#include "pictures/picture_format.hpp"
 
 extern char** environ;
 
@@ -139,6 +140,16 @@ DecoderAnswer ended(DecoderProcess& decoder, std::string reason) {
     return {DecoderAnswer::Kind::DecoderEnded, std::move(reason)};
 }
 
+// A PNG answer is taken only for a PNG of at most the kind's size: anything else is output the
+// decoder should not have given (a library's line read as an answer), and it is trusted no more.
+bool is_drawn_png(std::string_view png, PictureKind kind) {
+    if (sniff_picture_format(png) != PictureFormat::Png) return false;
+    const std::optional<PictureSize> size = raster_size(PictureFormat::Png, png);
+    const auto side = std::uint64_t(longest_side(kind));
+    return size && size->width > 0 && size->height > 0 && size->width <= side &&
+           size->height <= side;
+}
+
 DecoderAnswer lost(DecoderProcess& decoder, Transfer transfer, std::chrono::milliseconds limit) {
     if (transfer == Transfer::TimedOut) {
         return ended(decoder,
@@ -214,9 +225,13 @@ DecoderAnswer ask_decoder(DecoderProcess& decoder, PictureKind kind, std::string
         got != Transfer::Done) {
         return lost(decoder, got, time_limit);
     }
-    const auto kind_of =
-        frame->tag == FrameTag::Png ? DecoderAnswer::Kind::Png : DecoderAnswer::Kind::Refusal;
-    return {kind_of, std::move(payload)};
+    if (frame->tag == FrameTag::Refusal) return {DecoderAnswer::Kind::Refusal, std::move(payload)};
+    if (!is_drawn_png(payload, kind)) {
+        return ended(decoder, std::string("the decoder answered with no PNG of ") +
+                                  (kind == PictureKind::Icon ? "an icon's" : "a screenshot's") +
+                                  " size");
+    }
+    return {DecoderAnswer::Kind::Png, std::move(payload)};
 }
 
 void end_decoder_process(DecoderProcess& decoder) {

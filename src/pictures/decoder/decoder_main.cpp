@@ -1,8 +1,9 @@
 // quorin-picture-decoder: the child process in which the core decodes catalogue pictures. A
 // decoder library that panics, aborts, loops or takes all memory ends only this process and
 // refuses only the picture it was given; the core kills it at the time limit and starts another.
-// It reads requests from standard input and writes each answer to standard output
+// It reads requests from standard input and writes each answer to what was its standard output
 // (pictures/decoder_protocol.hpp), until its input ends.
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -43,6 +44,17 @@ void limit_self() {
     setrlimit(RLIMIT_DATA, &memory);
 }
 
+// The answers go out on a descriptor of their own, and standard output becomes standard error
+// (/dev/null): the libraries write to standard output too (librsvg's and fontconfig's debugging,
+// GLib's messages), and a line of theirs would be read as an answer. Their debugging, which
+// the core's environment may ask for, is turned off: it only costs time here.
+int take_answer_channel() {
+    for (const char* debugging : {"RSVG_LOG", "FC_DEBUG", "G_MESSAGES_DEBUG"}) unsetenv(debugging);
+    const int answers = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+    if (answers < 0 || dup2(STDERR_FILENO, STDOUT_FILENO) < 0) return -1;
+    return answers;
+}
+
 bool read_exact(int fd, char* into, std::size_t count) {
     while (count > 0) {
         const ssize_t got = read(fd, into, count);
@@ -75,6 +87,8 @@ std::string one_line(std::string reason) {
 }  // namespace
 
 int main() {
+    const int answers = take_answer_channel();
+    if (answers < 0) return 2;
     limit_self();
     // librsvg's filters run on a pool of threads, one a processor unless told: one picture is
     // one processor's work, whatever it asks for.
@@ -95,7 +109,7 @@ int main() {
         alarm(0);
         std::string answer = png ? std::move(*png) : one_line(png.error());
         const FrameTag tag = png ? FrameTag::Png : FrameTag::Refusal;
-        if (!write_all(STDOUT_FILENO, frame_header(tag, std::uint32_t(answer.size())) + answer)) {
+        if (!write_all(answers, frame_header(tag, std::uint32_t(answer.size())) + answer)) {
             return 0;
         }
     }
