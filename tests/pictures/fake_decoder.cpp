@@ -32,7 +32,7 @@ FakeDecoder::FakeDecoder(const std::string& output, bool reads_input) {
     path_ = directory_ + "/decoder";
     std::ofstream script(path_);
     script << "#!/bin/sh\nprintf '" << printf_format(output) << "'\n"
-           << (reads_input ? "exec cat >/dev/null\n" : "");
+           << (reads_input ? "exec cat >/dev/null\n" : "sleep 0.2\n");
     script.close();
     chmod(path_.c_str(), 0700);
 }

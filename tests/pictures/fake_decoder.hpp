@@ -8,7 +8,7 @@ namespace quorin::pictures::fixtures {
 class FakeDecoder {
   public:
     // A decoder that writes `output` at once, whatever it is asked; with `reads_input` false it
-    // ends then, reading nothing.
+    // ends a moment later (once it has been asked), having read nothing.
     explicit FakeDecoder(const std::string& output, bool reads_input = true);
     ~FakeDecoder();
     FakeDecoder(const FakeDecoder&) = delete;

@@ -4,6 +4,7 @@
 // It reads requests from standard input and writes each answer to what was its standard output
 // (pictures/decoder_protocol.hpp), until its input ends.
 #include <fcntl.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -37,8 +38,11 @@ std::uint64_t data_held() {
 }
 
 void limit_self() {
-    const rlimit no_core{0, 0};  // a decoder that crashes leaves no core file behind
+    // A decoder that crashes leaves no core behind: no core file, and, as it is not dumpable,
+    // nothing for a core_pattern pipe (systemd-coredump, apport), which no core limit stops.
+    const rlimit no_core{0, 0};
     setrlimit(RLIMIT_CORE, &no_core);
+    prctl(PR_SET_DUMPABLE, 0);
     const rlim_t data = data_held() + kDecoderMemoryLimit;
     const rlimit memory{data, data};
     setrlimit(RLIMIT_DATA, &memory);
@@ -95,6 +99,7 @@ int main() {
     setenv("RAYON_NUM_THREADS", "1", 1);
     forbid_external_xml_resources();
     keep_only_catalogue_pixbuf_loaders();
+    if (!write_all(answers, frame_header(FrameTag::Ready, 0))) return 0;
     for (;;) {
         std::string header(kFrameHeaderSize, '\0');
         if (!read_exact(STDIN_FILENO, header.data(), header.size())) return 0;  // the core is done
