@@ -70,7 +70,8 @@ Result<std::string> DecoderPool::decode(PictureKind kind, std::string_view bytes
     DecoderAnswer answer{DecoderAnswer::Kind::NotTaken, ""};
     for (int tries = 0; tries < 2 && answer.kind == DecoderAnswer::Kind::NotTaken; ++tries) {
         if (!turn.decoder) {
-            Result<DecoderProcess> started = start_decoder_process(options_.program);
+            Result<DecoderProcess> started =
+                start_decoder_process(options_.program, options_.time_limit);
             if (!started) return not_now("the picture decoder could not start: " + started.error());
             turn.decoder = *started;
             std::lock_guard lock(mutex_);

@@ -199,7 +199,8 @@ std::optional<DecoderAnswer> await_ready(DecoderProcess& decoder, std::chrono::m
 
 }  // namespace
 
-Result<DecoderProcess> start_decoder_process(const std::string& program) {
+Result<DecoderProcess> start_decoder_process(const std::string& program,
+                                             std::chrono::milliseconds time_limit) {
     int to_decoder[2], from_decoder[2];
     if (pipe2(to_decoder, O_CLOEXEC) != 0) return fail(system_reason(errno));
     if (pipe2(from_decoder, O_CLOEXEC) != 0) {
@@ -225,7 +226,8 @@ Result<DecoderProcess> start_decoder_process(const std::string& program) {
     posix_spawnattr_setsigdefault(&attributes, &all);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
     std::string name = program;
-    char* argv[] = {name.data(), nullptr};
+    std::string limit = std::to_string(time_limit.count());
+    char* argv[] = {name.data(), limit.data(), nullptr};
     pid_t pid = -1;
     const int error = posix_spawn(&pid, program.c_str(), &actions, &attributes, argv, environ);
     posix_spawn_file_actions_destroy(&actions);

@@ -21,8 +21,11 @@ struct DecoderProcess {
     unsigned pictures = 0;  // the pictures it answered
 };
 
-// Starts `program` with its standard error on /dev/null; the system's reason when it cannot.
-Result<DecoderProcess> start_decoder_process(const std::string& program);
+// Starts `program` with its standard error on /dev/null, telling it the time limit it is held
+// to (it ends itself past twice that, should the core be gone); the system's reason when it
+// cannot.
+Result<DecoderProcess> start_decoder_process(const std::string& program,
+                                             std::chrono::milliseconds time_limit);
 
 struct DecoderAnswer {
     // The decoder drew the picture or refused it; it went while it had the picture (the

@@ -66,19 +66,25 @@ bool await_state(pid_t pid, char state) {
     return false;
 }
 
-// Waits until the pool has handed `count` pictures to its decoders.
-void await_sent(const DecoderPool& pool, std::uint64_t count) {
-    while (pool.counts().pictures_sent < count) std::this_thread::sleep_for(1ms);
+// Waits, a few seconds at most, until the pool has handed `count` pictures to its decoders.
+bool await_sent(const DecoderPool& pool, std::uint64_t count) {
+    for (auto end = std::chrono::steady_clock::now() + 10s; pool.counts().pictures_sent < count;
+         std::this_thread::sleep_for(1ms)) {
+        if (std::chrono::steady_clock::now() > end) return false;
+    }
+    return true;
 }
 
+// The endless picture holds its decoder for the whole time limit, long enough for five others
+// (and a decoder's start) on a busy machine.
 TEST(DecoderPool, AnEndlessPictureHoldsBackNoPictureBesideIt) {
-    DecoderPool pool({QUORIN_PICTURE_DECODER_PATH, 2, 3000ms});
+    DecoderPool pool({QUORIN_PICTURE_DECODER_PATH, 2, 15'000ms});
     std::atomic<bool> endless_done = false;
     std::thread endless([&] {
         EXPECT_FALSE(pool.decode(PictureKind::Icon, fixtures::svg_with_endless_turbulence()));
         endless_done = true;
     });
-    await_sent(pool, 1);
+    ASSERT_TRUE(await_sent(pool, 1));
     for (int i = 0; i < 5; ++i) {
         Result<std::string> png = pool.decode(PictureKind::Icon, fixtures::ordinary_svg());
         EXPECT_TRUE(png) << png.error();
@@ -91,7 +97,7 @@ TEST(DecoderPool, APictureWhoseCallerGaveUpBeforeItsTurnIsNeverDecoded) {
     DecoderPool pool({QUORIN_PICTURE_DECODER_PATH, 1, 2000ms});
     std::thread endless(
         [&] { (void)pool.decode(PictureKind::Icon, fixtures::svg_with_endless_turbulence()); });
-    await_sent(pool, 1);
+    ASSERT_TRUE(await_sent(pool, 1));
     Result<std::string> gave_up =
         pool.decode(PictureKind::Icon, fixtures::svg_with_endless_turbulence(), 50ms);
     ASSERT_FALSE(gave_up);
@@ -105,17 +111,18 @@ TEST(DecoderPool, APictureWhoseCallerGaveUpBeforeItsTurnIsNeverDecoded) {
     EXPECT_EQ(pool.counts().decoders_started, 2u);
 }
 
-// 7 MiB of text takes librsvg past the decoder's memory within seconds: the decoder ends there
-// (an allocation fails), long before any time limit, its own 10 s alarm included, and the next
-// picture is drawn.
+// 7 MiB of text takes librsvg past the decoder's memory within seconds: an allocation fails and
+// the library that asked aborts (GLib by a trap, Rust and C++ by an abort), long before the time
+// limit, and the next picture is drawn. Neither the system's memory killer (a kill) nor the
+// decoder's own alarm, twice the time limit, is the reason.
 TEST(DecoderPool, ADecoderPastItsMemoryEndsAndRefusesOnlyItsPicture) {
     DecoderPool pool({QUORIN_PICTURE_DECODER_PATH, 1, 60s});
     Result<std::string> png = pool.decode(PictureKind::Icon, fixtures::svg_with_text_of(7u << 20));
     ASSERT_FALSE(png);
-    EXPECT_TRUE(
-        png.error().starts_with(std::string(kRefusedPrefix) + "the decoder ended by signal"))
+    const std::string ended = std::string(kRefusedPrefix) + "the decoder ended by signal ";
+    EXPECT_TRUE(png.error() == ended + "5 (Trace/breakpoint trap)" ||
+                png.error() == ended + "6 (Aborted)")
         << png.error();
-    EXPECT_EQ(png.error().find("Alarm clock"), std::string::npos) << png.error();
     EXPECT_TRUE(pool.decode(PictureKind::Icon, fixtures::ordinary_svg()));
 }
 

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -22,8 +23,22 @@ namespace {
 
 using namespace quorin::pictures;
 
-// Past this the decoder ends itself, should the core be gone and no longer kill it.
-constexpr unsigned kBackstopSeconds = 2 * (kPictureDecodeTimeLimit.count() / 1000);
+// Past twice the core's time limit for a picture (its first argument, in milliseconds) the
+// decoder ends itself, should the core be gone and no longer kill it.
+unsigned backstop_seconds(int argc, char** argv) {
+    std::uint64_t limit = kPictureDecodeTimeLimit.count();
+    if (argc > 1) {
+        const std::string_view given = argv[1];
+        std::uint64_t milliseconds = 0;
+        const auto [end, error] =
+            std::from_chars(given.data(), given.data() + given.size(), milliseconds);
+        if (error == std::errc() && end == given.data() + given.size() && milliseconds > 0 &&
+            milliseconds <= 3'600'000) {
+            limit = milliseconds;
+        }
+    }
+    return unsigned(2 * ((limit + 999) / 1000));
+}
 // The longest reason an answer carries.
 constexpr std::size_t kReasonLimit = 1000;
 
@@ -90,7 +105,8 @@ std::string one_line(std::string reason) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    const unsigned backstop = backstop_seconds(argc, argv);
     const int answers = take_answer_channel();
     if (answers < 0) return 2;
     limit_self();
@@ -109,7 +125,7 @@ int main() {
         std::string bytes(frame->length, '\0');
         if (!read_exact(STDIN_FILENO, bytes.data(), bytes.size())) return 2;
 
-        alarm(kBackstopSeconds);
+        alarm(backstop);
         quorin::Result<std::string> png = decode_picture(*kind, bytes);
         alarm(0);
         std::string answer = png ? std::move(*png) : one_line(png.error());
