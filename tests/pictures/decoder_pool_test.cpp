@@ -254,7 +254,17 @@ bool an_answer_past_the_memory_loses_no_decoder() {
     return threw && none_running && taken;
 }
 
+// AddressSanitizer ends the process where an allocation fails: it never throws.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QUORIN_FAILED_ALLOCATIONS_END_THE_PROCESS 1
+#endif
+#endif
+
 TEST(DecoderPool, AnAnswerPastTheMemoryLeftLosesNoDecoder) {
+#ifdef QUORIN_FAILED_ALLOCATIONS_END_THE_PROCESS
+    GTEST_SKIP() << "under AddressSanitizer no allocation that fails throws";
+#endif
     // Run in a process of its own, started anew: its memory limit touches nothing else.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(std::_Exit(an_answer_past_the_memory_loses_no_decoder() ? 0 : 1),

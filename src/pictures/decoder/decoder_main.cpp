@@ -39,6 +39,7 @@ unsigned backstop_seconds(int argc, char** argv) {
     }
     return unsigned(2 * ((limit + 999) / 1000));
 }
+
 // The longest reason an answer carries.
 constexpr std::size_t kReasonLimit = 1000;
 
