@@ -13,4 +13,13 @@ bool is_data_address(std::string_view address);
 // The payload's bytes; nothing when the address has no comma to end its type.
 std::optional<std::string> data_address_bytes(std::string_view address);
 
+// The media type the address declares, as "type/subtype" in lower case without its parameters,
+// read as a browser reads it; nothing when it declares none a browser takes for one (none, or
+// one that is no type and subtype of token characters), in which case readers guess the type
+// from the bytes.
+std::optional<std::string> data_address_media_type(std::string_view address);
+
+// `text` without the ASCII blanks around it, whatever the locale says.
+std::string_view trim_blanks(std::string_view text);
+
 }  // namespace quorin::pictures

@@ -10,8 +10,30 @@
 
 namespace quorin::pictures {
 
+// A turn at a decoder: it holds one of the pool's places until it ends, and ends its decoder
+// unless that is kept for the next picture, however the turn ends: a place lost to an exception
+// (an answer too large for the memory left) would leave the pool a decoder short for good.
+class DecoderPool::Turn {
+  public:
+    explicit Turn(DecoderPool& pool) : pool_(pool) {}
+    ~Turn() {
+        if (decoder && !keep) end_decoder_process(*decoder);
+        pool_.release(keep ? std::move(decoder) : std::nullopt);
+    }
+    Turn(const Turn&) = delete;
+    Turn& operator=(const Turn&) = delete;
+
+    std::optional<DecoderProcess> decoder;
+    bool keep = false;  // the decoder goes back to the pool for the next picture
+
+  private:
+    DecoderPool& pool_;
+};
+
 DecoderPool::DecoderPool(DecoderPoolOptions options)
-    : options_(std::move(options)), free_(std::max<std::size_t>(options_.decoders, 1)) {}
+    : options_(std::move(options)), free_(std::max<std::size_t>(options_.decoders, 1)) {
+    started_.reserve(free_);  // a decoder handed back is never a failed allocation
+}
 
 DecoderPool::~DecoderPool() {
     for (DecoderProcess& decoder : started_) end_decoder_process(decoder);
@@ -19,7 +41,7 @@ DecoderPool::~DecoderPool() {
 
 Result<std::string> DecoderPool::decode(PictureKind kind, std::string_view bytes,
                                         std::chrono::milliseconds turn_wait) {
-    std::optional<DecoderProcess> decoder;
+    std::optional<DecoderProcess> idle;
     {
         std::unique_lock lock(mutex_);
         const std::uint64_t ticket = next_ticket_++;
@@ -36,30 +58,46 @@ Result<std::string> DecoderPool::decode(PictureKind kind, std::string_view bytes
         waiting_.pop_front();
         --free_;
         if (!started_.empty()) {
-            decoder = started_.back();
+            idle = started_.back();
             started_.pop_back();
         }
         turn_.notify_all();  // another decoder may be free for the next in line
     }
-    if (!decoder) {
-        Result<DecoderProcess> started = start_decoder_process(options_.program);
-        if (!started) {
-            release(std::nullopt);
-            return not_now("the picture decoder could not start: " + started.error());
+    Turn turn(*this);
+    turn.decoder = idle;
+    // A decoder that went before it took the picture (killed while it waited, or one that never
+    // started) leaves the picture to a new one, once.
+    DecoderAnswer answer{DecoderAnswer::Kind::NotTaken, ""};
+    for (int tries = 0; tries < 2 && answer.kind == DecoderAnswer::Kind::NotTaken; ++tries) {
+        if (!turn.decoder) {
+            Result<DecoderProcess> started =
+                start_decoder_process(options_.program, options_.time_limit);
+            if (!started) return not_now("the picture decoder could not start: " + started.error());
+            turn.decoder = *started;
+            std::lock_guard lock(mutex_);
+            ++counts_.decoders_started;
         }
-        decoder = *started;
-        std::lock_guard lock(mutex_);
-        ++counts_.decoders_started;
+        {
+            std::lock_guard lock(mutex_);
+            ++counts_.pictures_sent;
+        }
+        answer = ask_decoder(*turn.decoder, kind, bytes, options_.time_limit);
+        if (answer.kind == DecoderAnswer::Kind::NotTaken ||
+            answer.kind == DecoderAnswer::Kind::DecoderEnded) {
+            turn.decoder.reset();  // ended and reaped already
+        }
     }
-    {
-        std::lock_guard lock(mutex_);
-        ++counts_.pictures_sent;
+    // A decoder is kept for the next picture until it has drawn its share.
+    turn.keep = turn.decoder && turn.decoder->pictures < kPicturesPerDecoder;
+    switch (answer.kind) {
+        case DecoderAnswer::Kind::Png:
+            return std::move(answer.text);
+        case DecoderAnswer::Kind::NotTaken:
+            return not_now("no picture decoder took the picture: " + answer.text);
+        case DecoderAnswer::Kind::Refusal:
+        case DecoderAnswer::Kind::DecoderEnded:
+            break;
     }
-    const auto deadline = std::chrono::steady_clock::now() + options_.time_limit;
-    DecoderAnswer answer = ask_decoder(*decoder, kind, bytes, deadline, options_.time_limit);
-    const bool running = answer.kind != DecoderAnswer::Kind::DecoderEnded;
-    release(running ? decoder : std::nullopt);
-    if (answer.kind == DecoderAnswer::Kind::Png) return std::move(answer.text);
     return refused(answer.text);
 }
 

@@ -3,8 +3,9 @@
 // picture at a time, side by side, so that a slow picture holds back no other. The time limit
 // runs from the request sent: a decoder that passes it is killed, and one that dies (a panic, an
 // abort, a signal, its memory spent) refuses only the picture it had; a new one is started for
-// the next picture. Callers take their turns in order, and one that gave up waiting for its turn
-// is never decoded.
+// the next picture. One that went before it had read the picture refuses nothing: a new one
+// takes it. Each is replaced after its share of pictures. Callers take their turns in order,
+// and one that gave up waiting for its turn is never decoded.
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -20,6 +21,10 @@
 #include "util/result.hpp"
 
 namespace quorin::pictures {
+
+// A decoder is ended after this many pictures and a new one takes its place: what the libraries
+// keep or leak from one picture to the next never adds up to the decoder's memory.
+inline constexpr unsigned kPicturesPerDecoder = 100;
 
 // How long a picture waits for a free decoder before it is answered "not now": with three
 // decoders and a time limit of 5 s, six pictures at once never wait that long.
@@ -40,8 +45,10 @@ class DecoderPool {
     DecoderPool& operator=(const DecoderPool&) = delete;
 
     // The PNG a decoder drew for the picture. Fails with a refusal (refusal.hpp) for the
-    // decoder's reason, its death or its time running out; "not now" when no decoder was free
-    // within `turn_wait`, or none could be started. May be called from any thread.
+    // decoder's reason, its death or its time running out while it had the picture; "not now"
+    // when no decoder was free within `turn_wait`, none could be started, or none took the
+    // picture (a decoder that went before it read the picture, killed while it waited or
+    // ending as it started, leaves it to a new one once). May be called from any thread.
     Result<std::string> decode(PictureKind kind, std::string_view bytes,
                                std::chrono::milliseconds turn_wait = kDecoderTurnWaitLimit);
 
@@ -52,6 +59,7 @@ class DecoderPool {
     Counts counts() const;
 
   private:
+    class Turn;
     // Gives the turn's decoder back: `running` when it is still there to decode the next.
     void release(std::optional<DecoderProcess> running);
 

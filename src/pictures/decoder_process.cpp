@@ -4,14 +4,17 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/ioctl.h>  // FIONREAD: what a decoder left unread
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <thread>
 
 #include "pictures/decoder_protocol.hpp"
+#include "pictures/picture_format.hpp"
 
 extern char** environ;
 
@@ -119,7 +122,11 @@ std::string reap_ended(DecoderProcess& decoder) {
     for (;;) {
         const pid_t done = waitpid(decoder.pid, &status, WNOHANG);
         if (done == decoder.pid) break;
-        if (done < 0 && errno != EINTR) return "the decoder ended";
+        if (done < 0 && errno != EINTR) {
+            // Reaped already (no child of ours): its number may be another process's by now.
+            decoder.pid = -1;
+            return "the decoder ended";
+        }
         if (Clock::now() > grace) {
             kill(decoder.pid, SIGKILL);
             while (waitpid(decoder.pid, &status, 0) < 0 && errno == EINTR) {
@@ -139,17 +146,61 @@ DecoderAnswer ended(DecoderProcess& decoder, std::string reason) {
     return {DecoderAnswer::Kind::DecoderEnded, std::move(reason)};
 }
 
+// A PNG answer is taken only for a PNG of at most the kind's size: anything else is output the
+// decoder should not have given (a library's line read as an answer), and it is trusted no more.
+bool is_drawn_png(std::string_view png, PictureKind kind) {
+    if (sniff_picture_format(png) != PictureFormat::Png) return false;
+    const std::optional<PictureSize> size = raster_size(PictureFormat::Png, png);
+    const auto side = std::uint64_t(longest_side(kind));
+    return size && size->width > 0 && size->height > 0 && size->width <= side &&
+           size->height <= side;
+}
+
+DecoderAnswer not_taken(DecoderAnswer answer) {
+    answer.kind = DecoderAnswer::Kind::NotTaken;
+    return answer;
+}
+
+// The bytes written to the decoder that it has not read.
+int unread_bytes(const DecoderProcess& decoder) {
+    int count = 0;
+    return ioctl(decoder.input, FIONREAD, &count) == 0 ? count : 0;
+}
+
+// A decoder gone while it should be answering: one that had not read the whole request never
+// took the picture (it was killed meanwhile, by the system's memory killer, or stopped reading).
 DecoderAnswer lost(DecoderProcess& decoder, Transfer transfer, std::chrono::milliseconds limit) {
-    if (transfer == Transfer::TimedOut) {
-        return ended(decoder,
-                     "the decoder took longer than " + std::to_string(limit.count()) + " ms");
+    const bool taken = unread_bytes(decoder) == 0;
+    DecoderAnswer answer = transfer == Transfer::TimedOut
+                               ? ended(decoder, "the decoder took longer than " +
+                                                    std::to_string(limit.count()) + " ms")
+                               : ended(decoder, reap_ended(decoder));
+    return taken ? answer : not_taken(std::move(answer));
+}
+
+// Waits for a new decoder's word that it has started: one that ends first (a library missing,
+// the wrong program) or says anything else took no picture.
+std::optional<DecoderAnswer> await_ready(DecoderProcess& decoder, std::chrono::milliseconds limit) {
+    std::string header(kFrameHeaderSize, '\0');
+    const Transfer got =
+        read_exact(decoder.output, header.data(), kFrameHeaderSize, Clock::now() + limit);
+    if (got == Transfer::TimedOut) {
+        return not_taken(ended(
+            decoder, "the decoder did not start within " + std::to_string(limit.count()) + " ms"));
     }
-    return ended(decoder, reap_ended(decoder));
+    if (got == Transfer::Ended) return not_taken(ended(decoder, reap_ended(decoder)));
+    const std::optional<FrameHeader> frame = parse_frame_header(header);
+    if (!frame || frame->tag != FrameTag::Ready || frame->length != 0) {
+        return not_taken(ended(decoder, "the decoder did not start as a picture decoder"));
+    }
+    decoder.ready = true;
+    return std::nullopt;
 }
 
 }  // namespace
 
-Result<DecoderProcess> start_decoder_process(const std::string& program) {
+Result<DecoderProcess> start_decoder_process(const std::string& program,
+                                             std::chrono::milliseconds time_limit) {
     int to_decoder[2], from_decoder[2];
     if (pipe2(to_decoder, O_CLOEXEC) != 0) return fail(system_reason(errno));
     if (pipe2(from_decoder, O_CLOEXEC) != 0) {
@@ -175,7 +226,8 @@ Result<DecoderProcess> start_decoder_process(const std::string& program) {
     posix_spawnattr_setsigdefault(&attributes, &all);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
     std::string name = program;
-    char* argv[] = {name.data(), nullptr};
+    std::string limit = std::to_string(time_limit.count());
+    char* argv[] = {name.data(), limit.data(), nullptr};
     pid_t pid = -1;
     const int error = posix_spawn(&pid, program.c_str(), &actions, &attributes, argv, environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -193,11 +245,18 @@ Result<DecoderProcess> start_decoder_process(const std::string& program) {
 }
 
 DecoderAnswer ask_decoder(DecoderProcess& decoder, PictureKind kind, std::string_view bytes,
-                          Clock::time_point deadline, std::chrono::milliseconds time_limit) {
+                          std::chrono::milliseconds time_limit) {
+    if (!decoder.ready) {
+        if (std::optional<DecoderAnswer> gone = await_ready(decoder, time_limit)) return *gone;
+    }
+    const auto deadline = Clock::now() + time_limit;
     const std::string header = frame_header(request_tag(kind), std::uint32_t(bytes.size()));
     for (std::string_view part : {std::string_view(header), bytes}) {
-        if (Transfer sent = write_all(decoder.input, part, deadline); sent != Transfer::Done) {
-            return lost(decoder, sent, time_limit);
+        if (Transfer sent = write_all(decoder.input, part, deadline); sent == Transfer::Ended) {
+            return not_taken(ended(decoder, reap_ended(decoder)));  // gone while it waited
+        } else if (sent == Transfer::TimedOut) {
+            return not_taken(ended(decoder, "the decoder did not read the picture within " +
+                                                std::to_string(time_limit.count()) + " ms"));
         }
     }
     std::string answer_header(kFrameHeaderSize, '\0');
@@ -206,7 +265,8 @@ DecoderAnswer ask_decoder(DecoderProcess& decoder, PictureKind kind, std::string
         return lost(decoder, got, time_limit);
     }
     const std::optional<FrameHeader> frame = parse_frame_header(answer_header);
-    if (!frame || requested_kind(frame->tag) || frame->length > kAnswerPayloadLimit) {
+    if (!frame || (frame->tag != FrameTag::Png && frame->tag != FrameTag::Refusal) ||
+        frame->length > kAnswerPayloadLimit) {
         return ended(decoder, "the decoder answered out of turn");
     }
     std::string payload(frame->length, '\0');
@@ -214,9 +274,14 @@ DecoderAnswer ask_decoder(DecoderProcess& decoder, PictureKind kind, std::string
         got != Transfer::Done) {
         return lost(decoder, got, time_limit);
     }
-    const auto kind_of =
-        frame->tag == FrameTag::Png ? DecoderAnswer::Kind::Png : DecoderAnswer::Kind::Refusal;
-    return {kind_of, std::move(payload)};
+    ++decoder.pictures;
+    if (frame->tag == FrameTag::Refusal) return {DecoderAnswer::Kind::Refusal, std::move(payload)};
+    if (!is_drawn_png(payload, kind)) {
+        return ended(decoder, std::string("the decoder answered with no PNG of ") +
+                                  (kind == PictureKind::Icon ? "an icon's" : "a screenshot's") +
+                                  " size");
+    }
+    return {DecoderAnswer::Kind::Png, std::move(payload)};
 }
 
 void end_decoder_process(DecoderProcess& decoder) {

@@ -12,6 +12,7 @@ std::optional<FrameHeader> parse_frame_header(std::string_view bytes) {
     if (bytes.size() != kFrameHeaderSize) return std::nullopt;
     const auto tag = static_cast<FrameTag>(bytes[0]);
     switch (tag) {
+        case FrameTag::Ready:
         case FrameTag::Icon:
         case FrameTag::Screenshot:
         case FrameTag::Png:

@@ -1,7 +1,9 @@
 #pragma once
 // How the core and a picture decoder (a child process, quorin-picture-decoder) talk over the
-// decoder's standard input and output: a request, then its answer, in turn. Each is a frame: a
-// tag byte, the payload's length in four bytes (most significant first), then the payload.
+// decoder's standard input and output: once started, the decoder says it is ready; then a
+// request, then its answer, in turn. Each is a frame: a tag byte, the payload's length in four
+// bytes (most significant first), then the payload.
+//   ready:   'y', nothing: the decoder has started (its libraries loaded, its limits set);
 //   request: 'i' (an icon) or 's' (a screenshot), the picture's bytes;
 //   answer:  'p' and the PNG the decoder drew, or 'r' and a one-line reason it refused.
 #include <cstdint>
@@ -13,7 +15,7 @@
 
 namespace quorin::pictures {
 
-enum class FrameTag : char { Icon = 'i', Screenshot = 's', Png = 'p', Refusal = 'r' };
+enum class FrameTag : char { Ready = 'y', Icon = 'i', Screenshot = 's', Png = 'p', Refusal = 'r' };
 
 inline constexpr std::size_t kFrameHeaderSize = 5;
 // A PNG of 1600 x 1600 px of noise is about 10 MiB; an answer past this bound is no answer.

@@ -232,24 +232,4 @@ std::optional<PictureSize> raster_size(PictureFormat format, std::string_view by
     return std::nullopt;
 }
 
-std::string_view picture_mime_type(PictureFormat format) {
-    switch (format) {
-        case PictureFormat::Png:
-            return "image/png";
-        case PictureFormat::Jpeg:
-            return "image/jpeg";
-        case PictureFormat::Gif:
-            return "image/gif";
-        case PictureFormat::WebP:
-            return "image/webp";
-        case PictureFormat::Bmp:
-            return "image/bmp";
-        case PictureFormat::Ico:
-            return "image/vnd.microsoft.icon";
-        case PictureFormat::Svg:
-            return "image/svg+xml";
-    }
-    return "application/octet-stream";
-}
-
 }  // namespace quorin::pictures

@@ -1,6 +1,7 @@
 #pragma once
 // What a catalogue picture is, told by its bytes alone: a server's content type or an address's
-// media type can say anything. A raster's width and height come from its header, read before
+// media type can say anything (inside an SVG, whose decoder goes by a media type, the two must
+// agree). A raster's width and height come from its header, read before
 // anything decodes a pixel, so a picture that would decode huge is known from its first bytes.
 #include <cstdint>
 #include <optional>
@@ -17,15 +18,12 @@ struct PictureSize {
 };
 
 // The format whose signature opens `bytes`; SVG for a document that is no raster and holds an
-// `<svg` element. Nothing for anything else (the web view is handed no other kind).
+// `<svg` element. Nothing for anything else: no decoder is asked for any other kind.
 std::optional<PictureFormat> sniff_picture_format(std::string_view bytes);
 
 // The size a raster of `format` decodes to, from its header: for a GIF the screen that holds
 // every frame, for an icon file its largest image. Nothing when the header is cut short, names
 // no size (a JPEG whose height comes later), or `format` is SVG.
 std::optional<PictureSize> raster_size(PictureFormat format, std::string_view bytes);
-
-// The content type the picture is served with.
-std::string_view picture_mime_type(PictureFormat format);
 
 }  // namespace quorin::pictures

@@ -92,6 +92,20 @@ std::string icon_with_a_small_image_then(int side) {
            entry(0, png.size(), first + std::uint32_t(bitmap.size())) + bitmap + png;
 }
 
+std::string tga_posing_as_an_icon(int width) {
+    // The TGA's header: no identifier, no colour map, true colour; the colour map's fields,
+    // unused, are the directory's count (1) and its entry's sides (16); then the origin, the
+    // size, 24 bits a pixel. Its pixels start at 18, where the entry's offset is read.
+    const std::string header =
+        "\0\0\2\0\1\0"s + "\x10\x10"s + le16(0) + le16(0) + le16(width) + le16(1) + "\x18\0"s;
+    // The entry's bitmap at 22: a header of 40 bytes for 16 x 16 (twice 16 with its mask), 32 bits
+    // a pixel, then its pixels.
+    std::string pixels = le32(22) + le32(40) + le32(16) + le32(32) + le16(1) + le16(32) +
+                         std::string(24, '\0') + std::string(16 * 16 * 4 + 16 * 4, '\x7F');
+    pixels.resize(std::size_t(width) * 3, '\x40');
+    return header + pixels;
+}
+
 std::string svg_with_a_large_convolution() {
     std::string kernel;
     for (int i = 0; i < 420; ++i) kernel += i ? " 1" : "1";

@@ -29,6 +29,11 @@ std::string jpeg_hiding_its_frame(int side);
 // An icon file whose directory names a 16 px bitmap first, then a PNG of `side` px a side.
 std::string icon_with_a_small_image_then(int side);
 
+// A TGA of `width` x 1 px whose first bytes ("00 00 02 00") are a cursor file's too: its header
+// read as a cursor's directory names a 16 px bitmap that lies among the TGA's pixels, so the icon
+// decoder reads a small picture, and the TGA decoder a wide one.
+std::string tga_posing_as_an_icon(int width);
+
 // An SVG whose feConvolveMatrix has an order of 21 x 20 and its 420 values: librsvg 2.54
 // panics on any kernel of more than 400, and the panic aborts the process.
 std::string svg_with_a_large_convolution();

@@ -31,6 +31,7 @@ struct HostileCase {
 TEST(HostilePictures, EachIsRefusedOrDrawnSmallAndTheNextPictureIsStillDrawn) {
     DecoderPool pool({QUORIN_PICTURE_DECODER_PATH, 2, std::chrono::milliseconds(2000)});
     const std::string hidden_jpeg = jpeg_hiding_its_frame(20000);
+    const std::string tga = tga_posing_as_an_icon(9000);
     const PictureSize icon{256, 256};
     const HostileCase cases[] = {
         {"an SVG whose convolution kernel crashes librsvg", svg_with_a_large_convolution(),
@@ -50,6 +51,16 @@ TEST(HostilePictures, EachIsRefusedOrDrawnSmallAndTheNextPictureIsStillDrawn) {
          icon},
         {"an icon file of a 16 px image, then a PNG of 20000 px",
          icon_with_a_small_image_then(20000), std::nullopt, "too large to decode: 20000x20000"},
+        // An embedded picture is decoded by the decoder its media type names, or else the one
+        // its bytes are guessed to be: a TGA of 9000 px that reads as a 16 px cursor file. The
+        // decoder knows no TGA loader at all.
+        {"a TGA posing as an icon file, inside an SVG as a TGA",
+         svg_showing(base64_data_address("image/x-tga", tga)), std::nullopt,
+         "a picture inside the SVG: no decoder for its media type, image/x-tga"},
+        {"that TGA inside an SVG as a PNG", svg_showing(base64_data_address("image/png", tga)),
+         std::nullopt, "a picture inside the SVG: its media type, image/png, is not that of its"},
+        {"that TGA inside an SVG of no media type", svg_showing(base64_data_address("", tga)),
+         std::nullopt, "a picture inside the SVG: no decoder takes it"},
     };
     for (const HostileCase& c : cases) {
         SCOPED_TRACE(c.what);

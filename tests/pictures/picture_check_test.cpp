@@ -91,6 +91,14 @@ std::string svg_holding(std::initializer_list<std::string> hrefs) {
     return svg + "</svg>";
 }
 
+// An SVG of 64 px whose content is `body`, after `prolog`.
+std::string svg_with(const std::string& body, const std::string& prolog = "") {
+    return prolog +
+           R"(<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" )"
+           R"(width="64" height="64">)" +
+           body + "</svg>";
+}
+
 struct FormatCase {
     const char* what;
     std::string bytes;
@@ -198,6 +206,14 @@ TEST(CheckPicture, DrawsEveryPictureAtItsKindsSizeAndRefusesWhatDecodesTooLarge)
          PictureSize{256, 256}},
         {"an SVG holding a huge PNG", svg_holding({base64_address(png(23000, 23000))}), icon,
          std::nullopt},
+        {"an SVG holding a small PNG of no media type",
+         svg_holding({base64_data_address("", plain_png(64, 64))}), icon, PictureSize{256, 256}},
+        {"an SVG holding an icon file by another of its media types",
+         svg_holding({base64_data_address("image/x-icon", plain_picture("ico", 32, 32))}), icon,
+         PictureSize{256, 256}},
+        {"an SVG holding a huge PNG behind a tab in its scheme",
+         svg_holding({"da&#9;ta:image/png;base64," + base64(png(23000, 23000))}), icon,
+         std::nullopt},
         {"an SVG holding a huge PNG behind character references",
          svg_holding({"&#100;ata:image/png;base64," + base64(png(23000, 23000))}), icon,
          std::nullopt},
@@ -219,6 +235,14 @@ TEST(CheckPicture, DrawsEveryPictureAtItsKindsSizeAndRefusesWhatDecodesTooLarge)
          icon, std::nullopt},
         {"an SVG holding an SVG", svg_holding({"data:image/svg+xml,%3Csvg/%3E"}), icon,
          std::nullopt},
+        {"an SVG filtering with a small PNG",
+         svg_with(R"(<filter id="f"><feImage xlink:href=")" + base64_address(plain_png(64, 64)) +
+                  R"x("/></filter><rect width="64" height="64" filter="url(#f)"/>)x"),
+         icon, PictureSize{256, 256}},
+        {"an SVG filtering with a huge PNG",
+         svg_with(R"(<filter id="f"><feImage xlink:href=")" + base64_address(png(23000, 23000)) +
+                  R"x("/></filter><rect width="64" height="64" filter="url(#f)"/>)x"),
+         icon, std::nullopt},
     };
     DecoderPool pool({QUORIN_PICTURE_DECODER_PATH});
     for (const CheckCase& c : cases) {
@@ -232,6 +256,65 @@ TEST(CheckPicture, DrawsEveryPictureAtItsKindsSizeAndRefusesWhatDecodesTooLarge)
         ASSERT_TRUE(checked) << checked.error();
         ASSERT_EQ(sniff_picture_format(*checked), PictureFormat::Png);
         EXPECT_EQ(raster_size(PictureFormat::Png, *checked), c.drawn);
+    }
+}
+
+// librsvg loads a style sheet, a paint or an element of another document from a data address
+// however the address is written: CSS's comments and escapes, XML's character references and a
+// tab inside the scheme, which the address parser drops, hide nothing.
+TEST(CheckPicture, AnSvgThatLoadsAnotherDocumentIsRefusedHoweverItsAddressIsWritten) {
+    const std::string document = "image/svg+xml,%3Csvg/%3E#p";  // after the scheme
+    const std::string sheet = "text/css,rect{fill:red}";
+    const std::string rect = R"(<rect width="64" height="64"/>)";
+    const struct {
+        const char* what;
+        std::string svg;
+        bool refused;
+    } cases[] = {
+        {"a style element's url()",
+         svg_with("<style>rect{fill:url(data:" + document + ")}</style>"), true},
+        {"a style sheet's @import", svg_with("<style>@import \"data:" + sheet + "\";</style>"),
+         true},
+        {"an @import after a comment",
+         svg_with("<style>@import/**/\"data:" + sheet + "\";</style>"), true},
+        {"an escaped @import", svg_with(R"(<style>@\69mport "data:)" + sheet + "\";</style>"),
+         true},
+        {"an @import of an escaped scheme",
+         svg_with(R"(<style>@import "d\61ta:)" + sheet + "\";</style>"), true},
+        {"a style's url() of an escaped scheme",
+         svg_with(R"(<rect style="fill:url(d\61ta:)" + document + ")\"/>"), true},
+        {"a style's escaped url()",
+         svg_with(R"(<rect style='fill:\75rl("data:)" + document + "\")'/>"), true},
+        {"a presentation attribute's url() with an escaped tab in its scheme",
+         svg_with(R"(<rect fill='url("da\9ta:)" + document + "\")'/>"), true},
+        {"a url() between strings that hold a comment's marks",
+         svg_with("<style>text{font-family:\"/*\"} rect{fill:url(data:" + document +
+                  ")} text{font-family:\"*/\"}</style>" + rect),
+         true},
+        {"an xml-stylesheet instruction",
+         svg_with(rect, "<?xml-stylesheet type=\"text/css\" href=\"data:" + sheet + "\"?>"), true},
+        {"an xml-stylesheet instruction whose scheme has a character reference",
+         svg_with(rect, "<?xml-stylesheet type=\"text/css\" href=\"data&#58;" + sheet + "\"?>"),
+         true},
+        {"a use of another document's element",
+         svg_with("<use xlink:href=\"data:" + document + "\"/>"), true},
+        {"a comment that names a url()",
+         svg_with("<style>/* rect{fill:url(data:" + document + ")} */ rect{fill:#34c759}</style>" +
+                  rect),
+         false},
+        {"an xml-stylesheet instruction of a file",
+         svg_with(rect, R"(<?xml-stylesheet href="a.css"?>)"), false},
+    };
+    DecoderPool pool({QUORIN_PICTURE_DECODER_PATH});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Result<std::string> checked = check_picture_bytes(c.svg, PictureKind::Icon, pool);
+        if (c.refused) {
+            ASSERT_FALSE(checked) << "drawn";
+            EXPECT_EQ(checked.error(), "图片不可用: an SVG that loads another document");
+        } else {
+            EXPECT_TRUE(checked) << checked.error();
+        }
     }
 }
 
@@ -266,6 +349,28 @@ TEST(DataAddress, DecodedAsABrowserReadsIt) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.address);
         EXPECT_EQ(data_address_bytes(c.address), c.bytes);
+    }
+}
+
+// The media type names the decoder librsvg asks for a picture inside an SVG; one that is none
+// leaves the decoder to be guessed from the bytes.
+TEST(DataAddress, MediaTypeReadAsABrowserReadsIt) {
+    const struct {
+        const char* address;
+        std::optional<std::string> type;
+    } cases[] = {
+        {"data:image/png;base64,iVBO", "image/png"},
+        {"DATA: Image/PNG ; Base64,iVBO", "image/png"},
+        {"data:image/svg+xml;charset=utf-8,<svg/>", "image/svg+xml"},
+        {"data:;base64,iVBO", std::nullopt},
+        {"data:,x", std::nullopt},
+        {"data:png;base64,iVBO", std::nullopt},
+        {"data:image/ png,x", std::nullopt},
+        {"data:image/png", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.address);
+        EXPECT_EQ(data_address_media_type(c.address), c.type);
     }
 }
 

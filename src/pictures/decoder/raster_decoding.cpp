@@ -7,37 +7,13 @@
 #include <memory>
 #include <optional>
 
+#include "pictures/decoder/gobject_ptr.hpp"
+#include "pictures/decoder/pixbuf_loaders.hpp"
 #include "pictures/picture_bounds.hpp"
 
 namespace quorin::pictures {
 
 namespace {
-
-struct GObjectUnref {
-    void operator()(gpointer object) const { g_object_unref(object); }
-};
-
-// The loader of exactly the format the bytes were known by: gdk-pixbuf has loaders for many more
-// formats than a catalogue may use, and none of those is ever asked.
-const char* loader_type(PictureFormat format) {
-    switch (format) {
-        case PictureFormat::Png:
-            return "png";
-        case PictureFormat::Jpeg:
-            return "jpeg";
-        case PictureFormat::Gif:
-            return "gif";
-        case PictureFormat::WebP:
-            return "webp";
-        case PictureFormat::Bmp:
-            return "bmp";
-        case PictureFormat::Ico:
-            return "ico";
-        case PictureFormat::Svg:
-            break;
-    }
-    return nullptr;
-}
 
 std::string take_message(GError* error, const char* otherwise) {
     std::string message = error && error->message ? error->message : otherwise;
@@ -74,21 +50,17 @@ void on_size_prepared(GdkPixbufLoader* loader, int width, int height, gpointer d
 }
 
 struct Loaded {
-    std::unique_ptr<GdkPixbufLoader, GObjectUnref> loader;
+    GObjectPtr<GdkPixbufLoader> loader;
     Sizing sizing;
     std::optional<std::string> error;
 };
 
-// Feeds the whole picture to the loader of its format and closes it.
-std::unique_ptr<Loaded> load(PictureFormat format, std::string_view bytes, int side) {
+// Feeds the whole picture to the loader and closes it.
+std::unique_ptr<Loaded> load(GObjectPtr<GdkPixbufLoader> loader, std::string_view bytes, int side) {
     auto loaded = std::make_unique<Loaded>();
+    loaded->loader = std::move(loader);
     loaded->sizing.side = side;
     GError* error = nullptr;
-    loaded->loader.reset(gdk_pixbuf_loader_new_with_type(loader_type(format), &error));
-    if (!loaded->loader) {
-        loaded->error = "no decoder for it: " + take_message(error, "gdk-pixbuf gave no reason");
-        return loaded;
-    }
     g_signal_connect(loaded->loader.get(), "size-prepared", G_CALLBACK(on_size_prepared),
                      &loaded->sizing);
     const bool written = gdk_pixbuf_loader_write(
@@ -119,18 +91,52 @@ Result<std::string> encode_png(GdkPixbuf* pixbuf) {
     return png;
 }
 
+// The name of the loader gdk-pixbuf took; empty before it took one.
+std::string loader_in_use(GdkPixbufLoader* loader) {
+    GdkPixbufFormat* format = gdk_pixbuf_loader_get_format(loader);
+    gchar* name = format ? gdk_pixbuf_format_get_name(format) : nullptr;
+    std::string taken = name ? name : "";
+    g_free(name);
+    return taken;
+}
+
 }  // namespace
 
-Result<PictureSize> decoder_reported_size(PictureFormat format, std::string_view bytes) {
-    if (!loader_type(format)) return fail("no raster");
-    const std::unique_ptr<Loaded> loaded = load(format, bytes, 0);
+Result<PictureSize> embedded_raster_size(PictureFormat format, std::string_view bytes,
+                                         const std::optional<std::string>& type) {
+    const char* expected = pixbuf_loader_name(format);
+    if (!expected) return fail("no raster");
+    GError* error = nullptr;
+    GObjectPtr<GdkPixbufLoader> loader(
+        type ? gdk_pixbuf_loader_new_with_mime_type(type->c_str(), &error)
+             : gdk_pixbuf_loader_new());
+    if (!loader) {
+        return fail("no decoder for its media type, " + *type + ": " +
+                    take_message(error, "gdk-pixbuf gave no reason"));
+    }
+    // A media type names its loader at once, and no byte reaches another format's loader.
+    if (type && loader_in_use(loader.get()) != expected) {
+        gdk_pixbuf_loader_close(loader.get(), nullptr);  // a loader is closed before it goes
+        return fail("its media type, " + *type + ", is not that of its bytes");
+    }
+    const std::unique_ptr<Loaded> loaded = load(std::move(loader), bytes, 0);
+    const std::string taken = loader_in_use(loaded->loader.get());
+    if (taken.empty()) return fail("no decoder takes it: " + loaded->error.value_or("no reason"));
+    if (taken != expected) return fail("its decoder takes it for another format than its bytes");
     if (loaded->sizing.reported) return *loaded->sizing.reported;
     return fail("its decoder gives no size: " + loaded->error.value_or("no reason"));
 }
 
 Result<std::string> draw_raster_as_png(PictureFormat format, std::string_view bytes, int side) {
-    if (!loader_type(format)) return fail("no raster");
-    const std::unique_ptr<Loaded> loaded = load(format, bytes, side);
+    const char* name = pixbuf_loader_name(format);
+    if (!name) return fail("no raster");
+    GError* error = nullptr;
+    GObjectPtr<GdkPixbufLoader> loader(gdk_pixbuf_loader_new_with_type(name, &error));
+    if (!loader) {
+        return fail("it cannot be decoded: no decoder for it: " +
+                    take_message(error, "gdk-pixbuf gave no reason"));
+    }
+    const std::unique_ptr<Loaded> loaded = load(std::move(loader), bytes, side);
     if (loaded->sizing.refusal) return fail(*loaded->sizing.refusal);
     if (loaded->error) return fail("it cannot be decoded: " + *loaded->error);
     // An animation's first frame.
@@ -142,7 +148,7 @@ Result<std::string> draw_raster_as_png(PictureFormat format, std::string_view by
     if (std::max(width, height) <= side) return encode_png(pixbuf);
     // A loader that kept the size it decoded: scaled here.
     const double scale = double(side) / std::max(width, height);
-    std::unique_ptr<GdkPixbuf, GObjectUnref> scaled(gdk_pixbuf_scale_simple(
+    GObjectPtr<GdkPixbuf> scaled(gdk_pixbuf_scale_simple(
         pixbuf, std::max(1, int(std::lround(width * scale))),
         std::max(1, int(std::lround(height * scale))), GDK_INTERP_BILINEAR));
     if (!scaled) return fail("it cannot be decoded: no memory to scale it");

@@ -3,6 +3,7 @@
 // about to decode before it makes any pixel; a size past the bounds stops it there. A header
 // that tells one size to a quick reader and another to the decoder is so held to the size that
 // is decoded.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,7 +16,12 @@ namespace quorin::pictures {
 // smaller raster keeps its size); the reason when it is refused or cannot be decoded.
 Result<std::string> draw_raster_as_png(PictureFormat format, std::string_view bytes, int side);
 
-// The size the decoder reports for the raster, found without decoding a pixel.
-Result<PictureSize> decoder_reported_size(PictureFormat format, std::string_view bytes);
+// The size a raster inside an SVG is decoded at, reported by the loader librsvg decodes it with
+// and found without decoding a pixel: the loader its data address's media type names (`type`
+// in lower case, without its parameters), or when it names none the one gdk-pixbuf guesses from
+// the bytes. Refused when that loader is not the one of `format`, the format the bytes are
+// known by.
+Result<PictureSize> embedded_raster_size(PictureFormat format, std::string_view bytes,
+                                         const std::optional<std::string>& type);
 
 }  // namespace quorin::pictures

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "pictures/data_address.hpp"
+#include "pictures/decoder/gobject_ptr.hpp"
 #include "pictures/decoder/raster_decoding.hpp"
 #include "pictures/decoder/svg_references.hpp"
 #include "pictures/picture_bounds.hpp"
@@ -17,9 +18,6 @@ namespace quorin::pictures {
 
 namespace {
 
-struct GObjectUnref {
-    void operator()(gpointer object) const { g_object_unref(object); }
-};
 struct SurfaceDestroy {
     void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
 };
@@ -52,7 +50,8 @@ Result<void> check_embedded_pictures(std::string_view svg) {
                 return fail("a picture inside the SVG: " + bounded.error());
             }
         }
-        Result<PictureSize> reported = decoder_reported_size(*format, *bytes);
+        Result<PictureSize> reported =
+            embedded_raster_size(*format, *bytes, data_address_media_type(address));
         if (!reported) return fail("a picture inside the SVG: " + reported.error());
         if (Result<void> bounded = within_raster_bounds(*reported); !bounded) {
             return fail("a picture inside the SVG: " + bounded.error());
@@ -101,7 +100,7 @@ Result<std::string> draw_svg_as_png(std::string_view svg, int side) {
     if (Result<void> held = check_embedded_pictures(svg); !held) return fail(held.error());
     GError* error = nullptr;
     // No base file: the document may reach no file and no other address, only what it holds.
-    std::unique_ptr<RsvgHandle, GObjectUnref> handle(
+    GObjectPtr<RsvgHandle> handle(
         rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.data()), svg.size(), &error));
     if (!handle) return drawing_failed(error);
 

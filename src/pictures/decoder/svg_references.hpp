@@ -6,7 +6,8 @@
 // address (ours never has one), but it does load data addresses: an `<image>` or `<feImage>`
 // decodes the raster one holds at its full size, whatever size it is shown at; any other
 // reference (a `<use>`, a paint or a filter by `url()`, a style sheet, an included file)
-// loads another document.
+// loads another document. An address is read as librsvg's URL parser reads it (a tab or line
+// break inside it dropped), CSS as its CSS parser reads it (comments dropped, escapes decoded).
 #include <string>
 #include <string_view>
 #include <vector>
