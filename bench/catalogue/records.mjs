@@ -145,6 +145,7 @@ const CASES = {
       ['8,000 letters of Latin and Hebrew in turn', inTurn('a\u05d0', 8000)],
       ['64,000 characters of Hebrew letters and tabs in turn', inTurn('\u05d0\t', 64_000)],
       ['64,000 characters of Hebrew letters and line breaks in turn', inTurn('\u05d0\n', 64_000)],
+      ['64,000 characters of Hebrew letters and unit separators in turn', inTurn('\u05d0\u001f', 64_000)],
       ['64,000 Arabic letters without a blank', inTurn('\u0628\u062a\u062b', 64_000)],
       ['64,000 characters of Arabic letters and ideographs between word joiners', inTurn('\u0628\u2060\u4e2d\u2060', 64_000)],
       ['64,000 Arabic letters in words', inTurn('\u0628\u062a\u062b\u062c\u062d ', 64_000)],

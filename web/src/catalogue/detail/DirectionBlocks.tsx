@@ -1,6 +1,6 @@
 import { memo } from 'react';
 import { MAX_WORD_PIECE_LENGTH, splitAtDirectionRuns } from '../display/directionRuns';
-import { WrappingText } from '../display/WrappingText';
+import { wrappedText } from '../display/wrappedText';
 import { DirectionBlock } from './DirectionBlocks.styles';
 
 /**
@@ -11,13 +11,13 @@ import { DirectionBlock } from './DirectionBlocks.styles';
  */
 export const DirectionBlocks = memo(function DirectionBlocks({ text }: { text: string }) {
   const blocks = splitAtDirectionRuns(text);
-  if (blocks.length === 1) return <WrappingText text={text} pieceLength={MAX_WORD_PIECE_LENGTH} />;
+  if (blocks.length === 1) return wrappedText(text, MAX_WORD_PIECE_LENGTH);
   return (
     <>
       {blocks.map((block, index) => (
         // The blocks change only with the text, so their place is their key.
         <DirectionBlock key={index} className="direction-block">
-          <WrappingText text={block} pieceLength={MAX_WORD_PIECE_LENGTH} />
+          {wrappedText(block, MAX_WORD_PIECE_LENGTH)}
         </DirectionBlock>
       ))}
     </>

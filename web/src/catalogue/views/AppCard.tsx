@@ -2,7 +2,7 @@ import { memo } from 'react';
 import { cardDescription, cardText, gridPriceText } from '../display/catalogTexts';
 import type { AppItemProps } from './appItemProps';
 import { AppIconTile } from './AppIconTile';
-import { CardText } from './CardText';
+import { cardLine } from './cardLine';
 import { DownloadControl } from './DownloadControl';
 
 /** One app of the grid; a click outside its download control opens the app's page. */
@@ -19,19 +19,19 @@ export const AppCard = memo(function AppCard(props: AppItemProps) {
         <AppIconTile app={app} className="app-icon-tile" />
         <div className="app-card-title">
           <h3 className="app-name">
-            <CardText text={cardText(app.name)} />
+            {cardLine(cardText(app.name))}
           </h3>
           <div className="app-developer">
-            <CardText text={cardText(app.developer || t('app.noDescription'))} />
+            {cardLine(cardText(app.developer || t('app.noDescription')))}
           </div>
         </div>
       </div>
       <p className="app-description">
-        <CardText text={cardDescription(app.description)} />
+        {cardLine(cardDescription(app.description))}
       </p>
       <div className="app-card-footer">
         <span className="price-tag" data-testid="price-tag">
-          <CardText text={gridPriceText(app.price)} />
+          {cardLine(gridPriceText(app.price))}
         </span>
         <DownloadControl app={app} isDropdownOpen={isDropdownOpen} t={t} {...download} />
       </div>

@@ -2,7 +2,7 @@ import { memo } from 'react';
 import { cardText, cutDescription, gridPriceText } from '../display/catalogTexts';
 import type { AppItemProps } from './appItemProps';
 import { AppIconTile } from './AppIconTile';
-import { CardText } from './CardText';
+import { cardLine } from './cardLine';
 import { DownloadControl } from './DownloadControl';
 
 /** One app of the list; a click outside its download control opens the app's page. */
@@ -19,18 +19,18 @@ export const AppListRow = memo(function AppListRow(props: AppItemProps) {
       <div className="app-list-body">
         <div className="app-list-text">
           <h3 className="app-list-name">
-            <CardText text={cardText(app.name)} />
+            {cardLine(cardText(app.name))}
           </h3>
           <div className="app-list-developer">
-            <CardText text={cardText(app.developer || t('app.noDescription'))} />
+            {cardLine(cardText(app.developer || t('app.noDescription')))}
           </div>
           <div className="app-list-description">
-            <CardText text={cutDescription(app.description)} />
+            {cardLine(cutDescription(app.description))}
           </div>
         </div>
         <div className="app-list-actions">
           <span className="price-tag" data-testid="price-tag">
-            <CardText text={gridPriceText(app.price)} />
+            {cardLine(gridPriceText(app.price))}
           </span>
           <DownloadControl app={app} isDropdownOpen={isDropdownOpen} t={t} {...download} />
         </div>
