@@ -141,8 +141,9 @@ using RequestOutcome = std::variant<AcceptedReply, WorkerOutcome>;
 
 // The GET with its retries. A resumed request carries If-Range when the file has a
 // validator, so that a server whose file has changed answers with the whole new file; a
-// partial answer of another version starts the file over all the same.
-Result<RequestOutcome> request_body(WorkerRun& run, ResumePoint& resume) {
+// partial answer of another version starts the file over all the same, and forgets the probe
+// with the version on disk: it describes neither.
+Result<RequestOutcome> request_body(WorkerRun& run, ResumePoint& resume, Probe& probe) {
     std::uint64_t attempts = kAttempts;
     std::string last_error;
     const std::optional<std::uint64_t> on_disk =
@@ -180,7 +181,10 @@ Result<RequestOutcome> request_body(WorkerRun& run, ResumePoint& resume) {
                 // file of another version nothing on disk tells anything any more.
                 run.log(verdict.text);
                 resume.offset = 0;
-                if (verdict.forgets_version) resume.version = DownloadRecord{.url = run.record.url};
+                if (verdict.forgets_version) {
+                    resume.version = DownloadRecord{.url = run.record.url};
+                    probe = Probe{};
+                }
                 continue;
             case ReplyVerdict::Kind::Failed:
                 last_error = verdict.text;
@@ -237,7 +241,7 @@ Result<WorkerOutcome> run_worker(WorkerRun& run) {
         return finish_already_complete(run, resume->offset);
     }
 
-    auto requested = request_body(run, *resume);
+    auto requested = request_body(run, *resume, *probe);
     if (!requested) return fail(requested.error());
     if (auto* ended = std::get_if<WorkerOutcome>(&*requested)) return *ended;
     auto& accepted = std::get<AcceptedReply>(*requested);
@@ -248,7 +252,7 @@ Result<WorkerOutcome> run_worker(WorkerRun& run) {
     const bool continued = accepted.offset > 0;
     const DownloadRecord probed = record_of(url, probe->total, probe->head);
     const bool probe_fits = continued || !file_changed(probed, 0, head);
-    if (!probe_fits) run.record.total_size = 0;
+    run.record.total_size = probe_fits ? probe->total : 0;
     auto whole = whole_size(head, accepted.offset);
     // The version on disk, continued or started over, still has the size an earlier reply of
     // it gave when neither the probe nor this reply gives one (a refused HEAD, a body without

@@ -263,6 +263,21 @@ Route larger_versions_416() {
     return route;
 }
 
+// A new run whose range of the file on disk `first` answers from the larger version: the whole
+// file follows, without a length or validators, and completes it.
+ReplyCase another_version_in_a_new_run(const char* name, Route head, Answer first) {
+    return {name,
+            std::move(head),
+            {std::move(first), test::always(larger_version_without_length())},
+            DownloadStatus::Completed,
+            "",
+            {kHalfOn, ""},
+            "服务器上的文件已改变，从头开始下载",
+            EarlierRun{kHalf},
+            {},
+            kLarger};
+}
+
 Route head_without_length() {
     Route route = announced_with_etag();
     route.head = test::Head::WithoutLength;
@@ -451,17 +466,14 @@ INSTANTIATE_TEST_SUITE_P(
                   std::nullopt,
                   {},
                   kLarger},
-        ReplyCase{
-            "AnotherVersions416InANewRunForgetsTheSizeBefore",
-            head_refused(),
-            {test::always(larger_versions_416()), test::always(larger_version_without_length())},
-            DownloadStatus::Completed,
-            "",
-            {kHalfOn, ""},
-            "服务器上的文件已改变，从头开始下载",
-            EarlierRun{kHalf},
-            {},
-            kLarger},
+        another_version_in_a_new_run("AnotherVersions416InANewRunForgetsTheSizeBefore",
+                                     head_refused(), test::always(larger_versions_416())),
+        // Behind a HEAD of the version on disk, that HEAD goes with it: its size no longer ends
+        // the file, whose whole reply names no size or validator of its own.
+        another_version_in_a_new_run("AnotherVersionsPartInANewRunForgetsTheSizeOfTheHead",
+                                     announced_with_etag(), part_of_the_larger_version()),
+        another_version_in_a_new_run("AnotherVersions416InANewRunForgetsTheSizeOfTheHead",
+                                     announced_with_etag(), test::always(larger_versions_416())),
         // A record whose coding is no text is no record of the engine's: the download begins
         // anew, never continuing bytes that may be encoded.
         ReplyCase{"AnEarlierRunsRecordWithACodingThatIsNoText",
@@ -569,6 +581,31 @@ TEST_F(PartialReplies, AStartOverOfTheSameVersionIsRecordedAtOnce) {
     ASSERT_TRUE(record);
     EXPECT_EQ(record->total_size, kSize);
     EXPECT_EQ(record->etag, "\"one\"");
+}
+
+// A reply of another version in a new run leaves the HEAD of the version on disk behind: the
+// record of the file begun anew names neither that HEAD's size nor its ETag, so that no later
+// range asks for the bytes of the version cut away.
+TEST_F(PartialReplies, AStartOverOfAnotherVersionRecordsNothingOfTheHead) {
+    Route stalled = larger_version_without_length();
+    stalled.faults.stall_after = 30'000;
+    server_->route("/f", test::answers_in_turn(announced_with_etag(), {part_of_the_larger_version(),
+                                                                       test::always(stalled)}));
+    const std::string path = (downloads_ / "file.bin").string();
+    write_file(path, test::pattern_bytes(kSeed, 0, kHalf));
+    ASSERT_TRUE(record_beside(path, {server_->url("/f"), kSize, "\"one\""}).ok());
+    auto id = create_download_task(host(), server_->url("/f"), std::string("file.bin"),
+                                   downloads_.string());
+    ASSERT_TRUE(id.ok());
+    ASSERT_TRUE(start_download(host(), *id).ok());
+    ASSERT_TRUE(wait_until([&] { return gets("/f").size() == 2 && length_of(path) == 30'000; }));
+    const std::optional<DownloadRecord> record = read_record(path);
+    ASSERT_TRUE(pause_download(host(), *id).ok());
+    services_->transfers.wait_idle();
+
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->total_size, 0u);
+    EXPECT_EQ(record->etag, std::nullopt);
 }
 
 // An encoding's bytes are never continued by a range: not after a pause, and not after a kill,
