@@ -25,6 +25,16 @@ const std::string kFallbackLine = "此文件系统不支持不覆盖的改名，
 
 using FileRemoval = testing::RemovalFolderTest;
 
+// What a removal without the flag asks of, in turn, its private name written so: a file where
+// it stands, left there when it is not the one meant, else looked at again where it moved; a
+// folder or nothing is never asked of.
+const std::string kPrivateName = "(its private name)";
+std::vector<std::string> asks_of(const testing::RemovalCase& c, const fs::path& path) {
+    if (c.standing != testing::Standing::File) return {};
+    if (!c.meant) return {path.string()};
+    return {path.string(), kPrivateName};
+}
+
 TEST_F(FileRemoval, WithoutNoReplaceDeletesWhatIsMeantAndNeverMovesWhatIsNot) {
     for (const testing::RemovalCase& c : testing::kRemovalCases) {
         SCOPED_TRACE(c.name);
@@ -33,7 +43,9 @@ TEST_F(FileRemoval, WithoutNoReplaceDeletesWhatIsMeantAndNeverMovesWhatIsNot) {
         std::vector<std::string> asked;
         ::testing::internal::CaptureStdout();
         Result<bool> removed = remove_file_if(path.string(), [&](const std::string& name) {
-            asked.push_back(name);
+            const bool private_name =
+                fs::path(name).filename().string().starts_with(".quorin-removing-");
+            asked.push_back(private_name ? kPrivateName : name);
             EXPECT_EQ(read(name), "content");
             EXPECT_EQ(fs::path(name).parent_path(), dir_);
             return c.meant;
@@ -43,15 +55,10 @@ TEST_F(FileRemoval, WithoutNoReplaceDeletesWhatIsMeantAndNeverMovesWhatIsNot) {
         EXPECT_EQ(*removed, c.deleted);
         const bool stays = !c.deleted && c.standing != testing::Standing::Nothing;
         EXPECT_EQ(still_in_place(c, path), stays);
-        // A file is looked at where it stands, and one not meant is left there; a folder is
-        // not even looked at.
-        const bool looked_at_first = c.standing == testing::Standing::File;
-        EXPECT_EQ(asked.empty(), !looked_at_first);
-        if (looked_at_first) {
-            EXPECT_EQ(asked.front(), path.string());
-        }
+        EXPECT_EQ(asked, asks_of(c, path));
         EXPECT_EQ(names(), stays ? std::vector<fs::path>{path} : std::vector<fs::path>{});
-        EXPECT_EQ(printed, looked_at_first ? kFallbackLine + path.string() + "\n" : "");
+        const bool looked_at = c.standing == testing::Standing::File;
+        EXPECT_EQ(printed, looked_at ? kFallbackLine + path.string() + "\n" : "");
         fs::remove_all(path);
     }
 }
