@@ -14,6 +14,7 @@
 #include <system_error>
 
 #include "download/file_names.hpp"
+#include "download/owned_file.hpp"
 
 namespace quorin::multi_thread_downloader {
 
@@ -122,9 +123,15 @@ Result<std::shared_ptr<DownloadTarget>> DownloadTarget::create(const std::string
     ::close(fd);
     if (known) made_files().running(download::normal_path(path), *known);
     if (!sized) {
-        // The file is this call's own: left behind, it would refuse every later download here.
-        if (known) (void)DownloadTarget(path, *known).remove();
-        return system_error("cannot set the length of", path, saved);
+        // The file is this call's own: left behind, it would refuse every later download here,
+        // so one that could not go is named, and so is one that could not go back.
+        Error error = system_error("cannot set the length of", path, saved);
+        if (!known) return error;
+        if (auto removed = DownloadTarget(path, *known).remove(); !removed) {
+            return fail(error.message + "; " +
+                        download::deletion_failed_line(path, removed.error()));
+        }
+        return error;
     }
     return std::shared_ptr<DownloadTarget>(new DownloadTarget(path, *known));
 }

@@ -4,12 +4,15 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
 
 #include "multi_thread_downloader/commands.hpp"
 #include "multi_thread_downloader/download_fixture.hpp"
 #include "multi_thread_downloader/download_job.hpp"
+#include "multi_thread_downloader/download_target.hpp"
 #include "support/file_swapper.hpp"
+#include "support/no_room_for_new_files.hpp"
 
 namespace quorin::multi_thread_downloader {
 namespace {
@@ -44,6 +47,25 @@ TEST_F(MultiThreadDeletions, ACancelDeletesTheFileInTransferOrPaused) {
         EXPECT_FALSE(std::filesystem::exists(target));
     }
     EXPECT_TRUE(std::filesystem::is_empty(folder));
+}
+
+// The file made for a length no file can have goes at once; where it cannot (here the disk is
+// full, and without the flag the removal needs a new file to move it onto), the error names it.
+TEST_F(MultiThreadDeletions, AFileThatCannotTakeItsLengthNorGoIsNamed) {
+    const std::string target = (folder / "endless.bin").string();
+    // The downloader's own file of an earlier download, which the next one opens anew.
+    ASSERT_TRUE(DownloadTarget::create(target, 10).ok());
+    ASSERT_TRUE(test::no_room_for_new_files(true)) << test::kNoRoomShimMissing;
+    ::testing::internal::CaptureStdout();
+    auto made = DownloadTarget::create(target, std::numeric_limits<std::uint64_t>::max());
+    (void)::testing::internal::GetCapturedStdout();
+    test::no_room_for_new_files(false);
+
+    ASSERT_FALSE(made.ok());
+    EXPECT_EQ(made.error(), "cannot set the length of " + target +
+                                ": File too large; 删除文件失败: " + target + " - 无法为删除 " +
+                                target + " 建立临时文件 (No space left on device)，文件未动");
+    EXPECT_TRUE(std::filesystem::exists(target));
 }
 
 // Another program swaps the paused download's file and a user's folder, each swap one step,
