@@ -100,7 +100,6 @@ TEST_F(SingleStreamDeletions, ACancelNeverMovesAUsersFolderSwappedIn) {
         Result<test::FileSwapper> swapper = test::FileSwapper::start(path, users.string());
         ASSERT_TRUE(swapper.ok()) << swapper.error();
         ASSERT_TRUE(cancel_download(host(), id).ok());
-        services_->transfers.wait_idle();
         Result<std::uint64_t> exchanges = swapper->stop();
         ASSERT_TRUE(exchanges.ok()) << exchanges.error();
 
