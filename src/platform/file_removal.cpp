@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <random>
 
 #include "util/log_line.hpp"
@@ -30,7 +31,21 @@ std::string private_name(const std::string& path) {
     return name;
 }
 
-constexpr int kNameTries = 8;
+// A private name beside `path` on which `take` succeeded (0), or the system's error of the
+// last try: a name that is taken (EEXIST) is drawn anew, at most eight times.
+struct DrawnName {
+    std::string name;
+    int error = 0;
+};
+DrawnName take_private_name(const std::string& path,
+                            const std::function<int(const std::string&)>& take) {
+    DrawnName drawn{.error = EEXIST};
+    for (int i = 0; i < 8 && drawn.error == EEXIST; ++i) {
+        drawn.name = private_name(path);
+        drawn.error = take(drawn.name);
+    }
+    return drawn;
+}
 
 // Whether a regular file stands at `name` itself (a link there is no regular file).
 bool regular_file_at(const std::string& name) {
@@ -51,18 +66,16 @@ bool cannot_refuse_replacing(int error) { return error == EINVAL || error == ENO
 // A private name beside `path`, held by an empty file of this removal's own: the name, or why
 // none could be made (a full disk, a quota of files), naming the file to delete.
 Result<std::string> reserve_private_name(const std::string& path) {
-    int error = EEXIST;
-    for (int i = 0; i < kNameTries && error == EEXIST; ++i) {
-        std::string name = private_name(path);
+    DrawnName drawn = take_private_name(path, [](const std::string& name) {
         const int fd =
             ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd >= 0) {
-            ::close(fd);
-            return name;
-        }
-        error = errno;
-    }
-    return fail("无法为删除 " + path + " 建立临时文件 (" + std::strerror(error) + ")，文件未动");
+        if (fd < 0) return errno;
+        ::close(fd);
+        return 0;
+    });
+    if (drawn.error == 0) return drawn.name;
+    return fail("无法为删除 " + path + " 建立临时文件 (" + std::strerror(drawn.error) +
+                ")，文件未动");
 }
 
 // Puts the file at `moved` back under `path` by a second name, which is never made over another
@@ -137,16 +150,12 @@ Result<bool> remove_file_if(const std::string& path, const IsMeant& is_meant) {
         return fail(std::strerror(errno));
     }
     if (!S_ISREG(standing.st_mode)) return false;
-    std::string moved;
-    int error = EEXIST;
-    for (int i = 0; i < kNameTries && error == EEXIST; ++i) {
-        moved = private_name(path);
-        error = move_without_replacing(path, moved);
-    }
-    if (cannot_refuse_replacing(error)) return remove_by_plain_move(path, is_meant);
-    if (error == ENOENT || error == ENOTDIR) return false;  // gone meanwhile
-    if (error != 0) return fail(std::strerror(error));
-    return delete_or_put_back(path, moved, is_meant, move_without_replacing);
+    const DrawnName moved = take_private_name(
+        path, [&](const std::string& name) { return move_without_replacing(path, name); });
+    if (cannot_refuse_replacing(moved.error)) return remove_by_plain_move(path, is_meant);
+    if (moved.error == ENOENT || moved.error == ENOTDIR) return false;  // gone meanwhile
+    if (moved.error != 0) return fail(std::strerror(moved.error));
+    return delete_or_put_back(path, moved.name, is_meant, move_without_replacing);
 }
 
 }  // namespace quorin::platform
