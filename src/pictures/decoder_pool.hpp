@@ -16,8 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include "pictures/common/picture_bounds.hpp"
 #include "pictures/decoder_process.hpp"
-#include "pictures/picture_bounds.hpp"
 #include "util/result.hpp"
 
 namespace quorin::pictures {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "pictures/data_address.hpp"
-#include "pictures/picture_format.hpp"
+#include "pictures/common/data_address.hpp"
+#include "pictures/common/picture_format.hpp"
 #include "pictures/refusal.hpp"
 #include "shell/assets/picture_store.hpp"
 #include "util/log_line.hpp"

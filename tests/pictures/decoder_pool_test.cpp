@@ -16,7 +16,7 @@
 #include <sstream>
 #include <thread>
 
-#include "pictures/decoder_protocol.hpp"
+#include "pictures/common/decoder_protocol.hpp"
 #include "pictures/fake_decoder.hpp"
 #include "pictures/hostile_pictures.hpp"
 #include "pictures/refusal.hpp"

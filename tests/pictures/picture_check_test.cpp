@@ -9,9 +9,9 @@
 #include <string>
 
 #include "commands/picture_command.hpp"
-#include "pictures/data_address.hpp"
+#include "pictures/common/data_address.hpp"
+#include "pictures/common/picture_format.hpp"
 #include "pictures/hostile_pictures.hpp"
-#include "pictures/picture_format.hpp"
 #include "shell/assets/picture_store.hpp"
 #include "support/test_server.hpp"
 

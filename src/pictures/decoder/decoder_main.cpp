@@ -2,7 +2,7 @@
 // decoder library that panics, aborts, loops or takes all memory ends only this process and
 // refuses only the picture it was given; the core kills it at the time limit and starts another.
 // It reads requests from standard input and writes each answer to what was its standard output
-// (pictures/decoder_protocol.hpp), until its input ends.
+// (pictures/common/decoder_protocol.hpp), until its input ends.
 #include <fcntl.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
@@ -14,10 +14,10 @@
 #include <fstream>
 #include <string>
 
+#include "pictures/common/decoder_protocol.hpp"
 #include "pictures/decoder/picture_decoding.hpp"
 #include "pictures/decoder/pixbuf_loaders.hpp"
 #include "pictures/decoder/svg_references.hpp"
-#include "pictures/decoder_protocol.hpp"
 
 namespace {
 

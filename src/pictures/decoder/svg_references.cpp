@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "pictures/data_address.hpp"
+#include "pictures/common/data_address.hpp"
 #include "util/ascii.hpp"
 
 namespace quorin::pictures {

@@ -1,4 +1,4 @@
-#include "pictures/data_address.hpp"
+#include "pictures/common/data_address.hpp"
 
 #include <glib.h>  // g_base64_decode_step: skips blanks and stray characters, as browsers do
 
