@@ -160,6 +160,18 @@ TEST(DecoderPool, AnAnswerThatIsNoPngOfThePicturesSizeIsRefused) {
     }
 }
 
+// A decoder reads no picture past the byte limit: the pool refuses it before any decoder has it,
+// rather than losing two decoders and answering "not now", which has the page ask again.
+TEST(DecoderPool, APictureOverTheByteLimitIsRefusedAtOnce) {
+    DecoderPool pool({QUORIN_PICTURE_DECODER_PATH, 1});
+    Result<std::string> png = pool.decode(
+        PictureKind::Icon, fixtures::ordinary_svg() + std::string(kPictureByteLimit, ' '));
+    ASSERT_FALSE(png);
+    EXPECT_EQ(png.error(), std::string(kRefusedPrefix) + "more than 8 MiB");
+    EXPECT_EQ(pool.counts().pictures_sent, 0u);
+    EXPECT_EQ(pool.counts().decoders_started, 0u);
+}
+
 // A decoder that never started, or went before it read the picture, says nothing of the
 // picture: the page asks for it again later.
 TEST(DecoderPool, ADecoderThatCannotStartOrTakeThePictureIsNoRefusalOfIt) {
