@@ -8,7 +8,6 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <charconv>
 #include <cstdlib>
 #include <fstream>
@@ -18,6 +17,7 @@
 #include "pictures/decoder/picture_decoding.hpp"
 #include "pictures/decoder/pixbuf_loaders.hpp"
 #include "pictures/decoder/svg_references.hpp"
+#include "pictures/decoder/whole_transfers.hpp"
 
 namespace {
 
@@ -73,27 +73,6 @@ int take_answer_channel() {
     const int answers = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
     if (answers < 0 || dup2(STDERR_FILENO, STDOUT_FILENO) < 0) return -1;
     return answers;
-}
-
-bool read_exact(int fd, char* into, std::size_t count) {
-    while (count > 0) {
-        const ssize_t got = read(fd, into, count);
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) return false;
-        into += got;
-        count -= std::size_t(got);
-    }
-    return true;
-}
-
-bool write_all(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t put = write(fd, bytes.data(), bytes.size());
-        if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) return false;
-        bytes.remove_prefix(std::size_t(put));
-    }
-    return true;
 }
 
 std::string one_line(std::string reason) {
