@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "fuzz_checks.hpp"
-#include "pictures/data_address.hpp"
-#include "pictures/picture_format.hpp"
+#include "pictures/common/data_address.hpp"
+#include "pictures/common/picture_format.hpp"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 namespace quorin::commands {
 
-// A picture's web address fetched within the picture bounds (pictures/picture_bounds.hpp).
+// A picture's web address fetched within the picture bounds (pictures/common/picture_bounds.hpp).
 Result<std::string> fetch_picture_bytes(const std::string& address);
 
 // The address under our own origin that shows the picture at `address` as the `kind` the page

@@ -10,21 +10,10 @@ namespace quorin::net {
 
 namespace {
 
-bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+// The blanks around a field's name and value, and around a line's parts.
+constexpr std::string_view kLineBlanks = " \t\r\n";
 
-std::string_view trim(std::string_view text) {
-    while (!text.empty() && is_blank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && is_blank(text.back())) text.remove_suffix(1);
-    return text;
-}
-
-// The characters of a field name (RFC 9110's tchar).
-bool is_token(std::string_view text) {
-    return !text.empty() && std::ranges::all_of(text, [](char c) {
-        return util::is_ascii_alpha(c) || util::is_ascii_digit(c) ||
-               std::string_view("!#$%&'*+-.^_`|~").find(c) != std::string_view::npos;
-    });
-}
+std::string_view trim(std::string_view text) { return util::trim_ascii(text, kLineBlanks); }
 
 // A field value as it is kept: a CR, LF or NUL inside it is read as a space (what a recipient
 // must do when it does not refuse the reply), then the blanks around it go.
@@ -93,7 +82,7 @@ HeadLine HeadParser::take(std::string_view line) {
     std::size_t colon = line.find(':');
     if (colon == std::string_view::npos) return HeadLine::Ignored;
     std::string_view name = trim(line.substr(0, colon));
-    if (!is_token(name)) return HeadLine::Ignored;
+    if (!util::is_http_token(name)) return HeadLine::Ignored;
     head_.headers.emplace_back(std::string(name), field_value(line.substr(colon + 1)));
     folding_ = true;
     return HeadLine::Field;

@@ -41,6 +41,9 @@ DecoderPool::~DecoderPool() {
 
 Result<std::string> DecoderPool::decode(PictureKind kind, std::string_view bytes,
                                         std::chrono::milliseconds turn_wait) {
+    // A decoder ends without reading a request past the limit, which would read as a decoder
+    // that went before it took the picture.
+    if (bytes.size() > kPictureByteLimit) return refused("more than 8 MiB");
     std::optional<DecoderProcess> idle;
     {
         std::unique_lock lock(mutex_);

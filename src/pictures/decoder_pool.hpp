@@ -16,8 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include "pictures/common/picture_bounds.hpp"
 #include "pictures/decoder_process.hpp"
-#include "pictures/picture_bounds.hpp"
 #include "util/result.hpp"
 
 namespace quorin::pictures {
@@ -44,11 +44,12 @@ class DecoderPool {
     DecoderPool(const DecoderPool&) = delete;
     DecoderPool& operator=(const DecoderPool&) = delete;
 
-    // The PNG a decoder drew for the picture. Fails with a refusal (refusal.hpp) for the
-    // decoder's reason, its death or its time running out while it had the picture; "not now"
-    // when no decoder was free within `turn_wait`, none could be started, or none took the
-    // picture (a decoder that went before it read the picture, killed while it waited or
-    // ending as it started, leaves it to a new one once). May be called from any thread.
+    // The PNG a decoder drew for the picture. Fails with a refusal (refusal.hpp) for a picture
+    // past kPictureByteLimit, before it waits for a turn, and for the decoder's reason, its death
+    // or its time running out while it had the picture; "not now" when no decoder was free
+    // within `turn_wait`, none could be started, or none took the picture (a decoder that went
+    // before it read the picture, killed while it waited or ending as it started, leaves it to a
+    // new one once). May be called from any thread.
     Result<std::string> decode(PictureKind kind, std::string_view bytes,
                                std::chrono::milliseconds turn_wait = kDecoderTurnWaitLimit);
 

@@ -13,8 +13,8 @@
 #include <optional>
 #include <thread>
 
-#include "pictures/decoder_protocol.hpp"
-#include "pictures/picture_format.hpp"
+#include "pictures/common/decoder_protocol.hpp"
+#include "pictures/common/picture_format.hpp"
 
 extern char** environ;
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "pictures/data_address.hpp"
-#include "pictures/picture_format.hpp"
+#include "pictures/common/data_address.hpp"
+#include "pictures/common/picture_format.hpp"
 #include "pictures/refusal.hpp"
 #include "shell/assets/picture_store.hpp"
 #include "util/log_line.hpp"
@@ -54,7 +54,6 @@ std::string logged(const std::string& address) {
 
 Result<std::string> check_picture_bytes(std::string_view bytes, PictureKind kind,
                                         DecoderPool& pool) {
-    if (bytes.size() > kPictureByteLimit) return refused("more than 8 MiB");
     const std::optional<PictureFormat> format = sniff_picture_format(bytes);
     if (!format) return refused("not a picture of a known format");
     if (*format != PictureFormat::Svg) {

@@ -11,8 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "pictures/common/picture_bounds.hpp"
 #include "pictures/decoder_pool.hpp"
-#include "pictures/picture_bounds.hpp"
 #include "util/result.hpp"
 
 namespace quorin::pictures {

@@ -8,11 +8,6 @@
 namespace quorin::util {
 namespace {
 
-bool is_token_char(char c) {
-    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return true;
-    return std::string_view("!#$%&'*+-.^_`|~").find(c) != std::string_view::npos;
-}
-
 // A reader over the header value following the media-type grammar of HTTP:
 // type "/" subtype *( OWS ";" OWS parameter ), parameter = token "=" ( token / quoted-string ).
 class Reader {
@@ -30,7 +25,7 @@ class Reader {
     }
     std::string_view token() {
         std::size_t start = pos_;
-        while (!at_end() && is_token_char(text_[pos_])) ++pos_;
+        while (!at_end() && is_http_token_char(text_[pos_])) ++pos_;
         return text_.substr(start, pos_ - start);
     }
     std::optional<std::string> quoted_string() {

@@ -16,7 +16,7 @@
 #include <sstream>
 #include <thread>
 
-#include "pictures/decoder_protocol.hpp"
+#include "pictures/common/decoder_protocol.hpp"
 #include "pictures/fake_decoder.hpp"
 #include "pictures/hostile_pictures.hpp"
 #include "pictures/refusal.hpp"
@@ -158,6 +158,18 @@ TEST(DecoderPool, AnAnswerThatIsNoPngOfThePicturesSizeIsRefused) {
         EXPECT_EQ(png.error(), std::string(kRefusedPrefix) +
                                    "the decoder answered with no PNG of an icon's size");
     }
+}
+
+// A decoder reads no picture past the byte limit: the pool refuses it before any decoder has it,
+// rather than losing two decoders and answering "not now", which has the page ask again.
+TEST(DecoderPool, APictureOverTheByteLimitIsRefusedAtOnce) {
+    DecoderPool pool({QUORIN_PICTURE_DECODER_PATH, 1});
+    Result<std::string> png = pool.decode(
+        PictureKind::Icon, fixtures::ordinary_svg() + std::string(kPictureByteLimit, ' '));
+    ASSERT_FALSE(png);
+    EXPECT_EQ(png.error(), std::string(kRefusedPrefix) + "more than 8 MiB");
+    EXPECT_EQ(pool.counts().pictures_sent, 0u);
+    EXPECT_EQ(pool.counts().decoders_started, 0u);
 }
 
 // A decoder that never started, or went before it read the picture, says nothing of the

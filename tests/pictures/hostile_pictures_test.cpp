@@ -6,10 +6,10 @@
 #include <optional>
 #include <string>
 
+#include "pictures/common/picture_format.hpp"
 #include "pictures/decoder_pool.hpp"
 #include "pictures/hostile_pictures.hpp"
 #include "pictures/picture_check.hpp"
-#include "pictures/picture_format.hpp"
 
 namespace quorin::pictures {
 namespace {

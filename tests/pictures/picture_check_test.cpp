@@ -9,9 +9,9 @@
 #include <string>
 
 #include "commands/picture_command.hpp"
-#include "pictures/data_address.hpp"
+#include "pictures/common/data_address.hpp"
+#include "pictures/common/picture_format.hpp"
 #include "pictures/hostile_pictures.hpp"
-#include "pictures/picture_format.hpp"
 #include "shell/assets/picture_store.hpp"
 #include "support/test_server.hpp"
 
@@ -121,9 +121,14 @@ TEST(PictureFormat, KnownByItsBytesWithTheSizeItsHeaderGives) {
          std::nullopt},
         {"a JPEG whose data starts before any frame", "\xFF\xD8\xFF\xDA\0\x02"s, F::Jpeg,
          std::nullopt},
+        {"a JPEG hiding its huge frame behind a stray byte", fixtures::jpeg_hiding_its_frame(20000),
+         F::Jpeg, PictureSize{16, 16}},
         {"a GIF", gif(32, 16, 32), F::Gif, PictureSize{32, 16}},
         {"a GIF whose frame reaches past its screen", gif(1, 1, 60000), F::Gif,
          PictureSize{60000, 1}},
+        // The header tricks hold: these two are refused only by the decoder's own size check.
+        {"a GIF hiding a huge frame behind an empty extension", fixtures::gif_hiding_a_frame(20000),
+         F::Gif, PictureSize{16, 16}},
         {"a lossless WebP", webp("VP8L", "\x2F"s + le32((99u << 14) | 199u)), F::WebP,
          PictureSize{200, 100}},
         {"an extended WebP canvas", webp("VP8X", "\0\0\0\0"s + le24(16383) + le24(9)), F::WebP,
@@ -139,6 +144,8 @@ TEST(PictureFormat, KnownByItsBytesWithTheSizeItsHeaderGives) {
         {"an icon holding a bitmap with its mask", ico(le32(40) + le32(48) + le32(96)), F::Ico,
          PictureSize{48, 48}},
         {"an icon whose image lies past its end", ico("").substr(0, 22), F::Ico, std::nullopt},
+        {"an icon naming a small bitmap, then a huge PNG",
+         fixtures::icon_with_a_small_image_then(20000), F::Ico, PictureSize{20000, 20000}},
         {"an SVG document", "<?xml version=\"1.0\"?>\n<svg/>", F::Svg, std::nullopt},
         {"an SVG after a byte-order mark and blanks", "\xEF\xBB\xBF \n<svg></svg>", F::Svg,
          std::nullopt},
@@ -176,6 +183,7 @@ TEST(CheckPicture, DrawsEveryPictureAtItsKindsSizeAndRefusesWhatDecodesTooLarge)
         {"a 4K screenshot", jpeg4k, shot, PictureSize{1600, 900}},
         {"the same as an icon", jpeg4k, icon, PictureSize{256, 144}},
         {"a header of 23000 px a side", png(23000, 23000), icon, std::nullopt},
+        {"a side at the bound", plain_png(8192, 2048), icon, PictureSize{256, 64}},
         {"a side past the bound", png(8193, 1), icon, std::nullopt},
         {"the pixels past the bound", png(4096, 4097), icon, std::nullopt},
         {"an empty picture", png(0, 64), icon, std::nullopt},

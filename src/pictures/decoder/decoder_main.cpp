@@ -2,22 +2,22 @@
 // decoder library that panics, aborts, loops or takes all memory ends only this process and
 // refuses only the picture it was given; the core kills it at the time limit and starts another.
 // It reads requests from standard input and writes each answer to what was its standard output
-// (pictures/decoder_protocol.hpp), until its input ends.
+// (pictures/common/decoder_protocol.hpp), until its input ends.
 #include <fcntl.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <charconv>
 #include <cstdlib>
 #include <fstream>
 #include <string>
 
+#include "pictures/common/decoder_protocol.hpp"
 #include "pictures/decoder/picture_decoding.hpp"
 #include "pictures/decoder/pixbuf_loaders.hpp"
 #include "pictures/decoder/svg_references.hpp"
-#include "pictures/decoder_protocol.hpp"
+#include "pictures/decoder/whole_transfers.hpp"
 
 namespace {
 
@@ -73,27 +73,6 @@ int take_answer_channel() {
     const int answers = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
     if (answers < 0 || dup2(STDERR_FILENO, STDOUT_FILENO) < 0) return -1;
     return answers;
-}
-
-bool read_exact(int fd, char* into, std::size_t count) {
-    while (count > 0) {
-        const ssize_t got = read(fd, into, count);
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) return false;
-        into += got;
-        count -= std::size_t(got);
-    }
-    return true;
-}
-
-bool write_all(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t put = write(fd, bytes.data(), bytes.size());
-        if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) return false;
-        bytes.remove_prefix(std::size_t(put));
-    }
-    return true;
 }
 
 std::string one_line(std::string reason) {

@@ -1,8 +1,8 @@
 #include "pictures/decoder/picture_decoding.hpp"
 
+#include "pictures/common/picture_format.hpp"
 #include "pictures/decoder/raster_decoding.hpp"
 #include "pictures/decoder/svg_drawing.hpp"
-#include "pictures/picture_format.hpp"
 
 namespace quorin::pictures {
 

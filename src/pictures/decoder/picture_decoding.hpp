@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "pictures/picture_bounds.hpp"
+#include "pictures/common/picture_bounds.hpp"
 #include "util/result.hpp"
 
 namespace quorin::pictures {

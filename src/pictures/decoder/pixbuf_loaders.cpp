@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "pictures/decoder/whole_transfers.hpp"
+
 namespace quorin::pictures {
 
 namespace {
@@ -62,15 +64,6 @@ std::string catalogue_entries(std::istream& list) {
     }
     end_entry();
     return kept;
-}
-
-bool write_all(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t put = write(fd, bytes.data(), bytes.size());
-        if (put <= 0) return false;
-        bytes.remove_prefix(std::size_t(put));
-    }
-    return true;
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 // to whichever loader its data address's media type names, or to the one gdk-pixbuf guesses
 // from its bytes: so the decoder lets gdk-pixbuf know only the loaders of the raster formats a
 // catalogue may use, and no outside bytes ever reach another.
-#include "pictures/picture_format.hpp"
+#include "pictures/common/picture_format.hpp"
 
 namespace quorin::pictures {
 

@@ -7,9 +7,9 @@
 #include <memory>
 #include <optional>
 
+#include "pictures/common/picture_bounds.hpp"
 #include "pictures/decoder/gobject_ptr.hpp"
 #include "pictures/decoder/pixbuf_loaders.hpp"
-#include "pictures/picture_bounds.hpp"
 
 namespace quorin::pictures {
 

@@ -7,12 +7,12 @@
 #include <cmath>
 #include <memory>
 
-#include "pictures/data_address.hpp"
+#include "pictures/common/data_address.hpp"
+#include "pictures/common/picture_bounds.hpp"
+#include "pictures/common/picture_format.hpp"
 #include "pictures/decoder/gobject_ptr.hpp"
 #include "pictures/decoder/raster_decoding.hpp"
 #include "pictures/decoder/svg_references.hpp"
-#include "pictures/picture_bounds.hpp"
-#include "pictures/picture_format.hpp"
 
 namespace quorin::pictures {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "pictures/data_address.hpp"
+#include "pictures/common/data_address.hpp"
 #include "util/ascii.hpp"
 
 namespace quorin::pictures {
@@ -117,7 +117,7 @@ bool css_loads_data(std::string_view css) {
         for (std::size_t at = lower.find(opening); at != lower.npos;
              at = lower.find(opening, at + 1)) {
             std::string_view rest = std::string_view(lower).substr(at + opening.size());
-            rest = trim_blanks(rest);
+            rest = util::trim_ascii(rest);
             if (rest.starts_with("url(")) rest.remove_prefix(4);
             while (!rest.empty() && (static_cast<unsigned char>(rest.front()) <= ' ' ||
                                      rest.front() == '"' || rest.front() == '\'')) {
@@ -186,7 +186,7 @@ Result<SvgReferences> svg_references(std::string_view svg) {
     if (!document) {
         const xmlError* error = xmlGetLastError();
         const char* reason = error && error->message ? error->message : "libxml2 gave no reason";
-        return fail("an SVG that is no well-formed XML: " + std::string(trim_blanks(reason)));
+        return fail("an SVG that is no well-formed XML: " + std::string(util::trim_ascii(reason)));
     }
     SvgReferences found;
     collect(document->children, found);

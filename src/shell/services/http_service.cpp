@@ -8,17 +8,11 @@
 #include "shell/owned_threads.hpp"
 #include "shell/services/http_transfer.hpp"
 #include "shell/services/service_args.hpp"
+#include "util/ascii.hpp"
 
 namespace quorin::shell {
 
 namespace {
-
-bool is_token(std::string_view text) {
-    static constexpr std::string_view kSpecials = "!#$%&'*+-.^_`|~";
-    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
-        return std::isalnum(static_cast<unsigned char>(c)) || kSpecials.find(c) != kSpecials.npos;
-    });
-}
 
 bool has_line_break(std::string_view text) { return text.find_first_of("\r\n") != text.npos; }
 
@@ -90,14 +84,14 @@ Result<HttpRequestSpec> read_client_config(const ServiceArgs& args) {
     } else if (!method.is_null()) {
         return invalid("method must be a string");
     }
-    if (!is_token(spec.method)) return invalid("invalid method " + spec.method);
+    if (!util::is_http_token(spec.method)) return invalid("invalid method " + spec.method);
 
     // [[name, value], ...] keeps order and repeats; {name: value} is accepted too.
     const nlohmann::json& headers = config.value("headers", nlohmann::json());
     auto invalid_headers = [&] { return invalid("headers must be [[name, value]]"); };
     if (!headers.is_null() && !headers.is_array() && !headers.is_object()) return invalid_headers();
     auto add_header = [&](std::string name, std::string value) {
-        if (!is_token(name) || has_line_break(value)) return false;
+        if (!util::is_http_token(name) || has_line_break(value)) return false;
         spec.headers.emplace_back(std::move(name), std::move(value));
         return true;
     };

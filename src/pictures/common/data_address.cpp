@@ -1,4 +1,4 @@
-#include "pictures/data_address.hpp"
+#include "pictures/common/data_address.hpp"
 
 #include <glib.h>  // g_base64_decode_step: skips blanks and stray characters, as browsers do
 
@@ -11,29 +11,6 @@ namespace quorin::pictures {
 
 namespace {
 
-// The blanks around an address: ASCII ones, whatever the locale says.
-bool is_blank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
-std::string_view trim_start(std::string_view text) {
-    while (!text.empty() && is_blank(text.front())) text.remove_prefix(1);
-    return text;
-}
-
-std::string_view trim_end(std::string_view text) {
-    while (!text.empty() && is_blank(text.back())) text.remove_suffix(1);
-    return text;
-}
-
-// The characters a media type's type and subtype are made of.
-bool is_token_character(char c) {
-    return util::is_ascii_alpha(c) || util::is_ascii_digit(c) ||
-           std::string_view("!#$%&'*+-.^_`|~").find(c) != std::string_view::npos;
-}
-
-bool is_token(std::string_view text) {
-    return !text.empty() && std::all_of(text.begin(), text.end(), is_token_character);
-}
-
 // A data address's two parts: its type (its media type, its parameters, perhaps ";base64"),
 // between "data:" and the first comma, and its payload after that comma.
 struct Parts {
@@ -42,7 +19,7 @@ struct Parts {
 };
 
 std::optional<Parts> parts_of(std::string_view address) {
-    address = trim_end(trim_start(address));
+    address = util::trim_ascii(address);
     if (!util::ascii_iequals(address.substr(0, 5), "data:")) return std::nullopt;
     address.remove_prefix(5);
     const std::size_t comma = address.find(',');
@@ -63,38 +40,38 @@ std::string base64_decode(std::string_view text) {
 }  // namespace
 
 bool is_data_address(std::string_view address) {
-    return util::ascii_iequals(trim_start(address).substr(0, 5), "data:");
+    return util::ascii_iequals(util::trim_ascii_start(address).substr(0, 5), "data:");
 }
-
-std::string_view trim_blanks(std::string_view text) { return trim_end(trim_start(text)); }
 
 std::optional<std::string> data_address_bytes(std::string_view address) {
     const std::optional<Parts> parts = parts_of(address);
     if (!parts) return std::nullopt;
-    const std::string type = util::ascii_lowercase(trim_end(parts->type));
+    const std::string type = util::ascii_lowercase(util::trim_ascii_end(parts->type));
     // Percent-decoded as bytes: a payload is binary, never text to mend.
     std::string payload = util::percent_decode(parts->payload);
     const std::size_t semicolon = type.rfind(';');
-    const bool base64 = semicolon != type.npos &&
-                        trim_start(std::string_view(type).substr(semicolon + 1)) == "base64";
+    const bool base64 =
+        semicolon != type.npos &&
+        util::trim_ascii_start(std::string_view(type).substr(semicolon + 1)) == "base64";
     return base64 ? base64_decode(payload) : payload;
 }
 
 std::optional<std::string> data_address_media_type(std::string_view address) {
     const std::optional<Parts> parts = parts_of(address);
     if (!parts) return std::nullopt;
-    std::string_view type = trim_blanks(parts->type);
+    std::string_view type = util::trim_ascii(parts->type);
     // ";base64" ends the type part, blanks allowed before its semicolon.
     if (util::ascii_iequals(type.substr(type.size() - std::min<std::size_t>(type.size(), 6)),
                             "base64")) {
-        const std::string_view before = trim_end(type.substr(0, type.size() - 6));
+        const std::string_view before = util::trim_ascii_end(type.substr(0, type.size() - 6));
         if (before.ends_with(';')) type = before.substr(0, before.size() - 1);
     }
     const std::size_t slash = type.find('/');
     if (slash == type.npos) return std::nullopt;
-    const std::string_view main_type = trim_start(type.substr(0, slash));
-    const std::string_view subtype = trim_end(type.substr(slash + 1, type.find(';') - slash - 1));
-    if (!is_token(main_type) || !is_token(subtype)) return std::nullopt;
+    const std::string_view main_type = util::trim_ascii_start(type.substr(0, slash));
+    const std::string_view subtype =
+        util::trim_ascii_end(type.substr(slash + 1, type.find(';') - slash - 1));
+    if (!util::is_http_token(main_type) || !util::is_http_token(subtype)) return std::nullopt;
     return util::ascii_lowercase(main_type) + "/" + util::ascii_lowercase(subtype);
 }
 

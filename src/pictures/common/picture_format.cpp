@@ -1,4 +1,4 @@
-#include "pictures/picture_format.hpp"
+#include "pictures/common/picture_format.hpp"
 
 #include <algorithm>
 #include <cctype>

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string_view>
 
-#include "pictures/picture_format.hpp"
+#include "pictures/common/picture_format.hpp"
 #include "util/result.hpp"
 
 namespace quorin::pictures {

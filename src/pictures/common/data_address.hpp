@@ -19,7 +19,4 @@ std::optional<std::string> data_address_bytes(std::string_view address);
 // from the bytes.
 std::optional<std::string> data_address_media_type(std::string_view address);
 
-// `text` without the ASCII blanks around it, whatever the locale says.
-std::string_view trim_blanks(std::string_view text);
-
 }  // namespace quorin::pictures

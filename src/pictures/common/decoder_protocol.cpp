@@ -1,4 +1,4 @@
-#include "pictures/decoder_protocol.hpp"
+#include "pictures/common/decoder_protocol.hpp"
 
 namespace quorin::pictures {
 

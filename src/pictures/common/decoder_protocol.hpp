@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "pictures/picture_bounds.hpp"
+#include "pictures/common/picture_bounds.hpp"
 
 namespace quorin::pictures {
 

@@ -1,4 +1,4 @@
-#include "pictures/picture_bounds.hpp"
+#include "pictures/common/picture_bounds.hpp"
 
 namespace quorin::pictures {
 
