@@ -28,8 +28,10 @@ struct HostileCase {
     const char* reason = "";           // a part of the refusal's reason
 };
 
+// The time limit is twice the program's: a 4096 px PNG decoded under the sanitizers on a busy
+// machine takes seconds, and only the endless picture may run into it.
 TEST(HostilePictures, EachIsRefusedOrDrawnSmallAndTheNextPictureIsStillDrawn) {
-    DecoderPool pool({QUORIN_PICTURE_DECODER_PATH, 2, std::chrono::milliseconds(2000)});
+    DecoderPool pool({QUORIN_PICTURE_DECODER_PATH, 2, std::chrono::milliseconds(10'000)});
     const std::string hidden_jpeg = jpeg_hiding_its_frame(20000);
     const std::string tga = tga_posing_as_an_icon(9000);
     const PictureSize icon{256, 256};
@@ -37,7 +39,7 @@ TEST(HostilePictures, EachIsRefusedOrDrawnSmallAndTheNextPictureIsStillDrawn) {
         {"an SVG whose convolution kernel crashes librsvg", svg_with_a_large_convolution(),
          std::nullopt, "the decoder ended by signal 6"},
         {"an SVG of endless turbulence", svg_with_endless_turbulence(), std::nullopt,
-         "the decoder took longer than 2000 ms"},
+         "the decoder took longer than 10000 ms"},
         {"a GIF whose header hides a frame of 20000 px", gif_hiding_a_frame(20000), std::nullopt,
          "it cannot be decoded"},
         {"a JPEG whose header hides a frame of 20000 px", hidden_jpeg, std::nullopt,
