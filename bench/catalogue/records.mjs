@@ -376,10 +376,17 @@ async function switchLayout(program, total, memory) {
   return { ...steps, switchedTo: layout, webProcessPeakWhileSwitchingMiB: memory.stepPeak, webProcessAfterSwitchMiB: webProcessMiB(program) };
 }
 
+// The cards stay in the document under the settings page: back is where the catalogue's frame
+// is the shown route again, with every card.
 async function settingsAndBack(program, total) {
   return {
     ...(await pressSidebar(program, 'last', `return !!document.querySelector('[data-route="settings"]')`, 'toSettings')),
-    ...(await pressSidebar(program, 'first', `return document.querySelectorAll('${ITEMS}').length === ${total}`, 'backFromSettings')),
+    ...(await pressSidebar(
+      program,
+      'first',
+      `return !!document.querySelector('[data-route="apps"]') && document.querySelectorAll('${ITEMS}').length === ${total}`,
+      'backFromSettings',
+    )),
   };
 }
 
