@@ -9,13 +9,14 @@
 //   dbus-run-session -- xvfb-run -a node bench/catalogue/pictures.mjs [runs] [case words...]
 // (bench/catalogue-views.sh runs it so). QUORIN_E2E_BINARY names another program to measure.
 import { spawn } from 'node:child_process';
-import { mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { createInterface } from 'node:readline';
 
 import { crashingSvg, dataAddress, endlessSvg, plainPng, smallSvg } from '../../tests/e2e/support/pictures.js';
 import { Program, buildDir, sleep } from '../../tests/e2e/support/program.js';
+import { isWebProcess, residentMiB } from './processes.mjs';
 
 const runs = Number(process.argv[2] ?? 1);
 const only = process.argv.slice(3);
@@ -75,35 +76,11 @@ async function startServer(root) {
   return { server, origin: `http://127.0.0.1:${Number(line)}` };
 }
 
-// Every process below `pid`: the children of each of its threads (the decoders are started by
-// the threads of the picture commands, not by the main one).
-function descendants(pid) {
-  let children = [];
-  try {
-    for (const task of readdirSync(`/proc/${pid}/task`)) {
-      children.push(...readFileSync(`/proc/${pid}/task/${task}/children`, 'utf8').trim().split(/\s+/).filter(Boolean).map(Number));
-    }
-  } catch {
-    children = []; // gone
-  }
-  return children.flatMap((child) => [child, ...descendants(child)]);
-}
-
 // Resident MiB now: the web processes, and the core with its picture decoders.
-function memory(program) {
-  const kib = { web: 0, core: 0 };
-  for (const pid of descendants(program.driverProcess.pid)) {
-    try {
-      const comm = readFileSync(`/proc/${pid}/comm`, 'utf8').trim();
-      const rss = Number(readFileSync(`/proc/${pid}/status`, 'utf8').match(/^VmRSS:\s+(\d+)/m)[1]);
-      if (comm === 'WebKitWebProces') kib.web += rss;
-      else if (comm === 'quorin' || comm.startsWith('quorin-picture')) kib.core += rss;
-    } catch {
-      // gone meanwhile
-    }
-  }
-  return { web: Math.round(kib.web / 1024), core: Math.round(kib.core / 1024) };
-}
+const memory = (program) => ({
+  web: residentMiB(program, isWebProcess),
+  core: residentMiB(program, (comm) => comm === 'quorin' || comm.startsWith('quorin-picture')),
+});
 
 const CARDS = `return document.querySelectorAll('[data-testid="app-card"]').length`;
 // The names of the cards whose icon is decoded.

@@ -26,6 +26,7 @@ import { createInterface } from 'node:readline';
 
 import { dataAddress, hugeOneBitPng, nestedUseSvg } from '../../tests/e2e/support/pictures.js';
 import { Program, buildDir } from '../../tests/e2e/support/program.js';
+import { isWebProcess, residentMiB } from './processes.mjs';
 
 const runs = Number(process.argv[2] ?? 1);
 const only = process.argv.slice(3);
@@ -175,28 +176,7 @@ async function startServer(root) {
   return { server, origin: `http://127.0.0.1:${Number(line)}` };
 }
 
-function descendants(pid) {
-  let children = [];
-  try {
-    children = readFileSync(`/proc/${pid}/task/${pid}/children`, 'utf8').trim().split(/\s+/).filter(Boolean).map(Number);
-  } catch {
-    // gone
-  }
-  return children.flatMap((child) => [child, ...descendants(child)]);
-}
-
-function webProcessMiB(program) {
-  let kib = 0;
-  for (const pid of descendants(program.driverProcess.pid)) {
-    try {
-      if (readFileSync(`/proc/${pid}/comm`, 'utf8').trim() !== 'WebKitWebProces') continue;
-      kib += Number(readFileSync(`/proc/${pid}/status`, 'utf8').match(/^VmRSS:\s+(\d+)/m)[1]);
-    } catch {
-      // gone meanwhile
-    }
-  }
-  return Math.round(kib / 1024);
-}
+const webProcessMiB = (program) => residentMiB(program, isWebProcess);
 
 // Sends `script` again and again until `done(answer)` holds; the longest wait for an answer
 // (only of the answers `counts` takes).
