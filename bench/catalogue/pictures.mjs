@@ -8,14 +8,11 @@
 //     ≤ 1 GiB) and of the core with its picture decoders (goal ≤ 1 GiB).
 //   dbus-run-session -- xvfb-run -a node bench/catalogue/pictures.mjs [runs] [case words...]
 // (bench/catalogue-views.sh runs it so). QUORIN_E2E_BINARY names another program to measure.
-import { spawn } from 'node:child_process';
-import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { dirname, join } from 'node:path';
-import { createInterface } from 'node:readline';
+import { readFileSync } from 'node:fs';
 
+import { serveCatalogue } from '../../tests/e2e/support/catalogueServer.js';
 import { crashingSvg, dataAddress, endlessSvg, plainPng, smallSvg } from '../../tests/e2e/support/pictures.js';
-import { Program, buildDir, sleep } from '../../tests/e2e/support/program.js';
+import { Program, sleep } from '../../tests/e2e/support/program.js';
 import { isWebProcess, residentMiB } from './processes.mjs';
 
 const runs = Number(process.argv[2] ?? 1);
@@ -70,12 +67,6 @@ const CASES = {
   },
 };
 
-async function startServer(root) {
-  const server = spawn(join(buildDir, 'quorin-test-server'), ['--root', root], { stdio: ['ignore', 'pipe', 'inherit'] });
-  const { value: line } = await createInterface({ input: server.stdout })[Symbol.asyncIterator]().next();
-  return { server, origin: `http://127.0.0.1:${Number(line)}` };
-}
-
 // Resident MiB now: the web processes, and the core with its picture decoders.
 const memory = (program) => ({
   web: residentMiB(program, isWebProcess),
@@ -124,13 +115,8 @@ async function scrolled(program, { apps }) {
 
 async function measure(name, make) {
   const c = make();
-  const root = mkdtempSync(join(tmpdir(), 'quorin-pictures-bench-'));
-  for (const [path, bytes] of Object.entries({ 'store/app.json': JSON.stringify(c.apps), ...c.files })) {
-    mkdirSync(dirname(join(root, path)), { recursive: true });
-    writeFileSync(join(root, path), bytes);
-  }
-  const { server, origin } = await startServer(root);
-  const program = await Program.launch({ updateServer: origin });
+  const served = await serveCatalogue(c.apps, c.files);
+  const program = await Program.launch({ updateServer: served.origin });
   const peak = { web: 0, core: 0 };
   const sample = () => {
     const now = memory(program);
@@ -148,8 +134,7 @@ async function measure(name, make) {
   } finally {
     clearInterval(sampler);
     await program.quit().catch(() => program.kill());
-    server.kill();
-    rmSync(root, { recursive: true, force: true });
+    served.stop();
   }
 }
 

@@ -18,14 +18,11 @@
 // passed since its program started is stopped there and reported as such.
 //   dbus-run-session -- xvfb-run -a node bench/catalogue/records.mjs [runs] [case...]
 // (bench/catalogue-views.sh runs it so). QUORIN_E2E_BINARY names another program to measure.
-import { spawn } from 'node:child_process';
-import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { dirname, join } from 'node:path';
-import { createInterface } from 'node:readline';
+import { readFileSync } from 'node:fs';
 
+import { serveCatalogue } from '../../tests/e2e/support/catalogueServer.js';
 import { dataAddress, hugeOneBitPng, nestedUseSvg } from '../../tests/e2e/support/pictures.js';
-import { Program, buildDir } from '../../tests/e2e/support/program.js';
+import { Program } from '../../tests/e2e/support/program.js';
 import { isWebProcess, residentMiB } from './processes.mjs';
 
 const runs = Number(process.argv[2] ?? 1);
@@ -169,12 +166,6 @@ const CASES = {
   'merged: default 5,000 apps + 4 user sources of 5,000': () => merged(4),
   'merged: default 5,000 apps + 20 user sources of 5,000': () => merged(20),
 };
-
-async function startServer(root) {
-  const server = spawn(join(buildDir, 'quorin-test-server'), ['--root', root], { stdio: ['ignore', 'pipe', 'inherit'] });
-  const { value: line } = await createInterface({ input: server.stdout })[Symbol.asyncIterator]().next();
-  return { server, origin: `http://127.0.0.1:${Number(line)}` };
-}
 
 const webProcessMiB = (program) => residentMiB(program, isWebProcess);
 
@@ -372,22 +363,10 @@ async function settingsAndBack(program, total) {
 
 async function measure(name, make, viewMode) {
   const { apps, open, files = {}, sources = [], search: searchText, wideSearch: wideText } = make();
-  const root = mkdtempSync(join(tmpdir(), 'quorin-records-'));
-  mkdirSync(join(root, 'store'));
-  const text = JSON.stringify(apps);
-  writeFileSync(join(root, 'store', 'app.json'), text);
-  for (const [path, bytes] of Object.entries(files)) {
-    mkdirSync(dirname(join(root, path)), { recursive: true });
-    writeFileSync(join(root, path), bytes);
-  }
-  let megabytes = text.length;
-  sources.forEach((source, s) => {
-    const sourceText = JSON.stringify(source);
-    writeFileSync(join(root, 'store', `source-${s + 1}.json`), sourceText);
-    megabytes += sourceText.length;
-  });
-  const { server, origin } = await startServer(root);
-  const program = await Program.launch({ updateServer: origin });
+  const sourceTexts = Object.fromEntries(sources.map((source, s) => [`store/source-${s + 1}.json`, JSON.stringify(source)]));
+  const megabytes = [JSON.stringify(apps), ...Object.values(sourceTexts)].reduce((sum, text) => sum + text.length, 0);
+  const served = await serveCatalogue(apps, { ...files, ...sourceTexts });
+  const program = await Program.launch({ updateServer: served.origin });
   // A web process that never finishes laying a text out answers no script again: the case ends.
   let stopped = false;
   const caseLimit = setTimeout(() => {
@@ -405,7 +384,7 @@ async function measure(name, make, viewMode) {
     await program.driver.manage().setTimeouts({ script: LIMIT_MS });
     let start = await pollPage(program, STARTED, (started) => started, LIMIT_MS, (started) => started);
     if (sources.length > 0 || viewMode) {
-      await storeSources(program, origin, sources.length, viewMode ?? 'grid');
+      await storeSources(program, served.origin, sources.length, viewMode ?? 'grid');
       start = await pollPage(program, STARTED, (started) => started, LIMIT_MS, (started) => started);
     }
     const started = Date.now();
@@ -459,8 +438,7 @@ async function measure(name, make, viewMode) {
     clearTimeout(caseLimit);
     clearInterval(sampler);
     await program.quit();
-    server.kill();
-    rmSync(root, { recursive: true, force: true });
+    served.stop();
   }
 }
 
