@@ -36,6 +36,8 @@ const platforms = (count) => Object.fromEntries(Array.from({ length: count }, (_
 
 // `unit` repeated to `length` UTF-16 units, never cutting a character in two.
 const inTurn = (unit, length) => unit.repeat(Math.floor(length / unit.length));
+// `unit` repeated to `count` characters, where a character beyond the BMP is two UTF-16 units.
+const charactersInTurn = (unit, count) => unit.repeat(Math.floor(count / [...unit].length));
 // `count` cards whose name, developer and description are of `pair` and `developerPair` in turn.
 const hardCards = (count, pair, developerPair) => ({
   apps: Array.from({ length: count }, (_, i) =>
@@ -136,7 +138,7 @@ const CASES = {
     [
       ['4,000 characters of a and tatweel in turn', inTurn('a\u0640', 4000)],
       ['8,000 characters of a and tatweel in turn', inTurn('a\u0640', 8000)],
-      ['8,000 characters of a and Phoenician in turn', inTurn('a\u{10900}', 8000)],
+      ['8,000 characters of a and Phoenician in turn', charactersInTurn('a\u{10900}', 8000)],
       ['64,000 units of a and Phoenician in turn', inTurn('a\u{10900}', 64_000)],
       ['64,000 units of a and Old Hungarian in turn', inTurn('a\u{10C80}', 64_000)],
       ['64,000 units of a and Mende Kikakui in turn', inTurn('a\u{1E800}', 64_000)],
