@@ -36,7 +36,7 @@ function ordinaryIcons() {
   for (let i = 0; i < 17; i++) {
     const svg = i % 2 === 0;
     const overHttp = i % 4 >= 2;
-    const bytes = svg ? smallSvg.replace('#34c759', `#34c7${(10 + i).toString(16)}`) : plainPng(48 + i);
+    const bytes = svg ? smallSvg.replace('#34c759', `#34c7${(10 + i).toString(16).padStart(2, '0')}`) : plainPng(48 + i);
     const path = `icons/plain-${i}.${svg ? 'svg' : 'png'}`;
     if (overHttp) files[path] = bytes;
     apps.push(app(`plain-${i}`, overHttp ? `{{origin}}/${path}` : dataAddress(svg ? 'image/svg+xml' : 'image/png', bytes)));
