@@ -8,14 +8,12 @@
 //     ≤ 1 GiB) and of the core with its picture decoders (goal ≤ 1 GiB).
 //   dbus-run-session -- xvfb-run -a node bench/catalogue/pictures.mjs [runs] [case words...]
 // (bench/catalogue-views.sh runs it so). QUORIN_E2E_BINARY names another program to measure.
-import { spawn } from 'node:child_process';
-import { mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { dirname, join } from 'node:path';
-import { createInterface } from 'node:readline';
+import { readFileSync } from 'node:fs';
 
+import { serveCatalogue } from '../../tests/e2e/support/catalogueServer.js';
 import { crashingSvg, dataAddress, endlessSvg, plainPng, smallSvg } from '../../tests/e2e/support/pictures.js';
-import { Program, buildDir, sleep } from '../../tests/e2e/support/program.js';
+import { Program, sleep } from '../../tests/e2e/support/program.js';
+import { isWebProcess, residentMiB } from './processes.mjs';
 
 const runs = Number(process.argv[2] ?? 1);
 const only = process.argv.slice(3);
@@ -38,7 +36,7 @@ function ordinaryIcons() {
   for (let i = 0; i < 17; i++) {
     const svg = i % 2 === 0;
     const overHttp = i % 4 >= 2;
-    const bytes = svg ? smallSvg.replace('#34c759', `#34c7${(10 + i).toString(16)}`) : plainPng(48 + i);
+    const bytes = svg ? smallSvg.replace('#34c759', `#34c7${(10 + i).toString(16).padStart(2, '0')}`) : plainPng(48 + i);
     const path = `icons/plain-${i}.${svg ? 'svg' : 'png'}`;
     if (overHttp) files[path] = bytes;
     apps.push(app(`plain-${i}`, overHttp ? `{{origin}}/${path}` : dataAddress(svg ? 'image/svg+xml' : 'image/png', bytes)));
@@ -69,41 +67,11 @@ const CASES = {
   },
 };
 
-async function startServer(root) {
-  const server = spawn(join(buildDir, 'quorin-test-server'), ['--root', root], { stdio: ['ignore', 'pipe', 'inherit'] });
-  const { value: line } = await createInterface({ input: server.stdout })[Symbol.asyncIterator]().next();
-  return { server, origin: `http://127.0.0.1:${Number(line)}` };
-}
-
-// Every process below `pid`: the children of each of its threads (the decoders are started by
-// the threads of the picture commands, not by the main one).
-function descendants(pid) {
-  let children = [];
-  try {
-    for (const task of readdirSync(`/proc/${pid}/task`)) {
-      children.push(...readFileSync(`/proc/${pid}/task/${task}/children`, 'utf8').trim().split(/\s+/).filter(Boolean).map(Number));
-    }
-  } catch {
-    children = []; // gone
-  }
-  return children.flatMap((child) => [child, ...descendants(child)]);
-}
-
 // Resident MiB now: the web processes, and the core with its picture decoders.
-function memory(program) {
-  const kib = { web: 0, core: 0 };
-  for (const pid of descendants(program.driverProcess.pid)) {
-    try {
-      const comm = readFileSync(`/proc/${pid}/comm`, 'utf8').trim();
-      const rss = Number(readFileSync(`/proc/${pid}/status`, 'utf8').match(/^VmRSS:\s+(\d+)/m)[1]);
-      if (comm === 'WebKitWebProces') kib.web += rss;
-      else if (comm === 'quorin' || comm.startsWith('quorin-picture')) kib.core += rss;
-    } catch {
-      // gone meanwhile
-    }
-  }
-  return { web: Math.round(kib.web / 1024), core: Math.round(kib.core / 1024) };
-}
+const memory = (program) => ({
+  web: residentMiB(program, isWebProcess),
+  core: residentMiB(program, (comm) => comm === 'quorin' || comm.startsWith('quorin-picture')),
+});
 
 const CARDS = `return document.querySelectorAll('[data-testid="app-card"]').length`;
 // The names of the cards whose icon is decoded.
@@ -147,13 +115,8 @@ async function scrolled(program, { apps }) {
 
 async function measure(name, make) {
   const c = make();
-  const root = mkdtempSync(join(tmpdir(), 'quorin-pictures-bench-'));
-  for (const [path, bytes] of Object.entries({ 'store/app.json': JSON.stringify(c.apps), ...c.files })) {
-    mkdirSync(dirname(join(root, path)), { recursive: true });
-    writeFileSync(join(root, path), bytes);
-  }
-  const { server, origin } = await startServer(root);
-  const program = await Program.launch({ updateServer: origin });
+  const served = await serveCatalogue(c.apps, c.files);
+  const program = await Program.launch({ updateServer: served.origin });
   const peak = { web: 0, core: 0 };
   const sample = () => {
     const now = memory(program);
@@ -171,8 +134,7 @@ async function measure(name, make) {
   } finally {
     clearInterval(sampler);
     await program.quit().catch(() => program.kill());
-    server.kill();
-    rmSync(root, { recursive: true, force: true });
+    served.stop();
   }
 }
 

@@ -18,14 +18,12 @@
 // passed since its program started is stopped there and reported as such.
 //   dbus-run-session -- xvfb-run -a node bench/catalogue/records.mjs [runs] [case...]
 // (bench/catalogue-views.sh runs it so). QUORIN_E2E_BINARY names another program to measure.
-import { spawn } from 'node:child_process';
-import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { dirname, join } from 'node:path';
-import { createInterface } from 'node:readline';
+import { readFileSync } from 'node:fs';
 
+import { serveCatalogue } from '../../tests/e2e/support/catalogueServer.js';
 import { dataAddress, hugeOneBitPng, nestedUseSvg } from '../../tests/e2e/support/pictures.js';
-import { Program, buildDir } from '../../tests/e2e/support/program.js';
+import { Program } from '../../tests/e2e/support/program.js';
+import { isWebProcess, residentMiB } from './processes.mjs';
 
 const runs = Number(process.argv[2] ?? 1);
 const only = process.argv.slice(3);
@@ -38,6 +36,8 @@ const platforms = (count) => Object.fromEntries(Array.from({ length: count }, (_
 
 // `unit` repeated to `length` UTF-16 units, never cutting a character in two.
 const inTurn = (unit, length) => unit.repeat(Math.floor(length / unit.length));
+// `unit` repeated to `count` characters, where a character beyond the BMP is two UTF-16 units.
+const charactersInTurn = (unit, count) => unit.repeat(Math.floor(count / [...unit].length));
 // `count` cards whose name, developer and description are of `pair` and `developerPair` in turn.
 const hardCards = (count, pair, developerPair) => ({
   apps: Array.from({ length: count }, (_, i) =>
@@ -138,7 +138,7 @@ const CASES = {
     [
       ['4,000 characters of a and tatweel in turn', inTurn('a\u0640', 4000)],
       ['8,000 characters of a and tatweel in turn', inTurn('a\u0640', 8000)],
-      ['8,000 characters of a and Phoenician in turn', inTurn('a\u{10900}', 8000)],
+      ['8,000 characters of a and Phoenician in turn', charactersInTurn('a\u{10900}', 8000)],
       ['64,000 units of a and Phoenician in turn', inTurn('a\u{10900}', 64_000)],
       ['64,000 units of a and Old Hungarian in turn', inTurn('a\u{10C80}', 64_000)],
       ['64,000 units of a and Mende Kikakui in turn', inTurn('a\u{1E800}', 64_000)],
@@ -169,34 +169,7 @@ const CASES = {
   'merged: default 5,000 apps + 20 user sources of 5,000': () => merged(20),
 };
 
-async function startServer(root) {
-  const server = spawn(join(buildDir, 'quorin-test-server'), ['--root', root], { stdio: ['ignore', 'pipe', 'inherit'] });
-  const { value: line } = await createInterface({ input: server.stdout })[Symbol.asyncIterator]().next();
-  return { server, origin: `http://127.0.0.1:${Number(line)}` };
-}
-
-function descendants(pid) {
-  let children = [];
-  try {
-    children = readFileSync(`/proc/${pid}/task/${pid}/children`, 'utf8').trim().split(/\s+/).filter(Boolean).map(Number);
-  } catch {
-    // gone
-  }
-  return children.flatMap((child) => [child, ...descendants(child)]);
-}
-
-function webProcessMiB(program) {
-  let kib = 0;
-  for (const pid of descendants(program.driverProcess.pid)) {
-    try {
-      if (readFileSync(`/proc/${pid}/comm`, 'utf8').trim() !== 'WebKitWebProces') continue;
-      kib += Number(readFileSync(`/proc/${pid}/status`, 'utf8').match(/^VmRSS:\s+(\d+)/m)[1]);
-    } catch {
-      // gone meanwhile
-    }
-  }
-  return Math.round(kib / 1024);
-}
+const webProcessMiB = (program) => residentMiB(program, isWebProcess);
 
 // Sends `script` again and again until `done(answer)` holds; the longest wait for an answer
 // (only of the answers `counts` takes).
@@ -376,31 +349,26 @@ async function switchLayout(program, total, memory) {
   return { ...steps, switchedTo: layout, webProcessPeakWhileSwitchingMiB: memory.stepPeak, webProcessAfterSwitchMiB: webProcessMiB(program) };
 }
 
+// The cards stay in the document under the settings page: back is where the catalogue's frame
+// is the shown route again, with every card.
 async function settingsAndBack(program, total) {
   return {
     ...(await pressSidebar(program, 'last', `return !!document.querySelector('[data-route="settings"]')`, 'toSettings')),
-    ...(await pressSidebar(program, 'first', `return document.querySelectorAll('${ITEMS}').length === ${total}`, 'backFromSettings')),
+    ...(await pressSidebar(
+      program,
+      'first',
+      `return !!document.querySelector('[data-route="apps"]') && document.querySelectorAll('${ITEMS}').length === ${total}`,
+      'backFromSettings',
+    )),
   };
 }
 
 async function measure(name, make, viewMode) {
   const { apps, open, files = {}, sources = [], search: searchText, wideSearch: wideText } = make();
-  const root = mkdtempSync(join(tmpdir(), 'quorin-records-'));
-  mkdirSync(join(root, 'store'));
-  const text = JSON.stringify(apps);
-  writeFileSync(join(root, 'store', 'app.json'), text);
-  for (const [path, bytes] of Object.entries(files)) {
-    mkdirSync(dirname(join(root, path)), { recursive: true });
-    writeFileSync(join(root, path), bytes);
-  }
-  let megabytes = text.length;
-  sources.forEach((source, s) => {
-    const sourceText = JSON.stringify(source);
-    writeFileSync(join(root, 'store', `source-${s + 1}.json`), sourceText);
-    megabytes += sourceText.length;
-  });
-  const { server, origin } = await startServer(root);
-  const program = await Program.launch({ updateServer: origin });
+  const sourceTexts = Object.fromEntries(sources.map((source, s) => [`store/source-${s + 1}.json`, JSON.stringify(source)]));
+  const megabytes = [JSON.stringify(apps), ...Object.values(sourceTexts)].reduce((sum, text) => sum + text.length, 0);
+  const served = await serveCatalogue(apps, { ...files, ...sourceTexts });
+  const program = await Program.launch({ updateServer: served.origin });
   // A web process that never finishes laying a text out answers no script again: the case ends.
   let stopped = false;
   const caseLimit = setTimeout(() => {
@@ -418,7 +386,7 @@ async function measure(name, make, viewMode) {
     await program.driver.manage().setTimeouts({ script: LIMIT_MS });
     let start = await pollPage(program, STARTED, (started) => started, LIMIT_MS, (started) => started);
     if (sources.length > 0 || viewMode) {
-      await storeSources(program, origin, sources.length, viewMode ?? 'grid');
+      await storeSources(program, served.origin, sources.length, viewMode ?? 'grid');
       start = await pollPage(program, STARTED, (started) => started, LIMIT_MS, (started) => started);
     }
     const started = Date.now();
@@ -472,8 +440,7 @@ async function measure(name, make, viewMode) {
     clearTimeout(caseLimit);
     clearInterval(sampler);
     await program.quit();
-    server.kill();
-    rmSync(root, { recursive: true, force: true });
+    served.stop();
   }
 }
 

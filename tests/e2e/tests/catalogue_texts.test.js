@@ -2,14 +2,10 @@
 // one, and the window must answer a script within 5 s at every step, from its cards to the page
 // of its heaviest app and back. Ordinary texts of accents and of two directions show as given.
 import assert from 'node:assert/strict';
-import { spawn } from 'node:child_process';
-import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
-import { createInterface } from 'node:readline';
 import { describe, it } from 'node:test';
 
-import { Program, buildDir, sleep } from '../support/program.js';
+import { serveCatalogue } from '../support/catalogueServer.js';
+import { Program, sleep } from '../support/program.js';
 
 const FROZEN_MS = 5000;
 const ADDRESS = 'http://127.0.0.1:9/files/app.exe';
@@ -78,21 +74,6 @@ const CASES = [
     asGiven: true,
   },
 ];
-
-async function serveCatalogue(apps) {
-  const root = mkdtempSync(join(tmpdir(), 'quorin-texts-'));
-  mkdirSync(join(root, 'store'));
-  writeFileSync(join(root, 'store', 'app.json'), JSON.stringify(apps));
-  const server = spawn(join(buildDir, 'quorin-test-server'), ['--root', root], { stdio: ['ignore', 'pipe', 'inherit'] });
-  const { value: line } = await createInterface({ input: server.stdout })[Symbol.asyncIterator]().next();
-  return {
-    origin: `http://127.0.0.1:${Number(line)}`,
-    stop() {
-      server.kill();
-      rmSync(root, { recursive: true, force: true });
-    },
-  };
-}
 
 // A script's answer, or a failure when the window leaves it unanswered for FROZEN_MS.
 async function answer(program, step, source, ...args) {

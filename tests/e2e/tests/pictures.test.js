@@ -5,13 +5,9 @@
 // catalogue's icons are checked only as their cards come near the window. Each case is a
 // catalogue of its own, served by our loopback test server as the default catalogue.
 import assert from 'node:assert/strict';
-import { spawn } from 'node:child_process';
-import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { dirname, join } from 'node:path';
-import { createInterface } from 'node:readline';
 import { describe, it } from 'node:test';
 
+import { serveCatalogue } from '../support/catalogueServer.js';
 import {
   crashingSvg,
   dataAddress,
@@ -22,7 +18,7 @@ import {
   plainPng,
   smallSvg,
 } from '../support/pictures.js';
-import { Program, buildDir, sleep } from '../support/program.js';
+import { Program, sleep } from '../support/program.js';
 
 // A script left unanswered this long counts as a frozen window.
 const ANSWER_LIMIT_MS = 5000;
@@ -37,23 +33,6 @@ const app = (id, name, fields) => ({
   downloadUrl: 'http://127.0.0.1:9/files/app.exe',
   ...fields,
 });
-
-async function serveCatalogue(apps, files = {}) {
-  const root = mkdtempSync(join(tmpdir(), 'quorin-pictures-'));
-  for (const [path, bytes] of Object.entries({ 'store/app.json': JSON.stringify(apps), ...files })) {
-    mkdirSync(dirname(join(root, path)), { recursive: true });
-    writeFileSync(join(root, path), bytes);
-  }
-  const server = spawn(join(buildDir, 'quorin-test-server'), ['--root', root], { stdio: ['ignore', 'pipe', 'inherit'] });
-  const { value } = await createInterface({ input: server.stdout })[Symbol.asyncIterator]().next();
-  return {
-    origin: `http://127.0.0.1:${Number(value)}`,
-    stop() {
-      server.kill();
-      rmSync(root, { recursive: true, force: true });
-    },
-  };
-}
 
 function withLimit(promise, ms, what) {
   let timer;
