@@ -454,4 +454,4 @@ for (const [name, make] of Object.entries(CASES)) {
 }
 
 console.log(`load average ${readFileSync('/proc/loadavg', 'utf8').split(' ').slice(0, 3).join(' ')}`);
-console.log('goals: longest answer ≤ 1000 ms in every case and step; the page of the heaviest app shown open within 2000 ms; the web process under 1 GiB');
+console.log('goals: longest answer ≤ 1000 ms in every case and step; the page of the heaviest app shown open within 2000 ms; the web process under 1 GiB but at a switch of layout (up to about 1.5 GiB)');
