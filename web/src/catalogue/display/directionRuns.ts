@@ -234,9 +234,10 @@ export function wordPieces(text: string, maxLength: number): string[] {
     const point = character.codePointAt(0)!;
     const blank = isBlank(point);
     const lineClass = lineBreakClassOf(point);
-    // A line breaks after a blank, and beside an ideograph, a hyphen and the like (Chinese or
-    // Japanese without blanks is no long word), but never beside a joiner: a word joiner, a
-    // no-break space or a zero-width joiner makes one word of what stands on either side.
+    // A line breaks after a blank, and beside an ideograph, after a hyphen and the like (Chinese
+    // or Japanese without blanks is no long word), but only where the rules of line breaking let
+    // it: never before a hyphen, never beside a joiner (a word joiner, a no-break space or a
+    // zero-width joiner makes one word of what stands on either side).
     if (blank || lineMayBreakBetween(previousClass, lineClass)) endWord();
     if (!blank) {
       if (length >= maxLength) {
@@ -254,7 +255,8 @@ export function wordPieces(text: string, maxLength: number): string[] {
       length += 1;
       wordLength += 1;
     }
-    previousClass = lineClass;
+    // A mark is of the class of the character it is on.
+    if (lineClass !== 'M') previousClass = lineClass;
     previousVirama = isVirama(point);
     letterJoins.next(point);
     at += character.length;
