@@ -240,4 +240,12 @@ describe('a text of many direction runs is laid out in bounded blocks', () => {
     const spaced = splitAtDirectionRuns(`a${ALEF} `.repeat(MAX_DIRECTION_RUNS_PER_BLOCK));
     expect(spaced.slice(0, -1).every((block) => block.endsWith(' '))).toBe(true);
   });
+
+  it("ends a block before a tab's run, which starts at the blanks before it, as a card's text is cut", () => {
+    const text = `a${`${ALEF} \t`.repeat(MAX_DIRECTION_RUNS_PER_BLOCK)}`;
+    const blocks = splitAtDirectionRuns(text);
+    expect(blocks.join('')).toBe(text);
+    expect(blocks.length).toBeGreaterThan(1);
+    expect(blocks.slice(0, -1).filter((block) => !block.endsWith(ALEF))).toEqual([]);
+  });
 });
