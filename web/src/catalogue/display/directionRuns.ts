@@ -200,9 +200,8 @@ const WHOLE_WORD_PIECES = 2;
 
 /**
  * The text in pieces between which a line may break; joined, the pieces are the text. A word
- * (between blanks and the characters a line may break beside, where no joiner stands beside
- * them; the letters of Thai, Lao, Khmer and Myanmar, which WebKit breaks by dictionary, are no
- * word) longer than `WHOLE_WORD_PIECES` times `maxLength` is cut after each `maxLength`
+ * (between blanks and the places a line may break at by the rules of line breaking; the
+ * letters of Thai, Lao, Khmer and Myanmar, which WebKit breaks by dictionary, are no word) longer than `WHOLE_WORD_PIECES` times `maxLength` is cut after each `maxLength`
  * characters, never before what joins the character before it, beside a joiner, after a virama
  * or between two letters that join (at most 32 characters later). WebKit breaks a long word
  * across lines in a time that grows far faster than the word, in every script that is shaped
