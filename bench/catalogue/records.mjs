@@ -150,6 +150,10 @@ const CASES = {
       ['64,000 characters of Arabic letters and ideographs between word joiners', inTurn('\u0628\u2060\u4e2d\u2060', 64_000)],
       ['64,000 Arabic letters in words', inTurn('\u0628\u062a\u062b\u062c\u062d ', 64_000)],
       ['64,000 Latin letters without a blank', inTurn('abc', 64_000)],
+      // One word to the line breaking rules: no line breaks before a hyphen, nor between a
+      // hyphen and a digit.
+      ['64,000 characters of hyphens under accents', inTurn('-\u0301', 64_000)],
+      ['64,000 characters of digits under accents and hyphens', inTurn('1\u0301-', 64_000)],
       ['64,000 Chinese characters without a blank', inTurn('像素画板应用', 64_000)],
     ].map(([what, description]) => [
       `1 app with a description of ${what}`,

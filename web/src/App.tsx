@@ -30,8 +30,7 @@ export function App() {
   const { t } = useTranslation();
   const { currentLanguage, changeLanguage } = useLanguage();
   const appearance = useAppearance();
-  const clearSearch = useRef(() => {});
-  const navigation = useNavigation(() => clearSearch.current());
+  const navigation = useNavigation();
   const appDownloads = useAppDownloadController(navigation);
   const downloads = appDownloads.controller;
   const catalog = useCatalogViews({
@@ -42,7 +41,6 @@ export function App() {
     setSelectedApp: navigation.setSelectedApp,
     downloads: appDownloads,
   });
-  clearSearch.current = () => catalog.setSearchTerm('');
   const progressCallbacks = useDownloadProgressCallbacks(downloads.checkInstallStatus);
   const downloadManagerRef = useRef<unknown>(null);
   useDownloadManagerDiagnostics(navigation.isDownloadManagerVisible, downloadManagerRef);

@@ -5,9 +5,11 @@
 //     strong letters, the numbers, the explicit embeddings, overrides and isolates, and the
 //     separators, which are at the paragraph's direction); every other class counts as neutral;
 //   - "virtual:line-breaks": the code points a line may break beside (ideographs, Hangul
-//     syllables, hyphens, break-after and break-before signs, and the letters of the scripts
-//     WebKit breaks by dictionary) and those that forbid a break on either side (a word joiner, a
-//     no-break character, a zero-width joiner), by their line break class;
+//     syllables, and the letters of the scripts WebKit breaks by dictionary), only after (hyphens,
+//     dashes, break-after signs) or only before (break-before signs), the digits, the marks, and
+//     those that forbid a break on one side (closing and opening signs) or on either (a word
+//     joiner, a no-break character, a zero-width joiner, a quotation mark), by their line break
+//     class;
 //   - "virtual:viramas": the code points of canonical combining class 9, the viramas, which join
 //     the consonant before them to the one after in one cluster;
 //   - "virtual:joining-types": how each code point joins its neighbours in the scripts that are
@@ -98,14 +100,23 @@ const letterIn = (letters: Record<string, string>, name: string) =>
   Object.hasOwn(letters, name) ? letters[name] : '-';
 const bidiLetter = (name: string) => letterIn(BIDI_LETTERS, name);
 
-// The line break classes beside which a line may break: ideographs (and kana, emoji) and Hangul
-// syllables, a zero-width space, the signs a line breaks after or before, hyphens, and the
-// letters of Thai, Lao, Khmer and Myanmar (SA), which WebKit breaks between words by dictionary;
-// and those that join their neighbours: a word joiner, a no-break character (glue), a zero-width
-// joiner.
-const BREAKING = new Set(['ID', 'CJ', 'H2', 'H3', 'EB', 'ZW', 'BA', 'BB', 'B2', 'HY', 'SA']);
-const JOINING = new Set(['WJ', 'GL', 'ZWJ']);
-const breakLetter = (name: string) => (BREAKING.has(name) ? 'B' : JOINING.has(name) ? 'J' : '-');
+// The page's letter for each line break class that bears on a break inside a word: ideographs
+// (and kana, emoji), Hangul syllables, a zero-width space and the letters of Thai, Lao, Khmer and
+// Myanmar (SA), which WebKit breaks between words by dictionary, break on either side; a
+// break-after sign and an em dash only after (and never between two em dashes), a hyphen only
+// after and never before a digit, a break-before sign only before; a word joiner, a no-break
+// character (glue), a zero-width joiner join their neighbours, and a quotation mark is never
+// broken beside; closing signs (and the signs a line never starts with) forbid a break before
+// them, an opening sign one after it, a mark (or an emoji's skin tone) goes with the character
+// before it.
+const LINE_BREAK_LETTERS: Record<string, string> = {
+  ID: 'B', CJ: 'B', H2: 'B', H3: 'B', EB: 'B', ZW: 'B', SA: 'B',
+  BA: 'A', B2: 'A', HY: 'H', BB: 'F', NU: 'N',
+  WJ: 'J', GL: 'J', ZWJ: 'J', QU: 'Q',
+  CL: 'C', CP: 'C', EX: 'C', IS: 'C', SY: 'C', NS: 'C', IN: 'C', OP: 'O',
+  CM: 'M', EM: 'M',
+};
+const breakLetter = (name: string) => letterIn(LINE_BREAK_LETTERS, name);
 
 // The page's letter for a joining type: "D" joins both neighbours (dual joining, or join causing
 // as a tatweel or a zero-width joiner), "F" only the one after (left joining: the next letter in

@@ -213,7 +213,6 @@ export interface CatalogViews {
   isLoading: boolean;
   displayedApps: CatalogApp[];
   searchTerm: string;
-  setSearchTerm: (term: string) => void;
   handleSearch: (text: string) => void;
   handleBackToList: () => void;
   reloadApps: () => void;

@@ -70,69 +70,72 @@ function directionOf(bidiClass: BidiClass, lastStrong: StrongClass): Direction |
   }
 }
 
-/** What a character that is no blank starts: a run of one direction, one within its word. */
-const STARTS_RUN = 1;
-const STARTS_WORD_RUN = 2;
+/** What one character of a text is to its direction runs. */
+interface RunStep {
+  blank: boolean;
+  /** Whether it starts a run of one direction; of the blanks, only a separator does. */
+  newRun: boolean;
+  /** Whether it starts a run within its word; a blank is of no word. */
+  newWordRun: boolean;
+}
 
 /**
- * The direction runs of a text, followed a character at a time. A run goes on across blanks; a
- * word's runs start again at each word.
+ * The direction runs of a text, followed a character at a time, and counted. A run goes on
+ * across blanks; a word's runs start again at each word.
  */
 class DirectionRuns {
+  /** The runs so far, and those of the word going on (none after a blank). */
+  runs = 0;
+  wordRuns = 0;
+  /**
+   * Where the last run begins: at the character that started it, or for a separator at the
+   * blanks just before it, which go with it at the paragraph's direction.
+   */
+  runStart = 0;
   private last: Direction | null = null;
   private wordLast: Direction | null = null;
   private lastStrong: StrongClass = null;
+  // The index of the next character, and where the blanks just before it start (-1 for none).
+  private at = 0;
+  private blanksStart = -1;
 
-  /** A blank: the next character begins a word. */
-  endWord(): void {
-    this.wordLast = null;
-  }
-
-  /**
-   * What the code point of a character starts (`STARTS_RUN`, `STARTS_WORD_RUN`); of the blanks,
-   * only a separator starts anything.
-   */
-  next(point: number): number {
+  /** The next character, of the code point `point`: what it starts, counted in the runs. */
+  step(point: number): RunStep {
+    const blank = isBlank(point);
     const bidiClass = bidiClassOf(point);
     const direction = directionOf(bidiClass, this.lastStrong);
     if (bidiClass === 'L' || bidiClass === 'R' || bidiClass === 'A') this.lastStrong = bidiClass;
-    if (direction === null) return 0;
-    let starts = 0;
-    if (direction === 'control' || direction !== this.last) starts |= STARTS_RUN;
-    if (direction === 'control' || direction !== this.wordLast) starts |= STARTS_WORD_RUN;
-    this.last = direction;
-    this.wordLast = direction;
-    return starts;
+    const newRun = direction !== null && (direction === 'control' || direction !== this.last);
+    const newWordRun = !blank && direction !== null && (direction === 'control' || direction !== this.wordLast);
+    if (direction !== null) [this.last, this.wordLast] = [direction, direction];
+    if (newRun) {
+      this.runs += 1;
+      this.runStart = blank && this.blanksStart >= 0 ? this.blanksStart : this.at;
+    }
+    if (newWordRun) this.wordRuns += 1;
+    if (blank) {
+      this.wordRuns = 0;
+      this.wordLast = null;
+      if (this.blanksStart < 0) this.blanksStart = this.at;
+    } else {
+      this.blanksStart = -1;
+    }
+    this.at += point > 0xffff ? 2 : 1;
+    return { blank, newRun, newWordRun };
   }
 }
 
 /**
  * How far `text` holds at most `maxRuns` direction runs and at most `maxWordRuns` within one word:
- * the index of the character that would start one more, or the text's length when it has no more.
+ * where the run that would be one more begins, or the text's length when it has no more.
  */
 export function runsCutPoint(text: string, maxRuns: number, maxWordRuns: number): number {
   const directions = new DirectionRuns();
-  let runs = 0;
-  let wordRuns = 0;
-  // Where the blanks just before the character start: a separator's run starts there.
-  let blanksStart = -1;
   for (let at = 0; at < text.length; ) {
     const point = text.codePointAt(at)!;
-    const blank = isBlank(point);
-    const starts = directions.next(point);
-    const newRun = (starts & STARTS_RUN) !== 0;
-    const newWordRun = !blank && (starts & STARTS_WORD_RUN) !== 0;
-    if (newRun && runs === maxRuns) return blank && blanksStart >= 0 ? blanksStart : at;
-    if (newWordRun && wordRuns === maxWordRuns) return at;
-    if (newRun) runs += 1;
-    if (newWordRun) wordRuns += 1;
-    if (blank) {
-      wordRuns = 0;
-      directions.endWord();
-      if (blanksStart < 0) blanksStart = at;
-    } else {
-      blanksStart = -1;
-    }
+    const { newRun, newWordRun } = directions.step(point);
+    if (newRun && directions.runs > maxRuns) return directions.runStart;
+    if (newWordRun && directions.wordRuns > maxWordRuns) return at;
     at += point > 0xffff ? 2 : 1;
   }
   return text.length;
@@ -140,55 +143,47 @@ export function runsCutPoint(text: string, maxRuns: number, maxWordRuns: number)
 
 /**
  * The text in blocks; joined, the blocks are the text. A block ends after its last line break,
- * else its last blank, before it would hold `MAX_DIRECTION_RUNS_PER_BLOCK` runs, and inside a
- * word once the word has held `MAX_DIRECTION_RUNS_PER_WORD` runs in it.
+ * else its last blank, before the run that would be its `MAX_DIRECTION_RUNS_PER_BLOCK`th and
+ * one more, and inside a word once the word has held `MAX_DIRECTION_RUNS_PER_WORD` runs in it.
  */
 export function splitAtDirectionRuns(text: string): string[] {
   const blocks: string[] = [];
   const directions = new DirectionRuns();
   let blockStart = 0;
-  let blockRuns = 0;
-  let wordRuns = 0;
   // Where the block may end (after a line break, else after a blank), and its runs until there.
   let lineEnd = -1;
   let lineEndRuns = 0;
   let blankEnd = -1;
   let blankEndRuns = 0;
   let at = 0;
+  // The block ends at `end`, with `runsBefore` of the runs counted.
   const endBlock = (end: number, runsBefore: number) => {
     blocks.push(text.slice(blockStart, end));
     blockStart = end;
-    blockRuns -= runsBefore;
+    directions.runs -= runsBefore;
     lineEnd = -1;
     blankEnd = -1;
   };
-  // A cut inside a word, before the character at `at`, which starts a run of the new block.
-  const cutWord = () => {
-    endBlock(at, blockRuns);
-    wordRuns = 0;
-  };
   for (const character of text) {
     const next = at + character.length;
-    const point = character.codePointAt(0)!;
-    const blank = isBlank(point);
-    const starts = directions.next(point);
-    const newRun = (starts & STARTS_RUN) !== 0;
-    const newWordRun = !blank && (starts & STARTS_WORD_RUN) !== 0;
-    // Inside a word a new word run is a new run too, so the cut leaves a block that starts it.
-    if (newWordRun && wordRuns === MAX_DIRECTION_RUNS_PER_WORD) {
-      cutWord();
-    } else if (newRun && blockRuns === MAX_DIRECTION_RUNS_PER_BLOCK) {
-      if (lineEnd > blockStart) endBlock(lineEnd, lineEndRuns);
-      else if (blankEnd > blockStart) endBlock(blankEnd, blankEndRuns);
-      else cutWord();
+    const { blank, newRun, newWordRun } = directions.step(character.codePointAt(0)!);
+    const tooManyInWord = newWordRun && directions.wordRuns > MAX_DIRECTION_RUNS_PER_WORD;
+    if (newRun && (tooManyInWord || directions.runs > MAX_DIRECTION_RUNS_PER_BLOCK)) {
+      // Inside a word a new word run is a new run too. The blanks before a separator go with
+      // its run: the block never ends between them.
+      if (!tooManyInWord && lineEnd > blockStart) {
+        endBlock(lineEnd, lineEndRuns);
+      } else if (!tooManyInWord && blankEnd > blockStart && blankEnd <= directions.runStart) {
+        endBlock(blankEnd, blankEndRuns);
+      } else {
+        // The next block starts with this run, and with it the word's runs in the block.
+        endBlock(directions.runStart, directions.runs - 1);
+        if (!blank) directions.wordRuns = 1;
+      }
     }
-    if (newRun) blockRuns += 1;
-    if (newWordRun) wordRuns += 1;
     if (blank) {
-      wordRuns = 0;
-      directions.endWord();
-      if (character === '\n') [lineEnd, lineEndRuns] = [next, blockRuns];
-      else [blankEnd, blankEndRuns] = [next, blockRuns];
+      if (character === '\n') [lineEnd, lineEndRuns] = [next, directions.runs];
+      else [blankEnd, blankEndRuns] = [next, directions.runs];
     }
     at = next;
   }
@@ -205,9 +200,8 @@ const WHOLE_WORD_PIECES = 2;
 
 /**
  * The text in pieces between which a line may break; joined, the pieces are the text. A word
- * (between blanks and the characters a line may break beside, where no joiner stands beside
- * them; the letters of Thai, Lao, Khmer and Myanmar, which WebKit breaks by dictionary, are no
- * word) longer than `WHOLE_WORD_PIECES` times `maxLength` is cut after each `maxLength`
+ * (between blanks and the places a line may break at by the rules of line breaking; the
+ * letters of Thai, Lao, Khmer and Myanmar, which WebKit breaks by dictionary, are no word) longer than `WHOLE_WORD_PIECES` times `maxLength` is cut after each `maxLength`
  * characters, never before what joins the character before it, beside a joiner, after a virama
  * or between two letters that join (at most 32 characters later). WebKit breaks a long word
  * across lines in a time that grows far faster than the word, in every script that is shaped
@@ -234,9 +228,10 @@ export function wordPieces(text: string, maxLength: number): string[] {
     const point = character.codePointAt(0)!;
     const blank = isBlank(point);
     const lineClass = lineBreakClassOf(point);
-    // A line breaks after a blank, and beside an ideograph, a hyphen and the like (Chinese or
-    // Japanese without blanks is no long word), but never beside a joiner: a word joiner, a
-    // no-break space or a zero-width joiner makes one word of what stands on either side.
+    // A line breaks after a blank, and beside an ideograph, after a hyphen and the like (Chinese
+    // or Japanese without blanks is no long word), but only where the rules of line breaking let
+    // it: never before a hyphen, never beside a joiner (a word joiner, a no-break space or a
+    // zero-width joiner makes one word of what stands on either side).
     if (blank || lineMayBreakBetween(previousClass, lineClass)) endWord();
     if (!blank) {
       if (length >= maxLength) {
@@ -254,7 +249,8 @@ export function wordPieces(text: string, maxLength: number): string[] {
       length += 1;
       wordLength += 1;
     }
-    previousClass = lineClass;
+    // A mark is of the class of the character it is on.
+    if (lineClass !== 'M') previousClass = lineClass;
     previousVirama = isVirama(point);
     letterJoins.next(point);
     at += character.length;

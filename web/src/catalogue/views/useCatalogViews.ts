@@ -32,7 +32,8 @@ export function useCatalogViews(input: CatalogViewsInput): CatalogViews {
   const [displayedApps, setDisplayedApps] = useState<CatalogApp[]>([]);
   const [isAppsLoaded, setIsAppsLoaded] = useState(false);
   const [isLoading, setIsLoading] = useState(false);
-  // The one search text: the header's box shows it, and the views show what it finds.
+  // The one search text: the header's box shows it, and the views show what it finds. Only a
+  // search and a category change write it.
   const [searchTerm, setSearchTerm] = useState('');
   const latestSearch = useRef(searchTerm);
   latestSearch.current = searchTerm;
@@ -111,13 +112,15 @@ export function useCatalogViews(input: CatalogViewsInput): CatalogViews {
 
   const reloadApps = useCallback(() => void load('reload'), [load]);
 
-  // A catalogue category shows its apps afresh, without a search (the box is emptied with it);
-  // the pages keep the last list.
+  // Every category change gives the search up, the box emptied with it, a search still waiting
+  // too; a catalogue category shows its apps afresh, the pages keep the last list.
   useLayoutEffect(() => {
-    if (!isAppsLoaded || !CATALOGUE_CATEGORIES.has(currentCategory)) return;
-    showCategoryApps(appsOfCategory(allApps.current, currentCategory));
+    cancelSearch();
     setSearchTerm('');
-  }, [currentCategory, isAppsLoaded, showCategoryApps]);
+    if (isAppsLoaded && CATALOGUE_CATEGORIES.has(currentCategory)) {
+      showCategoryApps(appsOfCategory(allApps.current, currentCategory));
+    }
+  }, [currentCategory, isAppsLoaded, cancelSearch, showCategoryApps]);
 
   // Another document of this origin changed the sources.
   useEffect(() => {
@@ -169,7 +172,6 @@ export function useCatalogViews(input: CatalogViewsInput): CatalogViews {
     isLoading,
     displayedApps,
     searchTerm,
-    setSearchTerm,
     handleSearch,
     handleBackToList,
     reloadApps,

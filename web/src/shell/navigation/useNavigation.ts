@@ -18,9 +18,9 @@ export interface Navigation {
 
 /**
  * Where the user is: the navigation id, the two overlays, the selected app and the open
- * download dropdown. `clearSearch` empties the catalogue's search term on a category change.
+ * download dropdown.
  */
-export function useNavigation(clearSearch: () => void): Navigation {
+export function useNavigation(): Navigation {
   const [currentCategory, setCurrentCategory] = useState('dev-tools');
   const [isDownloadManagerVisible, setDownloadManagerVisible] = useState(false);
   const [isMessagesVisible, setMessagesVisible] = useState(false);
@@ -29,12 +29,9 @@ export function useNavigation(clearSearch: () => void): Navigation {
   const [isPageReady, setIsPageReady] = useState(false);
   const category = useRef(currentCategory);
   category.current = currentCategory;
-  const clear = useRef(clearSearch);
-  clear.current = clearSearch;
 
   const handleCategoryChange = useCallback((id: string) => {
     if (id === category.current) return;
-    clear.current();
     setDownloadManagerVisible(false);
     setSelectedApp(null);
     setCurrentCategory(id);

@@ -209,6 +209,13 @@ describe('a text of many direction runs is laid out in bounded blocks', () => {
     ['Arabic letters under marks', '\u0628\u064e\u0627', true],
     ['letters joined by no-break spaces', 'ab\u00a0', true],
     ['Devanagari with a conjunct in every word', '\u0936\u093f\u0915\u094d\u0937\u093e', true],
+    // A line never breaks before a hyphen or a dash, nor after a hyphen before a digit, between
+    // two em dashes or after a sign a line breaks before: each of these is one word.
+    ['hyphens under accents', `-${ACUTE}`, true],
+    ['digits under accents and hyphens', `1${ACUTE}-`, true],
+    ['em dashes', '\u2014', true],
+    ['signs a line breaks before (a modifier letter vertical line)', '\u02c8', true],
+    ['ideographs in quotation marks', '\u4e2d"', true],
     // Nothing but joins: cut where the bound runs out. Arabic letters that join both ways; a word
     // joiner, a no-break space or a zero-width joiner forbids the break beside an ideograph or emoji.
     ['Arabic letters that all join', '\u0628\u062a\u062b', false],
@@ -232,5 +239,13 @@ describe('a text of many direction runs is laid out in bounded blocks', () => {
     expect(blocks.every((block) => block.endsWith('\n') || block === blocks[blocks.length - 1])).toBe(true);
     const spaced = splitAtDirectionRuns(`a${ALEF} `.repeat(MAX_DIRECTION_RUNS_PER_BLOCK));
     expect(spaced.slice(0, -1).every((block) => block.endsWith(' '))).toBe(true);
+  });
+
+  it("ends a block before a tab's run, which starts at the blanks before it, as a card's text is cut", () => {
+    const text = `a${`${ALEF} \t`.repeat(MAX_DIRECTION_RUNS_PER_BLOCK)}`;
+    const blocks = splitAtDirectionRuns(text);
+    expect(blocks.join('')).toBe(text);
+    expect(blocks.length).toBeGreaterThan(1);
+    expect(blocks.slice(0, -1).filter((block) => !block.endsWith(ALEF))).toEqual([]);
   });
 });

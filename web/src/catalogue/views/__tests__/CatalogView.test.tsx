@@ -248,6 +248,13 @@ describe('drawing', () => {
     expect(texts.map((text) => text.querySelectorAll('wbr').length)).toEqual([4, 4, layout === 'grid' ? 4 : 0]);
   });
 
+  it.each(['grid', 'list'] as const)("cuts a %s item's name and developer of two directions in turn as far as their runs allow", (layout) => {
+    const view = draw([{ ...app, name: `N1 ${'a\u05d0'.repeat(60)}`, developer: 'b\u05d1'.repeat(64) }], {}, layout);
+    const item = view.container.querySelector<HTMLElement>('[data-testid="app-card"], [data-testid="app-row"]')!;
+    const texts = [...item.querySelectorAll('h3, [class$="developer"]')].map((text) => text.textContent);
+    expect(texts).toEqual([`N1 ${'a\u05d0'.repeat(8)}...`, `${'b\u05d1'.repeat(8)}...`]);
+  });
+
   it('the list cuts the description and both show the price rule', () => {
     const apps = [
       { ...app, id: 'free', description: '一二三四五六七八九十一二三' },

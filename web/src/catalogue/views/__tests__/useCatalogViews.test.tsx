@@ -130,14 +130,20 @@ describe('search', () => {
     expect(shown()).toHaveLength(4);
   });
 
-  it('a category change drops the waiting search and empties the term', async () => {
+  // A page keeps the list of the category before it, unfiltered as its box shows; the category
+  // chosen again is no change.
+  it.each([
+    ['a change to a catalogue category drops the waiting search and empties the term', 'tooldown', ['fonts'], ''],
+    ['a change to a page drops the waiting search and empties the term', 'settings', ['paint', 'notes', 'fonts', 'other'], ''],
+    ['the category chosen again keeps the search', 'dev-tools', ['paint', 'other'], 'paint'],
+  ])('%s', async (_, category, apps, term) => {
     const view = await startWith();
     act(() => views.handleSearch('paint'));
     act(() => vi.advanceTimersByTime(100));
-    view.rerender(<Harness category="tooldown" />);
+    view.rerender(<Harness category={category} />);
     act(() => vi.runAllTimers());
-    expect(shown()).toEqual(['fonts']);
-    expect(views.searchTerm).toBe('');
+    expect(shown()).toEqual(apps);
+    expect(views.searchTerm).toBe(term);
   });
 });
 

@@ -1,11 +1,10 @@
 import { act, renderHook } from '@testing-library/react';
-import { describe, expect, it, vi } from 'vitest';
+import { describe, expect, it } from 'vitest';
 import { useNavigation } from '../useNavigation';
 
 function setUp() {
-  const clearSearch = vi.fn();
-  const { result } = renderHook(() => useNavigation(clearSearch));
-  return { clearSearch, nav: () => result.current };
+  const { result } = renderHook(() => useNavigation());
+  return { nav: () => result.current };
 }
 
 describe('overlays and categories', () => {
@@ -21,24 +20,22 @@ describe('overlays and categories', () => {
   });
 
   it('turns the download manager off on a new category, never the message centre', () => {
-    const { nav, clearSearch } = setUp();
+    const { nav } = setUp();
     act(() => nav().toggleMessages());
     act(() => nav().setSelectedApp({ id: 'a', name: 'A' }));
     act(() => nav().handleCategoryChange('software'));
     expect(nav()).toMatchObject({ currentCategory: 'software', isMessagesVisible: true, selectedApp: null });
-    expect(clearSearch).toHaveBeenCalledTimes(1);
     act(() => nav().toggleDownloadManager());
     act(() => nav().handleCategoryChange('settings'));
     expect(nav().isDownloadManagerVisible).toBe(false);
   });
 
   it('changes nothing when the current category is chosen again', () => {
-    const { nav, clearSearch } = setUp();
+    const { nav } = setUp();
     act(() => nav().toggleDownloadManager());
     act(() => nav().setSelectedApp({ id: 'a', name: 'A' }));
     act(() => nav().handleCategoryChange('dev-tools'));
     expect(nav()).toMatchObject({ isDownloadManagerVisible: true, selectedApp: { id: 'a' } });
-    expect(clearSearch).not.toHaveBeenCalled();
   });
 });
 
